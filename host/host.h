@@ -1,0 +1,54 @@
+// Booting and powering off the emulated handheld.
+//
+// `wenlox`'s main and the tests use this: boot the device (screen, shell
+// with its taskbar, the event source), load the program's module, call its
+// entry, and power off again so that one test process can boot many times.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace host {
+
+struct ResourceModule;
+
+enum class EventSourceKind {
+  Headless,  // real clocks; only timers and dial-up wake the loop
+  Scripted,  // tests: virtual clock, scheduled input and callbacks
+  View,      // the X11 window
+};
+
+struct DeviceConfig {
+  int screenWidth = 240;
+  int screenHeight = 320;
+  EventSourceKind source = EventSourceKind::Headless;
+  // Scripted only: the local time at virtual time 0.
+  SYSTEMTIME scriptedStart{2008, 12, 6, 27, 9, 0, 0, 0};
+};
+
+// WENLOX_SCREEN ("240x320", the default) and DISPLAY pick the screen and the
+// source; a bad WENLOX_SCREEN is reported on standard error and ignored.
+DeviceConfig ConfigFromEnvironment();
+
+// Boots the device: screen, clock, event source, the shell and its taskbar.
+void Boot(const DeviceConfig& config);
+// Destroys every window, class, timer, message, drawing object, module,
+// dial-up script and record of the last boot.
+void PowerOff();
+
+// Makes a module of these resources; its instance handle is what the
+// program's entry receives.
+HINSTANCE LoadModule(const ResourceModule& resources);
+
+// Each area of the host puts itself back to its start at PowerOff.
+void ResetWindows();
+void ResetGdi();
+void ResetShell();
+void ResetResources();
+void ResetProcesses();
+void ResetDialup();
+void ResetRegistry();
+void ResetFiles();
+
+}  // namespace host

@@ -1,0 +1,15 @@
+// The statistics bubble's removal and the tray icon, shared by several parts.
+#pragma once
+
+#include "platform/shell.h"
+
+inline constexpr DWORD kBubbleId = 8088;
+inline constexpr UINT kTrayIconId = 100;
+inline constexpr UINT kTrayMessage = 9000;
+inline constexpr WORD kIconResource = 131;
+// {33765136-8CB9-449A-B020-43ED400AB8FC}
+inline constexpr CLSID kBubbleClsid = {
+    0x33765136, 0x8CB9, 0x449A, {0xB0, 0x20, 0x43, 0xED, 0x40, 0x0A, 0xB8, 0xFC}};
+
+void CloseBubble();
+void SetTrayIcon(bool show);

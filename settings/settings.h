@@ -1,0 +1,22 @@
+// The user's nine persistent choices.
+#pragma once
+
+#include "platform/types.h"
+#include "traffic/counter_id.h"
+
+inline constexpr int kTargetUnits = 30;  // with the terminating zero
+
+struct Settings {
+  WCHAR target[kTargetUnits];  // phonebook entry whose traffic is counted
+  INT hideOffline;             // 1: the display hides while offline
+  BYTE trayIcon;               // 1: the tray icon is shown
+  INT language;                // 0 English, any other value Russian
+  INT taskbarX;                // x of the display window in the taskbar
+  CounterId upperOnline;
+  CounterId upperOffline;
+  CounterId lowerOnline;
+  CounterId lowerOffline;
+};
+
+// The record as it is before start-up and the registry change it.
+Settings DefaultSettings();

@@ -1,0 +1,71 @@
+#include "tests/support/program_harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_state.h"
+#include "platform/entry.h"
+#include "wenlox_resources.h"
+
+namespace harness {
+
+namespace {
+
+std::string MakeTemporaryHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  return made ? std::string(made) : std::string();
+}
+
+}  // namespace
+
+ScriptedDevice::ScriptedDevice(const DeviceOptions& options) : home_(MakeTemporaryHome()) {
+  setenv("HOME", home_.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+  std::filesystem::create_directories(home_ + "/runtime");
+  std::filesystem::permissions(home_ + "/runtime", std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", (home_ + "/runtime").c_str(), 1);
+
+  host::DeviceConfig config;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  config.source = host::EventSourceKind::Scripted;
+  config.scriptedStart = options.start;
+  host::Boot(config);
+  ResetAppState();
+  instance_ = host::LoadModule(kWenloxResources);
+}
+
+ScriptedDevice::~ScriptedDevice() {
+  host::PowerOff();
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
+}
+
+std::string ScriptedDevice::DevicePath(const std::string& relative) const {
+  return home_ + "/data/wenlox/device/" + relative;
+}
+
+std::string ScriptedDevice::RegistryPath() const { return home_ + "/config/wenlox/registry.reg"; }
+
+int ScriptedDevice::RunProgram() {
+  char16_t commandLine[1] = {0};
+  return WinMain(instance_, HINSTANCE{}, commandLine, 5);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+}  // namespace harness

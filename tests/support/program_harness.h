@@ -1,0 +1,44 @@
+// Runs the whole program on a scripted device in a fresh temporary home.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+#include "platform/types.h"
+
+namespace harness {
+
+struct DeviceOptions {
+  int screenWidth = 240;
+  int screenHeight = 320;
+  SYSTEMTIME start{2008, 12, 6, 27, 9, 5, 7, 0};  // local time at virtual time 0
+};
+
+// A new temporary home (HOME and the XDG folders point into it), a scripted
+// device booted in it, the program's state at its start values and its
+// module loaded. Powers off and removes the home when the test ends.
+class ScriptedDevice {
+ public:
+  explicit ScriptedDevice(const DeviceOptions& options = {});
+  ~ScriptedDevice();
+  ScriptedDevice(const ScriptedDevice&) = delete;
+  ScriptedDevice& operator=(const ScriptedDevice&) = delete;
+
+  HINSTANCE instance() const { return instance_; }
+  const std::string& home() const { return home_; }
+  // Host paths of the device's file system and the registry file.
+  std::string DevicePath(const std::string& relative) const;
+  std::string RegistryPath() const;
+
+  // Runs the program's entry to its end and answers its exit code.
+  int RunProgram();
+
+ private:
+  std::string home_;
+  HINSTANCE instance_{};
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+}  // namespace harness

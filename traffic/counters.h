@@ -1,0 +1,10 @@
+// The counter catalogue: each counter's value in KB and its name.
+#pragma once
+
+#include "platform/types.h"
+#include "traffic/counter_id.h"
+
+// Kilobytes of the counter; 0 for an identifier outside the catalogue.
+DWORD CounterValue(CounterId id);
+// Name in the current language; null for an identifier outside the catalogue.
+LPCWSTR CounterName(CounterId id);
