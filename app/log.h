@@ -1,0 +1,11 @@
+// The diagnostic log of the start-up, wenlox.log at the device root.
+#pragma once
+
+#include "platform/types.h"
+
+// Opens the log afresh (emptied); none when it cannot be opened.
+void OpenLog();
+// "h:m:s - text" and, when code is not 0, " - code". Not flushed.
+void LogLine(LPCWSTR text, INT code = 0);
+// Flushes and closes the log, if it is open.
+void CloseLog();

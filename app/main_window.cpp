@@ -1,0 +1,85 @@
+#include "app/main_window.h"
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/dispatch_tables.h"
+#include "app/log.h"
+#include "app/start_up.h"
+#include "platform/gdi.h"
+#include "platform/resources.h"
+#include "platform/shell_services.h"
+#include "platform/windows.h"
+#include "traffic/calendar.h"
+#include "traffic/connection_poll.h"
+#include "ui/taskbar_display.h"
+
+namespace {
+
+LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
+  PollConnection(window);
+  SetTimer(window, kTickTimer, kTickMs, nullptr);
+  return 0;
+}
+
+LRESULT OnTimer(HWND window, WPARAM, LPARAM) {
+  const INT old = appState.tickCount;
+  appState.tickCount = old > kLastTickBeforeWrap ? 0 : old + 1;
+  if (appState.tickCount % kTicksPerCalendarCheck == 0) {
+    CloseBubble();
+    CheckCalendar();
+  }
+  PollConnection(window);
+  return 0;
+}
+
+LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  PaintTaskbarDisplay(dc, window);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
+  CloseBubble();
+  KillTimer(window, kTickTimer);
+  if (appState.settings.trayIcon) SetTrayIcon(false);
+  CloseLog();
+  WCHAR className[kResourceTextUnits] = {};
+  LoadStringW(appState.instance, kClassNameString, className, kResourceTextUnits);
+  UnregisterClassW(className, appState.instance);
+  PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+  const UINT command = LOWORD(wParam);
+  const CommandRow* row = FindCommandRow(command);
+  if (row == nullptr) return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
+  row->handler(window, command);
+  return 0;
+}
+
+// A WM_CLOSE has no row: the default handling destroys the window, and
+// WM_DESTROY has run before SendMessageW returns.
+void OnExit(HWND window, UINT) { SendMessageW(window, WM_CLOSE, 0, 0); }
+
+constexpr MessageRow kMessageRows[] = {
+    {WM_CREATE, OnCreate}, {WM_DESTROY, OnDestroy}, {WM_PAINT, OnPaint},
+    {WM_COMMAND, OnCommand}, {WM_TIMER, OnTimer},
+};
+
+constexpr CommandRow kCommandRows[] = {
+    {kCommandExit, OnExit},
+};
+
+}  // namespace
+
+std::span<const MessageRow> MainWindowMessageRows() { return kMessageRows; }
+std::span<const CommandRow> MainWindowCommandRows() { return kCommandRows; }
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const MessageRow* row = FindMessageRow(message);
+  if (row == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return row->handler(window, wParam, lParam);
+}

@@ -1,0 +1,22 @@
+#include "platform/shell_services.h"
+
+#include "app/app_state.h"
+#include "platform/resources.h"
+
+void CloseBubble() { SHNotificationRemove(&kBubbleClsid, kBubbleId); }
+
+void SetTrayIcon(bool show) {
+  NOTIFYICONDATA& record = appState.trayRecord;
+  if (!show) {
+    Shell_NotifyIcon(NIM_DELETE, &record);
+    return;
+  }
+  record = NOTIFYICONDATA{};
+  record.cbSize = sizeof(NOTIFYICONDATA);
+  record.hWnd = appState.mainWindow;
+  record.uID = kTrayIconId;
+  record.uFlags = NIF_MESSAGE | NIF_ICON;
+  record.uCallbackMessage = kTrayMessage;
+  record.hIcon = LoadIconW(appState.instance, MAKEINTRESOURCEW(kIconResource));
+  Shell_NotifyIcon(NIM_ADD, &record);
+}
