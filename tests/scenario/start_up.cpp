@@ -1,0 +1,162 @@
+// Starting the program: the log, the display window, and the running copy.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/interface_text.h"
+#include "host/message_boxes.h"
+#include "host/processes.h"
+#include "host/scripted.h"
+#include "platform/windows.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+using harness::ScriptedDevice;
+
+constexpr char kTrayOff[] =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"tray\"=dword:00000001\n";
+
+void CloseProgramAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+TEST(StartUp, NormalStartWritesThreeLogLines) {
+  ScriptedDevice device;  // starts at 9:05:07
+  CloseProgramAt(1000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(harness::ReadFile(device.DevicePath("wenlox.log")),
+            "9:5:7 - reg-settings loaded\n"
+            "9:5:7 - proc-check finished (no proc)\n"
+            "9:5:7 - Init ended\n");
+}
+
+struct ScreenCase {
+  int screenWidth;
+  int screenHeight;
+  RECT display;
+};
+
+class DisplayWindowPlacement : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(DisplayWindowPlacement, SitsInTheTaskbarAtItsScale) {
+  ScriptedDevice device({GetParam().screenWidth, GetParam().screenHeight});
+  RECT seen{};
+  bool visible = false;
+  host::scripted::At(500, [&] {
+    GetWindowRect(appState.mainWindow, &seen);
+    visible = IsWindowVisible(appState.mainWindow);
+  });
+  CloseProgramAt(1000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  const RECT& expected = GetParam().display;
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(seen.left, expected.left);
+  EXPECT_EQ(seen.top, expected.top);
+  EXPECT_EQ(seen.right, expected.right);
+  EXPECT_EQ(seen.bottom, expected.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DisplayWindowPlacement,
+                         testing::Values(ScreenCase{240, 320, {116, 0, 146, 26}},
+                                         ScreenCase{320, 240, {116, 0, 146, 26}},
+                                         ScreenCase{321, 480, {232, 0, 292, 52}},
+                                         ScreenCase{480, 640, {232, 0, 292, 52}}));
+
+TEST(StartUp, ExitEndsTheLoopWithCodeZeroAndUnregistersTheClass) {
+  ScriptedDevice device;
+  host::scripted::At(1000, [] {
+    // The accelerator form of a command: 1 in the high word.
+    PostMessageW(appState.mainWindow, WM_COMMAND, MAKEWPARAM(32772, 1), 0);
+  });
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_FALSE(IsWindow(appState.mainWindow));
+  WNDCLASSW again{};
+  again.lpfnWndProc = DefWindowProcW;
+  again.hInstance = device.instance();
+  again.lpszClassName = u"WENLOX";
+  EXPECT_NE(RegisterClassW(&again), 0) << "the class is still registered";
+}
+
+TEST(StartUp, CommandsWithoutRowsChangeNothing) {
+  ScriptedDevice device;
+  bool stillThere = false;
+  host::scripted::At(1000, [] {
+    PostMessageW(appState.mainWindow, WM_COMMAND, 40000, 0);
+    PostMessageW(appState.mainWindow, WM_COMMAND, MAKEWPARAM(7, 1), 0);
+  });
+  host::scripted::At(1500, [] { host::scripted::PressKey('Q', true); });
+  host::scripted::At(2000, [&] { stillThere = IsWindowVisible(appState.mainWindow); });
+  CloseProgramAt(3000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_TRUE(stillThere);
+}
+
+TEST(StartUp, HiddenWhileOfflineShowsAtStartAndHidesAtTheFirstTick) {
+  ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(),
+                     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+                     "\"hideoff\"=dword:00000001\n");
+  bool visibleAtStart = false;
+  bool visibleAfterTick = true;
+  host::scripted::At(0, [&] { visibleAtStart = IsWindowVisible(appState.mainWindow); });
+  host::scripted::At(10500, [&] { visibleAfterTick = IsWindowVisible(appState.mainWindow); });
+  CloseProgramAt(11000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_TRUE(visibleAtStart);
+  EXPECT_FALSE(visibleAfterTick);
+}
+
+class RunningCopy : public testing::Test {
+ protected:
+  void SetUp() override { host::SetScriptedProcesses({u"Wenlox2.exe", u"Wenlox2.exe"}); }
+  ScriptedDevice device;
+};
+
+TEST_F(RunningCopy, WithTheTrayIconOnEndsSilently) {
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_TRUE(host::MessageBoxesShown().empty());
+  EXPECT_FALSE(appState.mainWindow);
+  EXPECT_EQ(harness::ReadFile(device.DevicePath("wenlox.log")), "9:5:7 - reg-settings loaded\n");
+}
+
+TEST_F(RunningCopy, WithTheTrayIconOffOffersItAndYesStoresIt) {
+  harness::WriteFile(device.RegistryPath(), kTrayOff);
+  host::AnswerMessageBoxesWith(IDYES);
+  EXPECT_EQ(device.RunProgram(), 0);
+
+  const auto& boxes = host::MessageBoxesShown();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, u"Show tray icon?");
+  EXPECT_EQ(boxes[0].caption, u" Wenlox");
+  EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONWARNING);
+  EXPECT_FALSE(boxes[0].owner);
+  EXPECT_EQ(boxes[1].text, u"You`ll see it after reset.");
+  EXPECT_EQ(boxes[1].caption, u" Wenlox");
+  EXPECT_EQ(boxes[1].type, MB_OK | MB_ICONWARNING);
+  EXPECT_NE(harness::ReadFile(device.RegistryPath()).find("\"tray\"=dword:00000000"),
+            std::string::npos);
+  EXPECT_FALSE(appState.mainWindow);
+  EXPECT_EQ(harness::ReadFile(device.DevicePath("wenlox.log")),
+            "9:5:7 - reg-settings loaded\n9:5:7 - show mb\n");
+}
+
+TEST_F(RunningCopy, NoLeavesTheRegistryAsItWas) {
+  harness::WriteFile(device.RegistryPath(), kTrayOff);
+  host::AnswerMessageBoxesWith(IDNO);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(host::MessageBoxesShown().size(), 1u);
+  EXPECT_NE(harness::ReadFile(device.RegistryPath()).find("\"tray\"=dword:00000001"),
+            std::string::npos);
+}
+
+TEST(StartUp, AnotherExecutableNameIsNoCopy) {
+  ScriptedDevice device;
+  host::SetScriptedProcesses({u"wenlox", u"wenlox", u"Wenlox2.EXE"});
+  CloseProgramAt(1000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_TRUE(host::MessageBoxesShown().empty());
+}
+
+}  // namespace
