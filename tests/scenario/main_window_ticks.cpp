@@ -1,0 +1,98 @@
+// The display window's ten-second tick: every tick polls, every fifth tick
+// also closes the bubble and checks the calendar, and the count wraps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "host/dialup_script.h"
+#include "host/scripted.h"
+#include "host/shell_records.h"
+#include "platform/windows.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+using harness::ScriptedDevice;
+namespace dialup = host::dialup_script;
+
+constexpr char kTargetGprs[] =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
+
+void CloseProgramAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+std::size_t BubbleRemovals() { return host::NotificationRemovals().size(); }
+
+TEST(MainWindowTicks, FifthTicksCloseTheBubbleAndRollTheCalendar) {
+  ScriptedDevice device;  // 27 December 2008; the file's day is the 26th
+  harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 300 400 8626");
+  std::vector<std::size_t> removals;
+  std::vector<INT> dayIn;
+  std::vector<INT> monthIn;
+  for (std::int64_t sample : {45000, 55000, 95000, 105000}) {
+    host::scripted::At(sample, [&] {
+      removals.push_back(BubbleRemovals());
+      dayIn.push_back(appState.traffic.dayIn);
+      monthIn.push_back(appState.traffic.monthIn);
+    });
+  }
+  CloseProgramAt(110000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(removals, (std::vector<std::size_t>{0, 1, 1, 2}));
+  EXPECT_EQ(dayIn, (std::vector<INT>{5, 0, 0, 0}));
+  EXPECT_EQ(monthIn, (std::vector<INT>{100, 100, 100, 100}));
+  EXPECT_EQ(appState.traffic.dayStamp, 8627);
+}
+
+TEST(MainWindowTicks, TheCountWrapsAfter100001) {
+  ScriptedDevice device;
+  host::scripted::At(1000, [] { appState.tickCount = 99998; });
+  struct Sample {
+    INT tickCount;
+    std::size_t removals;
+    bool operator==(const Sample&) const = default;
+  };
+  std::vector<Sample> samples;
+  for (std::int64_t sample : {15000, 25000, 35000, 45000, 55000, 95000}) {
+    host::scripted::At(sample, [&] { samples.push_back({appState.tickCount, BubbleRemovals()}); });
+  }
+  CloseProgramAt(96000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  const std::vector<Sample> expected = {
+      {99999, 0}, {100000, 1}, {100001, 1}, {0, 2}, {1, 2}, {5, 3},
+  };
+  EXPECT_EQ(samples, expected);
+}
+
+TEST(MainWindowTicks, EveryTickPollsTheTarget) {
+  ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  dialup::UseScriptedDialup();
+  HRASCONN link{};
+  std::vector<bool> online;
+  host::scripted::At(25000, [&] { link = dialup::Connect(u"GPRS"); });
+  host::scripted::At(32000, [&] { dialup::Drop(link); });
+  for (std::int64_t sample : {29000, 31000, 39000, 41000}) {
+    host::scripted::At(sample, [&] { online.push_back(appState.traffic.online); });
+  }
+  CloseProgramAt(42000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(online, (std::vector<bool>{false, true, true, false}));
+}
+
+TEST(MainWindowTicks, DestroyingTheWindowRemovesTheBubbleAndTheTrayIcon) {
+  ScriptedDevice device;
+  std::size_t iconsWhileRunning = 0;
+  host::scripted::At(1000, [&] { iconsWhileRunning = host::TrayIcons().size(); });
+  CloseProgramAt(2000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(iconsWhileRunning, 1u);
+  EXPECT_TRUE(host::TrayIcons().empty());
+  EXPECT_EQ(BubbleRemovals(), 1u);
+}
+
+}  // namespace
