@@ -1,5 +1,6 @@
 #include "tests/support/program_harness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,13 @@ std::string ScriptedDevice::RegistryPath() const { return home_ + "/config/wenlo
 
 int ScriptedDevice::RunProgram() {
   char16_t commandLine[1] = {0};
-  return WinMain(instance_, HINSTANCE{}, commandLine, 5);
+  const int exitCode = WinMain(instance_, HINSTANCE{}, commandLine, 5);
+  // The end of the process closes the streams that start-up left open.
+  if (appState.logFile != nullptr) {
+    std::fclose(appState.logFile);
+    appState.logFile = nullptr;
+  }
+  return exitCode;
 }
 
 std::string ReadFile(const std::string& path) {

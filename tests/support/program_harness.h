@@ -30,7 +30,8 @@ class ScriptedDevice {
   std::string DevicePath(const std::string& relative) const;
   std::string RegistryPath() const;
 
-  // Runs the program's entry to its end and answers its exit code.
+  // Runs the program's entry to its end, as the process would (its open
+  // streams closed at the end), and answers its exit code.
   int RunProgram();
 
  private:

@@ -1,0 +1,53 @@
+#include "tests/support/temporary_data_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace harness {
+
+namespace {
+
+bool Save(const char* name, std::string& saved) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return false;
+  saved = value;
+  return true;
+}
+
+void Restore(const char* name, bool had, const std::string& saved) {
+  if (had) {
+    setenv(name, saved.c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+}  // namespace
+
+TemporaryDataHome::TemporaryDataHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-files-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
+  home_ = made ? made : "";
+  hadHome_ = Save("HOME", savedHome_);
+  hadDataHome_ = Save("XDG_DATA_HOME", savedDataHome_);
+  setenv("HOME", home_.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+}
+
+TemporaryDataHome::~TemporaryDataHome() {
+  Restore("HOME", hadHome_, savedHome_);
+  Restore("XDG_DATA_HOME", hadDataHome_, savedDataHome_);
+  std::error_code ignored;
+  // Tests may leave folders without write permission behind.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(home_, ignored);
+}
+
+std::string TemporaryDataHome::DevicePath(const std::string& relative) const {
+  return home_ + "/data/wenlox/device/" + relative;
+}
+
+}  // namespace harness
