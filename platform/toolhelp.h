@@ -3,7 +3,6 @@
 
 #include "platform/types.h"
 
-inline constexpr int MAX_PATH = 260;
 inline constexpr DWORD TH32CS_SNAPPROCESS = 0x00000002u;
 
 struct PROCESSENTRY32 {

@@ -14,6 +14,7 @@ using DWORD = std::uint32_t;
 using UINT = std::uint32_t;
 using LONG = std::int32_t;
 using INT = std::int32_t;
+using SHORT = std::int16_t;
 using BOOL = std::int32_t;
 using ATOM = std::uint16_t;
 using WCHAR = char16_t;
@@ -44,6 +45,8 @@ enum HGLOBAL : std::uint32_t {};
 enum HANDLE : std::uint32_t {};
 
 inline constexpr HANDLE INVALID_HANDLE_VALUE = static_cast<HANDLE>(0xFFFFFFFFu);
+
+inline constexpr int MAX_PATH = 260;  // units of a path, with its terminator
 
 struct POINT {
   LONG x;
@@ -90,9 +93,13 @@ inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 inline constexpr DWORD ERROR_MORE_DATA = 234;
 inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline constexpr DWORD ERROR_GEN_FAILURE = 31;  // a device of the system does not work
 inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 inline constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
+inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+inline constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 inline constexpr DWORD ERROR_BUFFER_TOO_SMALL = 603;
 inline constexpr DWORD ERROR_INVALID_SIZE = 632;

@@ -4,6 +4,13 @@
 #include "platform/types.h"
 #include "traffic/counter_id.h"
 
+enum CounterPeriod { PeriodSession, PeriodDay, PeriodMonth, PeriodTotal };
+enum CounterDirection { DirectionIncoming, DirectionOutgoing, DirectionAll };
+
+constexpr CounterId MakeCounterId(CounterPeriod period, CounterDirection direction) {
+  return kFirstCounterId + 3 * period + direction;
+}
+
 // Kilobytes of the counter; 0 for an identifier outside the catalogue.
 DWORD CounterValue(CounterId id);
 // Name in the current language; null for an identifier outside the catalogue.

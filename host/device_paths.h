@@ -1,0 +1,24 @@
+// Where the device's file system lies on the Linux host.
+//
+// The device root is $XDG_DATA_HOME/wenlox/device (by default
+// $HOME/.local/share/wenlox/device), read at every call. A device path
+// "\Windows\info.tm" is <root>/Windows/info.tm; a bare name lies at the root.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+namespace host {
+
+std::string DeviceRoot();
+
+// The host path of a device path; none for a path that would leave the root
+// (a ".." part), an empty one, or one without a usable home.
+std::optional<std::string> HostPathOf(LPCWSTR devicePath);
+
+// Makes the directories above `hostPath` that are missing, with mode 0700.
+bool MakeParentDirectories(const std::string& hostPath);
+
+}  // namespace host

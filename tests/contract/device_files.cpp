@@ -1,0 +1,184 @@
+// The device's files on the host: where device paths lie, the wide stream
+// functions over them, and moving and deleting files as the program does it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/support/program_harness.h"
+#include "tests/support/temporary_data_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using harness::ReadFile;
+using harness::TemporaryDataHome;
+using harness::WriteFile;
+
+void WriteDeviceFile(LPCWSTR path, LPCWSTR text) {
+  std::FILE* file = _wfopen(path, u"w");
+  ASSERT_NE(file, nullptr);
+  fwprintf(file, u"%s", text);
+  std::fclose(file);
+}
+
+unsigned PermissionsOf(const std::string& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(DeviceFiles, DevicePathsLieUnderTheDataHome) {
+  TemporaryDataHome home;
+  WriteDeviceFile(u"\\Windows\\info.tm", u"1 2 3");
+  WriteDeviceFile(u"wenlox.log", u"log");
+  EXPECT_EQ(ReadFile(home.DevicePath("Windows/info.tm")), "1 2 3");
+  EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "log");
+  for (const char* folder :
+       {"/data", "/data/wenlox", "/data/wenlox/device", "/data/wenlox/device/Windows"}) {
+    EXPECT_EQ(PermissionsOf(home.home() + folder), 0700u) << folder;
+  }
+}
+
+TEST(DeviceFiles, WithoutDataHomeTheDeviceLiesInHome) {
+  TemporaryDataHome home;
+  unsetenv("XDG_DATA_HOME");
+  WriteDeviceFile(u"\\Windows\\info.tm", u"7");
+  EXPECT_EQ(ReadFile(home.home() + "/.local/share/wenlox/device/Windows/info.tm"), "7");
+}
+
+TEST(DeviceFiles, PathsThatLeaveTheDeviceAreRefused) {
+  TemporaryDataHome home;
+  for (LPCWSTR path :
+       {u"..\\outside.txt", u"\\Windows\\..\\..\\outside.txt", u"\\..\\x", u"", u"\\"}) {
+    EXPECT_EQ(_wfopen(path, u"w"), nullptr);
+  }
+  EXPECT_FALSE(fs::exists(home.home() + "/data/wenlox/outside.txt"));
+  EXPECT_FALSE(fs::exists(home.home() + "/data/outside.txt"));
+  EXPECT_FALSE(fs::exists(home.home() + "/data/wenlox/x"));
+}
+
+TEST(DeviceFiles, ReadingAMissingFileFailsAndMakesNothing) {
+  TemporaryDataHome home;
+  EXPECT_EQ(_wfopen(u"\\Windows\\info.tm", u"r"), nullptr);
+  EXPECT_FALSE(fs::exists(home.home() + "/data"));
+}
+
+TEST(DeviceFiles, WideWritingGivesUtf8BytesAndAnswersUnits) {
+  TemporaryDataHome home;
+  std::FILE* file = _wfopen(u"note.txt", u"w");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(fwprintf(file, u"%d %s", -12, u"День"), 8);
+  std::fclose(file);
+  EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), "-12 День");
+}
+
+struct ScanCase {
+  const char* content;
+  const char16_t* format;
+  int answer;
+  INT first;
+  INT second;
+};
+
+// Destinations start at 99 so that an untouched one shows.
+const ScanCase kScanCases[] = {
+    {"12 3", u"%d %d", 2, 12, 3},
+    {"  -5\n\n7 ", u"%d%d", 2, -5, 7},
+    {"4294967291 2147483648", u"%d %d", 2, -5, -2147483647 - 1},
+    {"8 x 9", u"%d %d", 1, 8, 99},
+    {"x", u"%d", 0, 99, 99},
+    {"-x", u"%d", 0, 99, 99},
+    {"", u"%d", EOF, 99, 99},
+    {"   \n", u"%d", EOF, 99, 99},
+    {"5", u"%d %d", 1, 5, 99},
+    {"a=1,2", u"a=%d,%d", 2, 1, 2},
+    {"b=1", u"a=%d", 0, 99, 99},
+};
+
+TEST(DeviceFiles, WideReadingConvertsDecimals) {
+  TemporaryDataHome home;
+  for (const ScanCase& item : kScanCases) {
+    SCOPED_TRACE(item.content);
+    WriteFile(home.DevicePath("scan.txt"), item.content);
+    std::FILE* file = _wfopen(u"scan.txt", u"r");
+    ASSERT_NE(file, nullptr);
+    INT first = 99;
+    INT second = 99;
+    EXPECT_EQ(fwscanf(file, item.format, &first, &second), item.answer);
+    EXPECT_EQ(first, item.first);
+    EXPECT_EQ(second, item.second);
+    std::fclose(file);
+  }
+}
+
+// A value that cannot be read stays in the stream: the next read fails too.
+TEST(DeviceFiles, ReadingStopsAdvancingAtText) {
+  TemporaryDataHome home;
+  WriteFile(home.DevicePath("scan.txt"), "1 abc 2");
+  std::FILE* file = _wfopen(u"scan.txt", u"r");
+  ASSERT_NE(file, nullptr);
+  INT value = 0;
+  EXPECT_EQ(fwscanf(file, u"%d", &value), 1);
+  EXPECT_EQ(fwscanf(file, u"%d", &value), 0);
+  EXPECT_EQ(fwscanf(file, u"%d", &value), 0);
+  EXPECT_EQ(value, 1);
+  std::fclose(file);
+}
+
+TEST(DeviceFiles, MoveReplacesAnExistingFileOnlyWhenAsked) {
+  TemporaryDataHome home;
+  WriteDeviceFile(u"\\Windows\\old", u"old");
+  WriteDeviceFile(u"\\Windows\\new", u"new");
+
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(MoveFileExW(u"\\Windows\\new", u"\\Windows\\old", 0));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(ReadFile(home.DevicePath("Windows/old")), "old");
+
+  EXPECT_TRUE(MoveFileExW(u"\\Windows\\new", u"\\Windows\\old", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(ReadFile(home.DevicePath("Windows/old")), "new");
+  EXPECT_FALSE(fs::exists(home.DevicePath("Windows/new")));
+
+  EXPECT_TRUE(MoveFileExW(u"\\Windows\\old", u"moved", 0));
+  EXPECT_EQ(ReadFile(home.DevicePath("moved")), "new");
+}
+
+TEST(DeviceFiles, MoveAndDeleteFailAsTheDeviceDoes) {
+  TemporaryDataHome home;
+  WriteDeviceFile(u"kept", u"kept");
+  struct Case {
+    const char* name;
+    std::function<BOOL()> call;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"move a missing file",
+       [] { return MoveFileExW(u"missing", u"kept", MOVEFILE_REPLACE_EXISTING); },
+       ERROR_FILE_NOT_FOUND},
+      {"move out of the device",
+       [] { return MoveFileExW(u"kept", u"..\\kept", MOVEFILE_REPLACE_EXISTING); },
+       ERROR_INVALID_NAME},
+      {"move into a missing folder",
+       [] { return MoveFileExW(u"kept", u"\\nowhere\\kept", MOVEFILE_REPLACE_EXISTING); },
+       ERROR_PATH_NOT_FOUND},
+      {"delete a missing file", [] { return DeleteFileW(u"missing"); }, ERROR_FILE_NOT_FOUND},
+      {"delete out of the device", [] { return DeleteFileW(u"..\\..\\kept"); }, ERROR_INVALID_NAME},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.name);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(item.call());
+    EXPECT_EQ(GetLastError(), item.error);
+  }
+  EXPECT_EQ(ReadFile(home.DevicePath("kept")), "kept");
+  EXPECT_TRUE(DeleteFileW(u"kept"));
+  EXPECT_FALSE(fs::exists(home.DevicePath("kept")));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The counter catalogue: each counter's kilobytes from the traffic figures,
+// and its name in the current language.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "traffic/counters.h"
+
+namespace {
+
+struct Figures {
+  DWORD sessionSent;
+  DWORD sessionReceived;
+  INT dayIn, dayOut, monthIn, monthOut, totalIn, totalOut;
+};
+
+struct ValueCase {
+  const char* name;
+  Figures figures;
+  CounterId id;
+  DWORD expected;
+};
+
+constexpr Figures kSubKilobyteSession{1023, 1023, 0, 0, 0, 0, 0, 0};
+constexpr Figures kExample{1024, 3 * 1024, 10, 20, 100, 200, 1000, 2000};
+constexpr Figures kNoSession{0, 0, 1, 2, 30, 40, 500, 600};
+constexpr Figures kHandEdited{0, 0, -5, 7, -5, 7, -5, 7};
+// Sums beyond 32 bits wrap: 0xFFFFFFFF KB plus a session of 2 KB.
+constexpr Figures kWrapping{0, 2048, 0, 0, 0, 0, -1, 0};
+
+const ValueCase kValueCases[] = {
+    {"each part under a kilobyte", kSubKilobyteSession, 8000, 0},
+    {"each part under a kilobyte", kSubKilobyteSession, 8001, 0},
+    {"halves cut before they are added", kSubKilobyteSession, kSessionAll, 0},
+    {"session in", kExample, 8000, 3},
+    {"session out", kExample, 8001, 1},
+    {"session all", kExample, 8002, 4},
+    {"day in", kExample, 8003, 13},
+    {"day out", kExample, 8004, 21},
+    {"day all", kExample, 8005, 34},
+    {"month in", kExample, 8006, 103},
+    {"month out", kExample, 8007, 201},
+    {"month all", kExample, 8008, 304},
+    {"total in", kExample, 8009, 1003},
+    {"total out", kExample, 8010, 2001},
+    {"total all", kExample, 8011, 3004},
+    {"no session: session zero", kNoSession, kSessionAll, 0},
+    {"no session: day is its accumulators", kNoSession, kDayAll, 3},
+    {"no session: month is its accumulators", kNoSession, kMonthAll, 70},
+    {"no session: total", kNoSession, 8011, 1100},
+    {"negative accumulator", kHandEdited, 8003, 4294967291u},
+    {"negative accumulator", kHandEdited, 8006, 4294967291u},
+    {"negative accumulator", kHandEdited, 8009, 4294967291u},
+    {"negative plus positive", kHandEdited, 8011, 2},
+    {"wraps modulo 2^32", kWrapping, 8009, 1},
+    {"below the catalogue", kExample, 7999, 0},
+    {"beyond the catalogue", kExample, 8012, 0},
+    {"far beyond", kExample, 0xFFFFFFFFu, 0},
+};
+
+void SetFigures(const Figures& figures) {
+  ResetAppState();
+  TrafficState& traffic = appState.traffic;
+  traffic.online = figures.sessionSent != 0 || figures.sessionReceived != 0;
+  traffic.sessionSent = figures.sessionSent;
+  traffic.sessionReceived = figures.sessionReceived;
+  traffic.dayIn = figures.dayIn;
+  traffic.dayOut = figures.dayOut;
+  traffic.monthIn = figures.monthIn;
+  traffic.monthOut = figures.monthOut;
+  traffic.totalIn = figures.totalIn;
+  traffic.totalOut = figures.totalOut;
+}
+
+TEST(CounterValues, CatalogueValues) {
+  for (const ValueCase& item : kValueCases) {
+    SetFigures(item.figures);
+    EXPECT_EQ(CounterValue(item.id), item.expected) << item.name << ", counter " << item.id;
+  }
+}
+
+TEST(CounterValues, ValueChangesNothing) {
+  SetFigures(kExample);
+  CounterValue(8005);
+  EXPECT_EQ(appState.traffic.dayIn, 10);
+  EXPECT_EQ(appState.traffic.sessionReceived, 3u * 1024);
+}
+
+struct NameCase {
+  INT language;
+  CounterId id;
+  const char16_t* expected;  // null: no name
+};
+
+const NameCase kNameCases[] = {
+    {0, 8011, u"Total:all"},
+    {1, 8011, u"Всего:общий"},
+    {2, 8011, u"Всего:общий"},
+    {-1, 8011, u"Всего:общий"},
+    {0, 8000, u"Session:incoming"},
+    {1, 8000, u"Сессия:входящий"},
+    {0, 8004, u"Day:outgoing"},
+    {1, 8004, u"День:исходящий"},
+    {0, 8008, u"Month:all"},
+    {1, 8008, u"Месяц:общий"},
+    {0, 8010, u"Total:outgoing"},
+    {1, 8010, u"Всего:исходящий"},
+    {0, 7999, nullptr},
+    {1, 8012, nullptr},
+};
+
+TEST(CounterValues, NamesInTheCurrentLanguage) {
+  for (const NameCase& item : kNameCases) {
+    ResetAppState();
+    appState.settings.language = item.language;
+    LPCWSTR name = CounterName(item.id);
+    SCOPED_TRACE(testing::Message() << "counter " << item.id << ", language " << item.language);
+    if (item.expected == nullptr) {
+      EXPECT_EQ(name, nullptr);
+    } else {
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(std::u16string(name), item.expected);
+    }
+  }
+}
+
+// Every counter has a name in both languages.
+TEST(CounterValues, EveryCounterIsNamedInBothLanguages) {
+  for (CounterId id = kFirstCounterId; id <= kLastCounterId; ++id) {
+    for (INT language : {0, 1}) {
+      ResetAppState();
+      appState.settings.language = language;
+      ASSERT_NE(CounterName(id), nullptr) << id;
+      EXPECT_FALSE(std::u16string(CounterName(id)).empty()) << id;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The interface texts: each key in both languages exactly as shown, the
+// language rule, and the about text once the build date is filled in.
+#include "app/interface_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "platform/format.h"
+
+namespace {
+
+std::u16string TextIn(INT language, TextKey key) {
+  ResetAppState();
+  appState.settings.language = language;
+  return InterfaceText(key);
+}
+
+struct TextCase {
+  TextKey key;
+  const char16_t* english;
+  const char16_t* russian;
+};
+
+const TextCase kTexts[] = {
+    {TextSession, u"Session", u"Сессия"},
+    {TextAll, u"All", u"Общий"},
+    {TextHideOffline, u"Hide offline", u"Прятать в оффлайне"},
+    {TextTaskbarPosition, u"Correct info in tskbar", u"Положение информации в таскбаре"},
+    {TextClearCounters, u"Clear all counters?", u"Все счётчики обнулить?"},
+    {TextRestoreTrayWarning,
+     u"Init second instance of program for emergency restoring of tray icon. Continue?",
+     u"Чтобы аварийно восстановить иконку в трее, нужно повторно запустить вторую копию программы. "
+     u"Продолжить?"},
+    {TextDisconnect, u"Disconnect", u"Отсоединить"},
+    {TextExit, u"Exit", u"Выход"},
+    {TextSessionLine, u"Cur.session - <b>%d</b> kB (in.%d/out.%d) ",
+     u"Тек.соед. - <b>%d</b> kB (вх.%d/исх.%d) "},
+    {TextOfflineHide,
+     u"<b>Info offline - </b>&nbsp;&nbsp;<input type=button name='cmd:12' value='Hide'>",
+     u"<b>Инфо в оффлайне - </b>&nbsp;&nbsp;<input type=button name='cmd:12' value='Спрятать'>"},
+    {TextOfflineShow,
+     u"<b>Info offline - </b>&nbsp;&nbsp;<input type=button name='cmd:12' value='Show'>",
+     u"<b>Инфо в оффлайне - </b>&nbsp;&nbsp;<input type=button name='cmd:12' value='Показать'>"},
+    {TextSeeAfterReset, u"You`ll see it after reset.", u"Вы увидите иконку после перегрузки"},
+    {TextCaption, u" Wenlox", u" Wenlox"},
+    {TextBubbleTitle, u"Wenlox", u"Wenlox"},
+    {TextLanguageEnglish, u"English", u"English"},
+    {TextLanguageRussian, u"Русский", u"Русский"},
+    {TextBuildDate, u"Dec 27 2008", u"Dec 27 2008"},
+};
+
+TEST(InterfaceText, BothLanguagesExactly) {
+  for (const TextCase& item : kTexts) {
+    SCOPED_TRACE(testing::Message() << "key " << item.key);
+    EXPECT_EQ(TextIn(0, item.key), item.english);
+    EXPECT_EQ(TextIn(1, item.key), item.russian);
+  }
+}
+
+TEST(InterfaceText, AnyNonzeroLanguageIsRussian) {
+  for (INT language : {1, 2, -1, 1000}) {
+    EXPECT_EQ(TextIn(language, TextExit), u"Выход") << language;
+    EXPECT_EQ(TextIn(language, TextConnect), u"Соединить") << language;
+  }
+}
+
+// The language is read at every call: a change shows at the next text.
+TEST(InterfaceText, LanguageIsReadAtEveryCall) {
+  ResetAppState();
+  EXPECT_EQ(std::u16string(InterfaceText(TextSettings)), u"Settings");
+  appState.settings.language = 1;
+  EXPECT_EQ(std::u16string(InterfaceText(TextSettings)), u"Настройки");
+}
+
+TEST(InterfaceText, BubbleBodyFormatsItsElevenPlaceholders) {
+  const struct {
+    INT language;
+    const char16_t* expected;
+  } cases[] = {
+      {0,
+       u"<html><body>FIRST<br>day - <b>34</b> kB (in. 13/out. 21) <br>month - <b>0.50</b> MB "
+       u"(in. 0.25/out. 0.25) <br>total - <b>2.00</b> MB(in. 1.00/out. 1.00) </p><p "
+       u"align=center><input type=button name='cmd:10' value='Close'>&nbsp;<input type=button "
+       u"name='cmd:11' value='LABEL'></body></html>"},
+      {1,
+       u"<html><body>FIRST<br>день - <b>34</b> kB (вх. 13/исх. 21) <br>месяц - <b>0.50</b> MB "
+       u"(вх. 0.25/исх. 0.25) <br>всего - <b>2.00</b> MB(вх. 1.00/исх. 1.00) </p><p "
+       u"align=center><input type=button name='cmd:10' value='Закрыть'>&nbsp;<input "
+       u"type=button name='cmd:11' value='LABEL'></body></html>"},
+  };
+  for (const auto& item : cases) {
+    char16_t buffer[500];
+    const std::u16string format = TextIn(item.language, TextBubbleHtml);
+    wsprintfW(buffer, format.c_str(), u"FIRST", 34, 13, 21, 0.5, 0.25, 0.25, 2.0, 1.0, 1.0,
+              u"LABEL");
+    EXPECT_EQ(std::u16string(buffer), item.expected) << item.language;
+  }
+}
+
+// Filled with the build date, the about text has two lines: the version, the
+// contact details and a blank; then the language's tail.
+TEST(InterfaceText, AboutTextHasTwoLinesAndFitsItsBuffer) {
+  for (INT language : {0, 1}) {
+    SCOPED_TRACE(language);
+    char16_t buffer[300];
+    const std::u16string format = TextIn(language, TextAbout);
+    const int written = wsprintfW(buffer, format.c_str(), InterfaceText(TextBuildDate));
+    EXPECT_LT(written, 300);
+    const std::u16string about(buffer);
+    const std::size_t lineBreak = about.find(u"\r\n");
+    ASSERT_NE(lineBreak, std::u16string::npos);
+    EXPECT_EQ(about.find(u"\r\n", lineBreak + 2), std::u16string::npos);
+    EXPECT_EQ(about.substr(0, lineBreak),
+              u"Wenlox v 2.2 beta Dec 27 2008 (c) the Wenlox developers ");
+    EXPECT_EQ(about.substr(lineBreak + 2), u" ");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "traffic/calendar.h"
+
+#include "app/app_state.h"
+#include "platform/time.h"
+#include "traffic/counter_file.h"
+
+void CheckCalendar() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const INT today = MakeDayStamp(now.wYear, now.wMonth, now.wDay);
+  TrafficState& traffic = appState.traffic;
+  // Any other day resets the day counters, a clock set back too; the month
+  // counters go when the month or the year differs, so that January of one
+  // year does not carry into January of the next.
+  if (today != traffic.dayStamp) {
+    traffic.dayIn = 0;
+    traffic.dayOut = 0;
+    if (StampMonth(today) != StampMonth(traffic.dayStamp)) {
+      traffic.monthIn = 0;
+      traffic.monthOut = 0;
+    }
+  }
+  traffic.dayStamp = today;
+  if (traffic.online) SaveCounterSnapshot();
+}
