@@ -1,0 +1,105 @@
+#include "settings/settings_store.h"
+
+#include "app/app_state.h"
+#include "platform/registry.h"
+#include "platform/windows.h"
+
+namespace {
+
+constexpr LPCWSTR kSettingsKey = u"SOFTWARE\\wenlox";
+constexpr LPCWSTR kSaveFailedText = u"Can't save new settings.";
+constexpr DWORD kTargetBytes = sizeof(Settings::target);
+constexpr DWORD kDwordBytes = sizeof(DWORD);
+
+// Reads a 32-bit value into a fresh zero-filled buffer; its type is not
+// looked at. False when it is absent or cannot be read.
+bool ReadDword(HKEY key, LPCWSTR name, DWORD& value) {
+  DWORD buffer = 0;
+  DWORD type = 0;
+  DWORD size = kDwordBytes;
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&buffer), &size) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  value = buffer;
+  return true;
+}
+
+// A value of at most the buffer's size replaces its first bytes; a longer
+// one is not taken. Either way the target ends within its buffer.
+void ReadTarget(HKEY key, WCHAR (&target)[kTargetUnits]) {
+  DWORD type = 0;
+  DWORD size = kTargetBytes;
+  RegQueryValueExW(key, u"connection", nullptr, &type, reinterpret_cast<BYTE*>(target), &size);
+  for (WCHAR unit : target) {
+    if (unit == u'\0') return;
+  }
+  target[kTargetUnits - 1] = u'\0';
+}
+
+void WriteDword(HKEY key, LPCWSTR name, DWORD value) {
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), kDwordBytes);
+}
+
+// Both writers start here; when the key can be neither opened nor made the
+// user is told, and nothing is written.
+bool OpenOrCreateSettingsKey(HKEY& key) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    return true;
+  }
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, u"", REG_OPTION_NON_VOLATILE,
+                      KEY_READ | KEY_WRITE, nullptr, &key, &disposition) == ERROR_SUCCESS) {
+    return true;
+  }
+  MessageBoxW(HWND{}, kSaveFailedText, nullptr, MB_TOPMOST | MB_ICONWARNING);
+  return false;
+}
+
+// The registry keeps "tray" inverted: 0 means the icon is shown.
+DWORD StoredTray(BYTE trayIcon) { return trayIcon ? 0 : 1; }
+
+}  // namespace
+
+void LoadSettings() {
+  HKEY key{};
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+    return;
+  }
+  Settings& settings = appState.settings;
+  DWORD value = 0;
+  if (ReadDword(key, u"hideoff", value)) settings.hideOffline = value != 0 ? 1 : 0;
+  if (ReadDword(key, u"tray", value)) settings.trayIcon = value == 0 ? 1 : 0;
+  if (ReadDword(key, u"lang", value)) settings.language = static_cast<INT>(value);
+  if (ReadDword(key, u"xtask", value)) settings.taskbarX = static_cast<INT>(value);
+  if (ReadDword(key, u"tdon", value)) settings.lowerOnline = value;
+  if (ReadDword(key, u"tdoff", value)) settings.lowerOffline = value;
+  if (ReadDword(key, u"tuon", value)) settings.upperOnline = value;
+  if (ReadDword(key, u"tuoff", value)) settings.upperOffline = value;
+  ReadTarget(key, settings.target);
+  RegCloseKey(key);
+}
+
+void SaveSettings() {
+  HKEY key{};
+  if (!OpenOrCreateSettingsKey(key)) return;
+  const Settings& settings = appState.settings;
+  RegSetValueExW(key, u"connection", 0, REG_BINARY, reinterpret_cast<const BYTE*>(settings.target),
+                 kTargetBytes);
+  WriteDword(key, u"xtask", static_cast<DWORD>(settings.taskbarX));
+  WriteDword(key, u"hideoff", static_cast<DWORD>(settings.hideOffline));
+  WriteDword(key, u"tray", StoredTray(settings.trayIcon));
+  WriteDword(key, u"tdon", settings.lowerOnline);
+  WriteDword(key, u"tdoff", settings.lowerOffline);
+  WriteDword(key, u"tuon", settings.upperOnline);
+  WriteDword(key, u"tuoff", settings.upperOffline);
+  WriteDword(key, u"lang", static_cast<DWORD>(settings.language));
+  RegCloseKey(key);
+}
+
+void SaveTrayShown() {
+  HKEY key{};
+  if (!OpenOrCreateSettingsKey(key)) return;
+  WriteDword(key, u"tray", StoredTray(1));
+  RegCloseKey(key);
+}

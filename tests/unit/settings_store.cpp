@@ -1,0 +1,194 @@
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "host/message_boxes.h"
+#include "platform/windows.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+constexpr const char* kKeyHeader = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n";
+
+std::string Ascii(const char16_t* text) {
+  std::string out;
+  for (; *text; ++text) out += static_cast<char>(*text);
+  return out;
+}
+
+std::string Described(const Settings& settings) {
+  std::ostringstream text;
+  text << "target=" << Ascii(settings.target) << " hideoff=" << settings.hideOffline
+       << " tray=" << int{settings.trayIcon} << " lang=" << settings.language
+       << " x=" << settings.taskbarX << " uon=" << settings.upperOnline
+       << " uoff=" << settings.upperOffline << " lon=" << settings.lowerOnline
+       << " loff=" << settings.lowerOffline;
+  return text.str();
+}
+
+void SetTarget(const char16_t* text) {
+  for (int i = 0; i < kTargetUnits && (i == 0 || text[i - 1]); ++i) {
+    appState.settings.target[i] = text[i];
+  }
+}
+
+// A hex list of `units` UTF-16 units of one letter each, A, B, C, ...
+std::string LetterUnits(int units) {
+  std::string list;
+  for (int i = 0; i < units; ++i) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "%s%02x,00", i ? "," : "", 'A' + i % 26);
+    list += byte;
+  }
+  return list;
+}
+
+// The scripted device gives each test its own home; the start-up has set
+// the position in the taskbar before the settings are loaded.
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override { appState.settings.taskbarX = 116; }
+  void WriteRegistry(const std::string& values) {
+    harness::WriteFile(device_.RegistryPath(), kKeyHeader + values);
+  }
+  std::string RegistryText() const { return harness::ReadFile(device_.RegistryPath()); }
+
+  harness::ScriptedDevice device_;
+};
+
+const char* const kDefaults =
+    "target= hideoff=0 tray=1 lang=0 x=116 uon=8002 uoff=8005 lon=8005 loff=8008";
+
+TEST_F(SettingsStore, NoKeyKeepsTheDefaults) {
+  LoadSettings();
+  EXPECT_EQ(Described(appState.settings), kDefaults);
+}
+
+struct LoadCase {
+  const char* name;
+  std::string values;
+  const char* expected;
+};
+
+std::vector<LoadCase> LoadCases() {
+  return {
+      {"an empty key", "", kDefaults},
+      {"every value",
+       "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n\"xtask\"=dword:00000032\n"
+       "\"hideoff\"=dword:00000001\n\"tray\"=dword:00000001\n\"tdon\"=dword:00001f40\n"
+       "\"tdoff\"=dword:00001f41\n\"tuon\"=dword:00001f42\n\"tuoff\"=dword:00001f43\n"
+       "\"lang\"=dword:00000001\n",
+       "target=GPRS hideoff=1 tray=0 lang=1 x=50 uon=8002 uoff=8003 lon=8000 loff=8001"},
+      {"odd values are taken as they read",
+       "\"tray\"=dword:00000005\n\"hideoff\"=dword:00000007\n\"lang\"=dword:00000002\n"
+       "\"tuon\"=dword:00001f3f\n\"xtask\"=dword:ffffffff\n",
+       "target= hideoff=1 tray=0 lang=2 x=-1 uon=7999 uoff=8005 lon=8005 loff=8008"},
+      {"the type is not looked at; a short value fills the low bytes",
+       "\"xtask\"=hex:05\n\"lang\"=\"\"\n",
+       "target= hideoff=0 tray=1 lang=0 x=5 uon=8002 uoff=8005 lon=8005 loff=8008"},
+      {"a value longer than four bytes is not taken",
+       "\"xtask\"=hex:01,00,00,00,00\n\"tray\"=hex(4):01,00,00,00,00,00\n", kDefaults},
+      {"a damaged value is not taken", "\"tuon\"=dword:zz\n\"hideoff\"=dword:\n", kDefaults},
+      {"a connection of 60 bytes without a zero gives its first 29 units",
+       "\"connection\"=hex:" + LetterUnits(30) + "\n",
+       "target=ABCDEFGHIJKLMNOPQRSTUVWXYZABC hideoff=0 tray=1 lang=0 x=116 uon=8002 uoff=8005 "
+       "lon=8005 loff=8008"},
+      {"a connection longer than 60 bytes leaves the target empty",
+       "\"connection\"=hex:" + LetterUnits(31) + "\n", kDefaults},
+  };
+}
+
+TEST_F(SettingsStore, LoadTakesWhatTheKeyHolds) {
+  for (const LoadCase& load : LoadCases()) {
+    SCOPED_TRACE(load.name);
+    ResetAppState();
+    appState.settings.taskbarX = 116;
+    WriteRegistry(load.values);
+    LoadSettings();
+    EXPECT_EQ(Described(appState.settings), load.expected);
+  }
+}
+
+TEST_F(SettingsStore, SaveWritesTheNineValuesInOrder) {
+  // A longer name was there before; the units after the new name's zero
+  // go with the buffer.
+  SetTarget(u"Internet");
+  SetTarget(u"GPRS");
+  Settings& settings = appState.settings;
+  settings.taskbarX = 232;
+  settings.hideOffline = 1;
+  settings.trayIcon = 0;
+  settings.lowerOnline = 8003;
+  settings.lowerOffline = 8011;
+  settings.upperOnline = 8000;
+  settings.upperOffline = 7999;
+  settings.language = 1;
+  SaveSettings();
+
+  EXPECT_EQ(
+      RegistryText(),
+      std::string(kKeyHeader) +
+          "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00,6e,00,65,00,74,00,00,00,00,00,\\\n"
+          "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\n"
+          "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00\n"
+          "\"xtask\"=dword:000000e8\n"
+          "\"hideoff\"=dword:00000001\n"
+          "\"tray\"=dword:00000001\n"
+          "\"tdon\"=dword:00001f43\n"
+          "\"tdoff\"=dword:00001f4b\n"
+          "\"tuon\"=dword:00001f40\n"
+          "\"tuoff\"=dword:00001f3f\n"
+          "\"lang\"=dword:00000001\n");
+
+  std::string saved = Described(appState.settings);
+  ResetAppState();
+  LoadSettings();
+  EXPECT_EQ(Described(appState.settings), saved);
+}
+
+TEST_F(SettingsStore, SaveTrayShownWritesOnlyTheTrayValue) {
+  SaveTrayShown();
+  EXPECT_EQ(RegistryText(), std::string(kKeyHeader) + "\"tray\"=dword:00000000\n");
+
+  WriteRegistry("\"lang\"=dword:00000001\n\"tray\"=dword:00000001\n\"xtask\"=dword:00000010\n");
+  appState.settings.language = 0;
+  appState.settings.taskbarX = 5;
+  SaveTrayShown();
+  EXPECT_EQ(RegistryText(), std::string(kKeyHeader) +
+                                "\"lang\"=dword:00000001\n\"tray\"=dword:00000000\n"
+                                "\"xtask\"=dword:00000010\n");
+}
+
+TEST_F(SettingsStore, AKeyThatCannotBeMadeIsReportedOnceAndNothingIsWritten) {
+  // The configuration folder's place is taken by a file, so no key can be made.
+  std::string configPlace = device_.home() + "/config";
+  harness::WriteFile(configPlace, "not a folder");
+  host::AnswerMessageBoxesWith(IDOK);
+  struct Writer {
+    const char* name;
+    void (*save)();
+  };
+  const Writer writers[] = {{"SaveSettings", SaveSettings}, {"SaveTrayShown", SaveTrayShown}};
+  std::size_t shownBefore = host::MessageBoxesShown().size();
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    writer.save();
+    const std::vector<host::MessageBoxRecord>& shown = host::MessageBoxesShown();
+    ASSERT_EQ(shown.size(), shownBefore + 1);
+    const host::MessageBoxRecord& box = shown.back();
+    EXPECT_EQ(box.text, u"Can't save new settings.");
+    EXPECT_EQ(box.owner, HWND{});
+    EXPECT_FALSE(box.captionGiven);
+    EXPECT_EQ(box.type, MB_TOPMOST | MB_ICONWARNING);
+    shownBefore = shown.size();
+  }
+  EXPECT_EQ(harness::ReadFile(configPlace), "not a folder");
+  EXPECT_EQ(Described(appState.settings), kDefaults);
+}
+
+}  // namespace
