@@ -46,6 +46,9 @@ inline constexpr int SYSTEM_FONT = 13;
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 
+// What colour calls answer when they fail (GetPixel outside the bitmap, ...).
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
+
 // Raster operation.
 inline constexpr DWORD SRCCOPY = 0x00CC0020u;
 

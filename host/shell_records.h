@@ -1,0 +1,48 @@
+// What the shell keeps and records: the tray icons, the notifications shown,
+// and the calls that removed notifications.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/shell.h"
+
+namespace host {
+
+struct TrayIconRecord {
+  HWND owner{};
+  UINT id = 0;
+  UINT callbackMessage = 0;
+  HICON icon{};
+  std::u16string tip;
+};
+
+// The icons in the tray, in the order they were added.
+const std::vector<TrayIconRecord>& TrayIcons();
+
+// A notification on show. The bubble adds its own here; removing one
+// destroys its window (when it has one).
+struct NotificationRecord {
+  CLSID notificationClass{};
+  DWORD id = 0;
+  HWND sink{};
+  HWND window{};
+  std::u16string title;
+  std::u16string html;
+};
+std::vector<NotificationRecord>& Notifications();
+
+struct NotificationRemoval {
+  CLSID notificationClass{};
+  DWORD id = 0;
+  bool wasShown = false;
+};
+// Every SHNotificationRemove call since boot, in order.
+const std::vector<NotificationRemoval>& NotificationRemovals();
+
+// The taskbar window ("HHTaskBar"), none before the shell has started.
+HWND TaskbarWindow();
+// The taskbar's height: 26 pixels times the screen's scale.
+int TaskbarHeight();
+
+}  // namespace host
