@@ -1,0 +1,47 @@
+// The top-level windows of other Wenlox processes of the same user, so that
+// FindWindowW sees a running copy's window and SetForegroundWindow can bring
+// it forward.
+//
+// Each process publishes its windows as small files in the user's runtime
+// directory ($XDG_RUNTIME_DIR/wenlox, or /tmp/wenlox-<uid> without it; made
+// with mode 0700) and listens there on a datagram socket for requests to
+// raise them. Nothing in that directory is believed unless it belongs to
+// this user and is writable by nobody else; requests carry the sender's
+// credentials and are ignored when they come from another user; an entry of
+// a process that has ended is removed when it is next read. The window
+// system publishes every top-level window of the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace host {
+
+// Publishes (or, called again, updates) a window of this process.
+void PublishWindow(HWND window, const std::u16string& className, const std::u16string& title);
+void WithdrawWindow(HWND window);
+
+// A handle that stands for a matching window of another process (null
+// className or title: any); none when there is no such window. The handles
+// lie from 0x7E000000 on, with the two lowest bits clear, a range that no
+// window of this process uses. Class and title are compared exactly.
+HWND FindPeerWindow(LPCWSTR className, LPCWSTR title);
+// True for a handle that FindPeerWindow answered (the lowest bit may be set).
+bool IsPeerWindow(HWND window);
+// Asks the owning process to call SetForegroundWindow on its window, with the
+// lowest bit of `window` passed on; false when it cannot be asked.
+bool RaisePeerWindow(HWND window);
+
+// Readable when another process has asked to raise a window of this one;
+// -1 until this process publishes a window. The event source waits on it.
+int PeerRequestDescriptor();
+// Takes every waiting request and brings each named window forward
+// (SetForegroundWindow); answers the windows so raised, as they were asked for.
+std::vector<HWND> TakePeerRequests();
+
+// Withdraws this process's windows, stops listening, forgets every handle.
+void ResetPeerWindows();
+
+}  // namespace host

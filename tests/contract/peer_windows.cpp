@@ -1,0 +1,261 @@
+// Windows of other Wenlox processes of the same user: found through the
+// shared runtime directory, raised on request, and never believed when an
+// entry is stale or could have been written by someone else.
+#include "host/peer_windows.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/peer_directory.h"
+#include "platform/windows.h"
+
+namespace {
+
+constexpr HWND kChildWindow = static_cast<HWND>(0x00010004u);
+constexpr int kRequestWaitMs = 10000;  // only a guard against a hang
+
+// A child process that runs `body` and talks to the test over two pipes.
+class Peer {
+ public:
+  using Body = std::function<void(Peer&)>;
+
+  explicit Peer(const Body& body) {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(down[1]);
+      close(up[0]);
+      fromOther_ = down[0];
+      toOther_ = up[1];
+      body(*this);
+      _exit(0);
+    }
+    close(down[0]);
+    close(up[1]);
+    fromOther_ = up[0];
+    toOther_ = down[1];
+  }
+  ~Peer() {
+    close(toOther_);
+    close(fromOther_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  void Send(std::uint32_t value) { EXPECT_EQ(write(toOther_, &value, sizeof value), 4); }
+  // 0 when the other side has gone.
+  std::uint32_t Receive() {
+    std::uint32_t value = 0;
+    return read(fromOther_, &value, sizeof value) == sizeof value ? value : 0;
+  }
+  // Waits until the child has ended.
+  void Join() {
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int fromOther_ = -1;
+  int toOther_ = -1;
+};
+
+// Publishes the window, says so, waits for the word, withdraws it and says so.
+void PublishUntilTold(Peer& test) {
+  host::PublishWindow(kChildWindow, u"WENLOX", u"Wenlox");
+  test.Send(1);
+  test.Receive();
+  host::ResetPeerWindows();
+  test.Send(2);
+  test.Receive();
+}
+
+class PeerWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-peers-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    runtime_ = pattern;
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    directory_ = runtime_ + "/wenlox";
+  }
+  void TearDown() override {
+    host::ResetPeerWindows();
+    std::filesystem::remove_all(runtime_);
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(directory_)) {
+      std::string name = item.path().filename().string();
+      if (name.starts_with("window-")) names.push_back(item.path().string());
+    }
+    return names;
+  }
+
+  std::string runtime_;
+  std::string directory_;
+};
+
+TEST_F(PeerWindows, WindowPublishedByAnotherProcessIsFoundByClassAndTitle) {
+  Peer child(PublishUntilTold);
+  ASSERT_EQ(child.Receive(), 1u);
+
+  HWND found = host::FindPeerWindow(u"WENLOX", u"Wenlox");
+  ASSERT_NE(found, HWND{});
+  EXPECT_TRUE(host::IsPeerWindow(found));
+  EXPECT_TRUE(host::IsPeerWindow(static_cast<HWND>(found | 1u)));
+  EXPECT_FALSE(host::IsPeerWindow(kChildWindow));
+  EXPECT_EQ(host::FindPeerWindow(u"WENLOX", nullptr), found);
+  EXPECT_EQ(host::FindPeerWindow(nullptr, u"Wenlox"), found);
+  EXPECT_EQ(host::FindPeerWindow(u"WENLOX", u"Other"), HWND{});
+  EXPECT_EQ(host::FindPeerWindow(u"HHTaskBar", nullptr), HWND{});
+  struct stat status {};
+  ASSERT_EQ(stat(directory_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+  child.Send(1);
+  ASSERT_EQ(child.Receive(), 2u);
+  EXPECT_EQ(host::FindPeerWindow(u"WENLOX", u"Wenlox"), HWND{});
+  child.Send(2);
+}
+
+TEST_F(PeerWindows, WindowsOfThisProcessAreNotPeers) {
+  host::PublishWindow(kChildWindow, u"WENLOX", u"Wenlox");
+  EXPECT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(host::FindPeerWindow(u"WENLOX", u"Wenlox"), HWND{});
+  host::WithdrawWindow(kChildWindow);
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(PeerWindows, EntriesOfEndedProcessesAreIgnoredAndRemoved) {
+  {
+    // Ends without withdrawing, as a process that crashed.
+    Peer child([](Peer& test) {
+      host::PublishWindow(kChildWindow, u"WENLOX", u"Wenlox");
+      test.Send(1);
+    });
+    ASSERT_EQ(child.Receive(), 1u);
+    child.Join();
+  }
+  // A live process id whose start time is not the one recorded: the id was reused.
+  host::PeerEntry reused{getppid(), 1, 8, u"WENLOX", u"Wenlox"};
+  ASSERT_TRUE(host::WriteEntry(directory_ + "/" + host::EntryFileName(getppid(), 8), reused));
+  ASSERT_EQ(Entries().size(), 2u);
+
+  EXPECT_EQ(host::FindPeerWindow(u"WENLOX", u"Wenlox"), HWND{});
+  EXPECT_TRUE(Entries().empty());
+}
+
+struct Distrust {
+  const char* what;
+  std::function<void(const std::string& directory, const std::string& entry)> spoil;
+  bool needsRoot;
+};
+
+class UntrustedPeers : public PeerWindows, public testing::WithParamInterface<Distrust> {};
+
+TEST_P(UntrustedPeers, AreNeverBelieved) {
+  if (GetParam().needsRoot && geteuid() != 0) GTEST_SKIP() << "changing an owner needs root";
+  Peer child(PublishUntilTold);
+  ASSERT_EQ(child.Receive(), 1u);
+  ASSERT_EQ(Entries().size(), 1u);
+  ASSERT_NE(host::FindPeerWindow(u"WENLOX", u"Wenlox"), HWND{});
+
+  GetParam().spoil(directory_, Entries()[0]);
+  EXPECT_EQ(host::FindPeerWindow(u"WENLOX", u"Wenlox"), HWND{});
+
+  chmod(directory_.c_str(), 0700);
+  child.Send(1);
+  child.Receive();
+  child.Send(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoils, UntrustedPeers,
+    testing::Values(
+        Distrust{"EntryWritableByGroup",
+                 [](const std::string&, const std::string& entry) { chmod(entry.c_str(), 0620); },
+                 false},
+        Distrust{"EntryWritableByOthers",
+                 [](const std::string&, const std::string& entry) { chmod(entry.c_str(), 0602); },
+                 false},
+        Distrust{"DirectoryWritableByGroup",
+                 [](const std::string& directory, const std::string&) {
+                   chmod(directory.c_str(), 0770);
+                 },
+                 false},
+        Distrust{"EntryOfAnotherUser",
+                 [](const std::string&, const std::string& entry) {
+                   EXPECT_EQ(chown(entry.c_str(), 65534, 65534), 0);
+                 },
+                 true},
+        Distrust{"EntryThatIsALink",
+                 [](const std::string& directory, const std::string& entry) {
+                   std::string moved = directory + "/elsewhere";
+                   std::filesystem::rename(entry, moved);
+                   std::filesystem::create_symlink(moved, entry);
+                 },
+                 false}),
+    [](const testing::TestParamInfo<Distrust>& info) { return std::string(info.param.what); });
+
+TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
+  Peer child([](Peer& test) {
+    host::DeviceConfig config;
+    config.source = host::EventSourceKind::Scripted;
+    host::Boot(config);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpszClassName = u"WENLOX";
+    RegisterClassW(&windowClass);
+    HWND display = CreateWindowExW(0, u"WENLOX", u"Wenlox", WS_VISIBLE, 0, 0, 30, 26, HWND{},
+                                   HMENU{}, HINSTANCE{}, nullptr);
+    HWND other = CreateWindowExW(0, u"WENLOX", u"Other", WS_VISIBLE, 0, 0, 30, 26, HWND{}, HMENU{},
+                                 HINSTANCE{}, nullptr);
+    SetForegroundWindow(other);
+    host::PublishWindow(display, u"WENLOX", u"Wenlox");
+    test.Send(display);
+    pollfd wait{host::PeerRequestDescriptor(), POLLIN, 0};
+    poll(&wait, 1, kRequestWaitMs);
+    std::vector<HWND> raised = host::TakePeerRequests();
+    test.Send(raised.size() == 1 ? static_cast<std::uint32_t>(raised[0]) : 0xFFFFFFFFu);
+    test.Send(GetForegroundWindow());
+    host::PowerOff();
+  });
+  std::uint32_t display = child.Receive();
+  ASSERT_NE(display, 0u);
+
+  HWND found = host::FindPeerWindow(u"WENLOX", u"Wenlox");
+  ASSERT_NE(found, HWND{});
+  EXPECT_TRUE(host::RaisePeerWindow(static_cast<HWND>(found | 1u)));
+
+  EXPECT_EQ(child.Receive(), display | 1u);
+  EXPECT_EQ(child.Receive(), display);
+}
+
+TEST_F(PeerWindows, RaisingTheWindowOfAnEndedProcessFails) {
+  HWND found{};
+  {
+    Peer child(PublishUntilTold);
+    ASSERT_EQ(child.Receive(), 1u);
+    found = host::FindPeerWindow(u"WENLOX", u"Wenlox");
+    child.Send(1);
+    child.Receive();
+    child.Send(2);
+  }
+  ASSERT_NE(found, HWND{});
+  EXPECT_FALSE(host::RaisePeerWindow(found));
+  EXPECT_FALSE(host::RaisePeerWindow(static_cast<HWND>(0x7E0F0000u)));
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The program's resources as the host serves them: strings, the accelerator
+// table, dialog 105, menu 102, the high-resolution marker and icon 131.
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/dialog_template.h"
+#include "host/icon_access.h"
+#include "host/menu_template.h"
+#include "host/scripted.h"
+#include "platform/control_styles.h"
+#include "tests/support/message_log.h"
+#include "wenlox_resources.h"
+
+namespace {
+
+class Resources : public message_log::ScriptedBoot {
+ protected:
+  void SetUp() override {
+    message_log::ScriptedBoot::SetUp();
+    instance = host::LoadModule(kWenloxResources);
+  }
+
+  // The bytes of a resource, through the calls the program makes.
+  std::vector<unsigned char> Load(LPCWSTR name, LPCWSTR type) {
+    HRSRC found = FindResourceW(instance, name, type);
+    if (found == HRSRC{}) return {};
+    const auto* data =
+        static_cast<const unsigned char*>(LockResource(LoadResource(instance, found)));
+    return std::vector<unsigned char>(data, data + SizeofResource(instance, found));
+  }
+
+  HINSTANCE instance{};
+};
+
+struct StringCase {
+  UINT id;
+  int bufferUnits;
+  int answer;
+  std::u16string text;
+};
+
+class Strings : public Resources, public testing::WithParamInterface<StringCase> {};
+
+TEST_P(Strings, AreCopiedWithTheirTerminator) {
+  const StringCase& test = GetParam();
+  std::vector<WCHAR> buffer(static_cast<std::size_t>(test.bufferUnits), u'?');
+  EXPECT_EQ(LoadStringW(instance, test.id, buffer.data(), test.bufferUnits), test.answer);
+  EXPECT_EQ(std::u16string(buffer.data()), test.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Strings,
+                         testing::Values(StringCase{1, 100, 6, u"Wenlox"},
+                                         StringCase{2, 100, 6, u"WENLOX"},
+                                         StringCase{2, 7, 6, u"WENLOX"},
+                                         StringCase{2, 4, 3, u"WEN"}, StringCase{1, 1, 0, u""},
+                                         StringCase{3, 100, 0, u""}, StringCase{40, 100, 0, u""}));
+
+TEST_F(Resources, MissingResourcesFailWithNameNotFound) {
+  WCHAR buffer[100];
+  SetLastError(0);
+  EXPECT_EQ(LoadStringW(instance, 3, buffer, 100), 0);
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
+  SetLastError(0);
+  EXPECT_EQ(FindResourceW(instance, MAKEINTRESOURCEW(106), RT_DIALOG), HRSRC{});
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
+  SetLastError(0);
+  EXPECT_EQ(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(3)), HACCEL{});
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
+  SetLastError(0);
+  EXPECT_EQ(LoadIconW(instance, MAKEINTRESOURCEW(132)), HICON{});
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+}
+
+struct KeyCase {
+  UINT key;
+  bool control;
+  WORD command;  // 0: no command
+};
+
+class Accelerators : public Resources, public testing::WithParamInterface<KeyCase> {};
+
+// The message loop as the program runs it, for one key press.
+TEST_P(Accelerators, TurnControlKeysIntoCommands) {
+  HWND window = message_log::MakeWindow("display");
+  SetForegroundWindow(window);
+  SetFocus(window);
+  HACCEL table = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(2));
+  ASSERT_NE(table, HACCEL{});
+  host::scripted::After(0, [] { host::scripted::PressKey(GetParam().key, GetParam().control); });
+  host::scripted::After(100, [] { PostQuitMessage(0); });
+  int translated = 0;
+  MSG message{};
+  while (GetMessageW(&message, HWND{}, 0, 0)) {
+    if (TranslateAcceleratorW(message.hwnd, table, &message)) {
+      ++translated;
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  std::vector<message_log::Received> commands = message_log::Recorded({WM_COMMAND});
+  if (GetParam().command == 0) {
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(translated, 0);
+    return;
+  }
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].window, window);
+  EXPECT_EQ(commands[0].wParam, MAKEWPARAM(GetParam().command, 1));
+  EXPECT_EQ(commands[0].lParam, 0);
+  EXPECT_EQ(translated, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
+                         testing::Values(KeyCase{'A', true, 40002}, KeyCase{'Q', true, 40000},
+                                         KeyCase{'A', false, 0}, KeyCase{'B', true, 0}));
+
+TEST_F(Resources, AcceleratorTableIsSharedAndAnUnknownTableTranslatesNothing) {
+  EXPECT_EQ(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(2)),
+            LoadAcceleratorsW(instance, MAKEINTRESOURCEW(2)));
+  MSG message{message_log::MakeWindow("display"), WM_KEYDOWN, 'A', 0, 0, {}};
+  EXPECT_EQ(TranslateAcceleratorW(message.hwnd, static_cast<HACCEL>(0x1234u), &message), 0);
+  EXPECT_TRUE(message_log::Recorded({WM_COMMAND}).empty());
+}
+
+TEST_F(Resources, SettingsDialogTemplateHoldsItsFourteenControls) {
+  std::vector<unsigned char> data = Load(MAKEINTRESOURCEW(105), RT_DIALOG);
+  host::DialogTemplate dialog;
+  ASSERT_TRUE(host::ParseDialogTemplate(data.data(), data.size(), &dialog));
+  EXPECT_EQ(dialog.caption, u"About Wenlox");
+  EXPECT_EQ(dialog.fontFace, u"MS Shell Dlg");
+  EXPECT_EQ(dialog.fontPointSize, 8);
+  EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | DS_SETFONT | DS_FIXEDSYS);
+  EXPECT_EQ(dialog.exStyle, WS_EX_CAPTIONOKBTN);
+  EXPECT_EQ(dialog.x, 0);
+  EXPECT_EQ(dialog.y, 0);
+  EXPECT_EQ(dialog.width, 156);
+  EXPECT_EQ(dialog.height, 168);
+
+  struct Expected {
+    WORD id;
+    std::u16string className;
+    std::u16string text;
+    int x, y, width, height;
+    DWORD style;  // besides WS_CHILD | WS_VISIBLE
+  };
+  const Expected expected[] = {
+      {1000, u"Button", u"OK", 99, 149, 50, 12, BS_PUSHBUTTON | WS_TABSTOP},
+      {1012, u"Static", u"Соединение", 7, 27, 42, 8, SS_LEFT | WS_GROUP},
+      {1001, u"ComboBox", u"", 60, 27, 89, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+      {1002, u"Button", u"Прятать в оффлайне", 7, 41, 87, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+      {1003, u"Button", u"Онлайн", 19, 71, 41, 10, BS_AUTORADIOBUTTON},
+      {1004, u"Button", u"Оффлайн", 84, 71, 48, 10, BS_AUTORADIOBUTTON},
+      {1005, u"Button", u"Button1", 7, 82, 142, 11, BS_PUSHBUTTON | WS_TABSTOP},
+      {1006, u"Button", u"Button2", 7, 93, 142, 11, BS_PUSHBUTTON | WS_TABSTOP},
+      {1008, u"Button", u"Сброс", 98, 43, 51, 9, BS_PUSHBUTTON | WS_TABSTOP},
+      {1009, u"msctls_trackbar32", u"", 7, 0, 142, 12,
+       TBS_AUTOTICKS | TBS_TOP | TBS_NOTICKS | WS_TABSTOP},
+      {1011, u"Static", u"Положение окна в панели задач", 7, 11, 142, 8, SS_CENTER | WS_GROUP},
+      {1010, u"ComboBox", u"", 7, 149, 77, 37, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP},
+      {1013, u"Button", u"Иконка в трее", 7, 52, 65, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+      {1018, u"Edit", u"", 7, 106, 142, 40,
+       ES_MULTILINE | ES_READONLY | ES_CENTER | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_BORDER |
+           WS_VSCROLL | WS_TABSTOP},
+  };
+  ASSERT_EQ(dialog.controls.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const host::DialogControl& control = dialog.controls[i];
+    SCOPED_TRACE(expected[i].id);
+    EXPECT_EQ(control.id, expected[i].id);
+    EXPECT_EQ(control.className, expected[i].className);
+    EXPECT_EQ(control.text, expected[i].text);
+    EXPECT_EQ(control.x, expected[i].x);
+    EXPECT_EQ(control.y, expected[i].y);
+    EXPECT_EQ(control.width, expected[i].width);
+    EXPECT_EQ(control.height, expected[i].height);
+    EXPECT_EQ(control.style, WS_CHILD | WS_VISIBLE | expected[i].style);
+    EXPECT_EQ(control.exStyle, 0u);
+  }
+}
+
+TEST_F(Resources, ContextMenuHasOnePopupWithItsFourItems) {
+  std::vector<unsigned char> data = Load(MAKEINTRESOURCEW(102), RT_MENU);
+  std::vector<host::MenuTemplateItem> items;
+  ASSERT_TRUE(host::ParseMenuTemplate(data.data(), data.size(), &items));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items[0].popup);
+  EXPECT_EQ(items[0].text, u"m1");
+  const std::vector<host::MenuTemplateItem>& popup = items[0].children;
+  ASSERT_EQ(popup.size(), 4u);
+  EXPECT_EQ(popup[0].command, 32773);
+  EXPECT_EQ(popup[0].text, u"Соединить");
+  EXPECT_TRUE(popup[1].separator);
+  EXPECT_EQ(popup[2].command, 40002);
+  EXPECT_EQ(popup[2].text, u"Настройки");
+  EXPECT_EQ(popup[3].command, 32772);
+  EXPECT_EQ(popup[3].text, u"Выход");
+}
+
+TEST_F(Resources, HighResolutionMarkerIsTheSixteenBitValueOne) {
+  std::vector<unsigned char> data = Load(u"HI_RES_AWARE", u"CEUX");
+  EXPECT_EQ(data, (std::vector<unsigned char>{1, 0}));
+  EXPECT_EQ(Load(u"hi_res_aware", u"ceux"), data);
+}
+
+TEST_F(Resources, IconIsAWhiteSetOnATransparentCorneredSquare) {
+  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(131));
+  ASSERT_NE(icon, HICON{});
+  EXPECT_EQ(LoadIconW(instance, MAKEINTRESOURCEW(131)), icon);
+
+  host::Surface colour;
+  std::vector<bool> mask;
+  ASSERT_TRUE(host::IconPixels(icon, &colour, &mask));
+  ASSERT_EQ(colour.width, 32);
+  ASSERT_EQ(colour.height, 32);
+  ASSERT_EQ(mask.size(), 32u * 32u);
+  for (int corner : {0, 31, 32 * 31, 32 * 32 - 1}) EXPECT_TRUE(mask[corner]) << corner;
+  EXPECT_FALSE(mask[16 * 32 + 16]);
+  int white = 0;
+  for (int y = 8; y < 24; ++y) {
+    for (int x = 8; x < 24; ++x) white += colour.At(x, y) == 0xFFFFFF;
+  }
+  EXPECT_GT(white, 16);
+  // Blue, lighter at the top than at the bottom, beside the set.
+  std::uint32_t top = colour.At(2, 6), bottom = colour.At(2, 26);
+  EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF);
+  EXPECT_GT(top & 0xFF, bottom & 0xFF);
+
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(static_cast<HICON>(0x1234u)));
+}
+
+}  // namespace
