@@ -3,10 +3,10 @@
 
 #include "platform/types.h"
 
-inline constexpr UINT kCommandCloseBubble = 10;       // bubble button "cmd:10"
-inline constexpr UINT kCommandToggleBubble = 11;      // bubble button "cmd:11"
-inline constexpr UINT kCommandToggleHideOffline = 12;  // bubble button "cmd:12"
-inline constexpr UINT kCommandExit = 32772;            // menu item Exit
+inline constexpr UINT kCommandCloseBubble = 10;    // bubble button "cmd:10"
+inline constexpr UINT kCommandBubbleConnect = 11;  // bubble button "cmd:11": Connect or Disconnect
+inline constexpr UINT kCommandToggleHideOffline = 12;    // bubble button "cmd:12"
+inline constexpr UINT kCommandExit = 32772;              // menu item Exit
 inline constexpr UINT kCommandToggleConnection = 32773;  // menu item Connect/Disconnect
-inline constexpr UINT kCommandQuitKey = 40000;         // Ctrl+Q; no row
-inline constexpr UINT kCommandSettings = 40002;        // menu item Settings, Ctrl+A
+inline constexpr UINT kCommandQuitKey = 40000;           // Ctrl+Q; no row
+inline constexpr UINT kCommandSettings = 40002;          // menu item Settings, Ctrl+A

@@ -19,7 +19,7 @@ TEST(DispatchTables, MessagesWithoutRowsGoToTheDefaultHandling) {
 }
 
 TEST(DispatchTables, CommandsWithoutRowsGoToTheDefaultHandling) {
-  for (UINT command : {kCommandExit, kCommandToggleBubble, kCommandToggleConnection}) {
+  for (UINT command : {kCommandExit, kCommandBubbleConnect, kCommandToggleConnection}) {
     EXPECT_NE(FindCommandRow(command), nullptr) << "command " << command;
   }
   for (UINT command : {kCommandQuitKey, 0u, 65535u}) {

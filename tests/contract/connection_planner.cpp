@@ -1,0 +1,205 @@
+// The connection planner: any URL maps to the Internet, establishing brings
+// up the entry the host's setting names and holds the thread until it runs
+// or the time is up, and releasing ends the request.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/dialup_script.h"
+#include "host/scripted.h"
+#include "platform/planner.h"
+#include "platform/ras.h"
+#include "platform/windows.h"
+#include "tests/support/planner_setting.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+namespace script = host::dialup_script;
+
+constexpr DWORD kTimeoutMs = 30000;
+
+class ConnectionPlanner : public testing::Test {
+ protected:
+  ConnectionPlanner() { script::UseScriptedDialup(); }
+
+  static PLANNER_CONNECTION_INFO InternetRequest() {
+    PLANNER_CONNECTION_INFO request{};
+    request.size = sizeof(request);
+    request.parameterMask = PLANNER_PARAM_DESTINATION_NETWORK;
+    request.priority = PLANNER_PRIORITY_USER_INTERACTIVE;
+    request.destinationNetwork = PLANNER_NETWORK_INTERNET;
+    return request;
+  }
+
+  // Establishes, answering the result, the handle, the status and the
+  // virtual time the call took.
+  struct Established {
+    HRESULT result;
+    HANDLE connection;
+    DWORD status;
+    std::int64_t tookMs;
+  };
+  static Established Establish(const PLANNER_CONNECTION_INFO& request) {
+    Established established{};
+    const std::int64_t start = host::scripted::Now();
+    established.result =
+        PlannerEstablishSync(&request, &established.connection, kTimeoutMs, &established.status);
+    established.tookMs = host::scripted::Now() - start;
+    return established;
+  }
+
+  static bool EntryConnected(const char16_t* name) {
+    RASCONN list[20] = {};
+    list[0].dwSize = sizeof(RASCONN);
+    DWORD byteSize = sizeof(list);
+    DWORD count = 0;
+    RasEnumConnections(list, &byteSize, &count);
+    for (DWORD index = 0; index < count; ++index) {
+      RASCONNSTATUS status{};
+      status.dwSize = sizeof(status);
+      RasGetConnectStatus(list[index].hrasconn, &status);
+      if (std::u16string(list[index].szEntryName) == name &&
+          status.rasconnstate == RASCS_Connected) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  harness::ScriptedDevice device_;
+};
+
+TEST_F(ConnectionPlanner, EveryUrlMapsToTheInternet) {
+  for (const char16_t* url : {u"http://www.example.com/", u"https://wap.example.org/x?y=1"}) {
+    GUID network{};
+    DWORD index = 77;
+    EXPECT_EQ(PlannerMapUrl(url, &network, &index), S_OK);
+    EXPECT_EQ(std::memcmp(&network, &PLANNER_NETWORK_INTERNET, sizeof(GUID)), 0);
+    EXPECT_EQ(index, 0u);
+  }
+  GUID network{};
+  EXPECT_EQ(PlannerMapUrl(u"http://www.example.com/", &network, nullptr), S_OK)
+      << "no index asked for";
+}
+
+TEST_F(ConnectionPlanner, EstablishBringsUpTheEntryAndWaitsUntilItRuns) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  script::ScriptEstablish({.delayMs = 4500, .comesUp = true});
+  const Established established = Establish(InternetRequest());
+  EXPECT_EQ(established.result, S_OK);
+  EXPECT_EQ(established.status, PLANNER_STATUS_CONNECTED);
+  EXPECT_NE(established.connection, HANDLE{});
+  EXPECT_EQ(established.tookMs, 4500);
+  EXPECT_TRUE(EntryConnected(u"GPRS"));
+  EXPECT_EQ(script::EstablishCalls(), 1);
+  EXPECT_EQ(script::OpenPlannerRequests(), 1);
+}
+
+TEST_F(ConnectionPlanner, AnEntryAlreadyRunningIsEstablishedAtOnce) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::Connect(u"GPRS");
+  script::ScriptEstablish({.delayMs = 4500, .comesUp = true});
+  const Established established = Establish(InternetRequest());
+  EXPECT_EQ(established.result, S_OK);
+  EXPECT_EQ(established.tookMs, 0);
+}
+
+TEST_F(ConnectionPlanner, AnEntryThatNeverRunsTimesOutAndTheRequestStands) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  script::ScriptEstablish({.delayMs = 0, .comesUp = false});
+  const Established established = Establish(InternetRequest());
+  EXPECT_NE(established.result, S_OK);
+  EXPECT_EQ(established.status, PLANNER_STATUS_TIMED_OUT);
+  EXPECT_EQ(established.tookMs, kTimeoutMs);
+  EXPECT_NE(established.connection, HANDLE{});
+  EXPECT_EQ(script::OpenPlannerRequests(), 1);
+}
+
+struct FailAtOnceCase {
+  const char* why;
+  const char16_t* setting;  // null: no setting
+  bool mapped;              // the request names the Internet
+};
+
+class EstablishFailsAtOnce : public ConnectionPlanner,
+                             public testing::WithParamInterface<FailAtOnceCase> {};
+
+TEST_P(EstablishFailsAtOnce, WithoutTimePassingOrARequest) {
+  script::AddEntry(u"GPRS");
+  if (GetParam().setting) harness::SetPlannerInternetEntry(GetParam().setting);
+  PLANNER_CONNECTION_INFO request = InternetRequest();
+  if (!GetParam().mapped) request.destinationNetwork = GUID{};
+  const Established established = Establish(request);
+  EXPECT_NE(established.result, S_OK);
+  EXPECT_EQ(established.status, PLANNER_STATUS_CONNECTION_FAILED);
+  EXPECT_EQ(established.connection, HANDLE{});
+  EXPECT_EQ(established.tookMs, 0);
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
+  EXPECT_FALSE(EntryConnected(u"GPRS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EstablishFailsAtOnce,
+                         testing::Values(FailAtOnceCase{"no setting", nullptr, true},
+                                         FailAtOnceCase{"unknown entry", u"Office", true},
+                                         FailAtOnceCase{"entry differs in case", u"gprs", true},
+                                         FailAtOnceCase{"empty setting", u"", true},
+                                         FailAtOnceCase{"no destination network", u"GPRS", false}));
+
+TEST_F(ConnectionPlanner, AWrongRecordSizeIsRefused) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  PLANNER_CONNECTION_INFO request = InternetRequest();
+  request.size = 60;
+  EXPECT_NE(Establish(request).result, S_OK);
+  EXPECT_FALSE(EntryConnected(u"GPRS"));
+}
+
+// While establish holds the thread, nothing reaches any window: the posted
+// message and the timer wait until the thread asks for messages again.
+TEST_F(ConnectionPlanner, EstablishHoldsTheThreadWithoutDispatching) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  script::ScriptEstablish({.delayMs = 25000, .comesUp = true});
+  static int delivered = 0;
+  delivered = 0;
+  WNDCLASSW probe{};
+  probe.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_TIMER || message == WM_USER) ++delivered;
+    return DefWindowProcW(window, message, wParam, lParam);
+  };
+  probe.hInstance = device_.instance();
+  probe.lpszClassName = u"PlannerProbe";
+  RegisterClassW(&probe);
+  const HWND window = CreateWindowExW(0, u"PlannerProbe", u"", WS_POPUP, 0, 0, 10, 10, HWND{},
+                                      HMENU{}, device_.instance(), nullptr);
+  SetTimer(window, 1, 10000, nullptr);
+  PostMessageW(window, WM_USER, 0, 0);
+
+  EXPECT_EQ(Establish(InternetRequest()).tookMs, 25000);
+  EXPECT_EQ(delivered, 0);
+
+  MSG message{};
+  int timers = 0;
+  while (PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_TIMER) ++timers;
+    DispatchMessageW(&message);
+  }
+  EXPECT_EQ(delivered, 2) << "the posted message and one tick, not two";
+  EXPECT_EQ(timers, 1);
+}
+
+TEST_F(ConnectionPlanner, ReleaseEndsTheRequestOnce) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  const Established established = Establish(InternetRequest());
+  EXPECT_EQ(PlannerRelease(established.connection, PLANNER_CACHE_NONE), S_OK);
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
+  EXPECT_NE(PlannerRelease(established.connection, PLANNER_CACHE_NONE), S_OK);
+  EXPECT_EQ(script::ReleaseCalls(), 2);
+  EXPECT_TRUE(EntryConnected(u"GPRS")) << "releasing leaves the link to whoever else uses it";
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Connect and Disconnect from the display's commands, in the running
+// program: connecting asks the connection planner and holds the thread
+// while it works; disconnecting hangs up the target's connections, and the
+// next poll ends the session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "host/dialup_script.h"
+#include "host/scripted.h"
+#include "host/shell_records.h"
+#include "platform/windows.h"
+#include "tests/support/planner_setting.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+namespace script = host::dialup_script;
+using harness::ScriptedDevice;
+
+constexpr char kTargetGprs[] =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
+
+void CommandAt(std::int64_t timeMs, UINT command) {
+  host::scripted::At(timeMs, [command] {
+    PostMessageW(appState.mainWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  });
+}
+
+void CloseProgramAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+class ConnectAndDisconnect : public testing::Test {
+ protected:
+  ConnectAndDisconnect() {
+    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    script::UseScriptedDialup();
+  }
+  ScriptedDevice device_;
+};
+
+// The planner takes 25 s to bring GPRS up. The ticks due at 10 s and 20 s
+// wait behind it and come as one when the thread is free again, and that
+// tick's poll starts the session.
+TEST_F(ConnectAndDisconnect, ConnectWhileOfflineAsksThePlannerAndHoldsTheTicks) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  script::ScriptEstablish({.delayMs = 25000, .comesUp = true});
+  CommandAt(1000, kCommandToggleConnection);
+  int ticksDuringConnect = -1;
+  bool onlineDuringConnect = true;
+  host::scripted::At(15000, [&] {
+    ticksDuringConnect = appState.tickCount;
+    onlineDuringConnect = appState.traffic.online;
+  });
+  int ticksAfter = -1;
+  bool onlineAfter = false;
+  HANDLE request{};
+  host::scripted::At(27000, [&] {
+    ticksAfter = appState.tickCount;
+    onlineAfter = appState.traffic.online;
+    request = appState.traffic.plannerConnection;
+  });
+  CloseProgramAt(28000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  EXPECT_EQ(script::EstablishCalls(), 1);
+  EXPECT_EQ(ticksDuringConnect, 0);
+  EXPECT_FALSE(onlineDuringConnect);
+  EXPECT_EQ(ticksAfter, 1) << "one tick for the two that fell due during the connect";
+  EXPECT_TRUE(onlineAfter);
+  EXPECT_NE(request, HANDLE{});
+}
+
+TEST_F(ConnectAndDisconnect, TheBubbleButtonClosesTheBubbleAndConnectsToo) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  std::size_t removalsBefore = 0;
+  std::vector<host::NotificationRemoval> removals;
+  host::scripted::At(999, [&] { removalsBefore = host::NotificationRemovals().size(); });
+  CommandAt(1000, kCommandBubbleConnect);
+  host::scripted::At(1001, [&] { removals = host::NotificationRemovals(); });
+  CloseProgramAt(2000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  ASSERT_EQ(removals.size(), removalsBefore + 1);
+  EXPECT_EQ(removals.back().id, 8088u);
+  EXPECT_FALSE(removals.back().wasShown);
+  EXPECT_EQ(script::EstablishCalls(), 1);
+}
+
+// The planner reaches the Internet through Office, not the target: Office
+// comes up, no session starts, and each Connect is a new request.
+TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
+  harness::SetPlannerInternetEntry(u"Office");
+  script::AddEntry(u"GPRS");
+  script::AddEntry(u"Office");
+  CommandAt(1000, kCommandToggleConnection);
+  bool onlineAfterTick = true;
+  host::scripted::At(11000, [&] { onlineAfterTick = appState.traffic.online; });
+  CommandAt(12000, kCommandToggleConnection);
+  CloseProgramAt(13000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  EXPECT_FALSE(onlineAfterTick);
+  EXPECT_EQ(script::EstablishCalls(), 2);
+  EXPECT_EQ(script::OpenPlannerRequests(), 2) << "an earlier request is not released";
+}
+
+struct DisconnectCase {
+  const char* what;
+  std::vector<std::u16string> active;  // connected, in this order; the first is the session's
+  bool firstGoneBefore;                // the session's link drops before the command
+  const char16_t* targetAtDisconnect;  // the target as the dialog may have changed it
+  std::vector<int> hungUp;             // indexes into `active`
+};
+
+class Disconnect : public ConnectAndDisconnect,
+                   public testing::WithParamInterface<DisconnectCase> {};
+
+// The session of GPRS runs from the first poll; Disconnect comes at 1 s and
+// the next poll at 10 s.
+TEST_P(Disconnect, HangsUpExactlyTheEntriesNamedAsTheTarget) {
+  const DisconnectCase& row = GetParam();
+  std::vector<HRASCONN> links;
+  for (const std::u16string& name : row.active) links.push_back(script::Connect(name));
+  host::scripted::At(500, [&] {
+    if (row.firstGoneBefore) script::Drop(links.front());
+    const std::u16string target = row.targetAtDisconnect;
+    std::fill(std::begin(appState.settings.target), std::end(appState.settings.target), u'\0');
+    target.copy(appState.settings.target, target.size());
+  });
+  CommandAt(1000, kCommandToggleConnection);
+  bool onlineUntilThePoll = false;
+  bool onlineAfterThePoll = true;
+  host::scripted::At(9000, [&] { onlineUntilThePoll = appState.traffic.online; });
+  host::scripted::At(11000, [&] { onlineAfterThePoll = appState.traffic.online; });
+  CloseProgramAt(12000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  std::vector<HRASCONN> expected;
+  for (int index : row.hungUp) expected.push_back(links[static_cast<std::size_t>(index)]);
+  EXPECT_EQ(script::HungUp(), expected);
+  EXPECT_EQ(script::EstablishCalls(), 0);
+  EXPECT_TRUE(onlineUntilThePoll) << "the command itself leaves the session alone";
+  EXPECT_FALSE(onlineAfterThePoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Disconnect,
+    testing::Values(
+        DisconnectCase{
+            "exact names", {u"GPRS", u"gprs", u"GPRS Internet", u"GPRS"}, false, u"GPRS", {0, 3}},
+        DisconnectCase{"target changed", {u"GPRS", u"Office", u"office"}, false, u"Office", {1}},
+        DisconnectCase{"target already gone", {u"GPRS", u"Office"}, true, u"GPRS", {}}),
+    [](const testing::TestParamInfo<DisconnectCase>& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+}  // namespace

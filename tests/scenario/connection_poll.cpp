@@ -1,0 +1,385 @@
+// The poll of the target connection on the scripted device: which entry is
+// the target, how a session starts, follows its link and ends, what each
+// failure leaves alone, and what the display window is asked to do.
+//
+// A stand-in display window of the test's own takes the poll's show, hide
+// and repaint requests; the rest of the program is not running.
+#include "traffic/connection_poll.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "connection/connect.h"
+#include "host/dialup_script.h"
+#include "host/window_access.h"
+#include "platform/windows.h"
+#include "tests/support/planner_setting.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+namespace script = host::dialup_script;
+
+constexpr char kCounterFile[] = "Windows/info.tm";
+
+// What one poll did to the display window.
+struct PollSeen {
+  bool shown;
+  bool repaintWhole;
+  bool erase;
+};
+
+class ConnectionPoll : public testing::Test {
+ protected:
+  ConnectionPoll() {
+    script::UseScriptedDialup();
+    SetTarget(u"GPRS");
+    WNDCLASSW probe{};
+    probe.lpfnWndProc = DefWindowProcW;
+    probe.hInstance = device_.instance();
+    probe.lpszClassName = u"PollProbe";
+    RegisterClassW(&probe);
+    display_ = CreateWindowExW(0, u"PollProbe", u"", WS_POPUP | WS_VISIBLE, 0, 0, 30, 26, HWND{},
+                               HMENU{}, device_.instance(), nullptr);
+    appState.mainWindow = display_;
+  }
+
+  static void SetTarget(const std::u16string& target) {
+    std::fill(std::begin(appState.settings.target), std::end(appState.settings.target), u'\0');
+    target.copy(appState.settings.target, target.size());
+  }
+
+  PollSeen Poll() {
+    host::ValidateWindow(display_);
+    PollConnection(display_);
+    RECT update{};
+    const bool repaint = host::WindowUpdateRect(display_, &update);
+    const bool whole =
+        repaint && update.left == 0 && update.top == 0 && update.right == 30 && update.bottom == 26;
+    return PollSeen{IsWindowVisible(display_) != FALSE, whole,
+                    host::WindowEraseRequested(display_)};
+  }
+
+  // A session that runs and has read the link once: 1000 bytes sent,
+  // 2000 received.
+  HRASCONN StartSession() {
+    const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 1000, 2000);
+    Poll();
+    Poll();
+    return link;
+  }
+
+  std::string CounterFile() const { return harness::ReadFile(device_.DevicePath(kCounterFile)); }
+  bool CounterFileExists() const {
+    return std::filesystem::exists(device_.DevicePath(kCounterFile));
+  }
+  void RemoveCounterFile() const { std::filesystem::remove(device_.DevicePath(kCounterFile)); }
+
+  harness::ScriptedDevice device_;
+  HWND display_{};
+};
+
+struct MatchCase {
+  const char16_t* target;
+  std::vector<std::u16string> active;
+  bool matches;
+};
+
+class TargetMatching : public ConnectionPoll, public testing::WithParamInterface<MatchCase> {};
+
+TEST_P(TargetMatching, OnlyAnEntryOfExactlyTheTargetsNameStartsASession) {
+  SetTarget(GetParam().target);
+  for (const std::u16string& name : GetParam().active) script::Connect(name);
+  Poll();
+  EXPECT_EQ(appState.traffic.online, GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TargetMatching,
+    testing::Values(MatchCase{u"GPRS", {u"GPRS"}, true}, MatchCase{u"GPRS", {u"gprs"}, false},
+                    MatchCase{u"GPRS", {u"GPRS Internet"}, false},
+                    MatchCase{u"GPRS", {u"GPR"}, false},
+                    MatchCase{u"GPRS", {u"gprs", u"GPRS Internet", u"GPRS"}, true},
+                    MatchCase{u"", {u"GPRS", u"Office"}, false},
+                    MatchCase{u"ABCDEFGHIJKLMNOPQRST", {u"ABCDEFGHIJKLMNOPQRST"}, true},
+                    // The entry's name holds 20 units; a longer target is never equal.
+                    MatchCase{u"ABCDEFGHIJKLMNOPQRSTU", {u"ABCDEFGHIJKLMNOPQRSTU"}, false},
+                    MatchCase{u"GPRS", {}, false}));
+
+TEST_F(ConnectionPoll, TheFirstOfTwoEntriesOfTheSameNameIsTheTarget) {
+  const HRASCONN first = script::Connect(u"GPRS", RASCS_Connected, 5000, 6000);
+  script::Connect(u"GPRS", RASCS_Connected, 9000, 9000);
+  Poll();
+  Poll();
+  EXPECT_EQ(appState.traffic.sessionSent, 5000u);
+  EXPECT_EQ(appState.traffic.sessionReceived, 6000u);
+
+  script::SetState(first, RASCS_OpenPort);
+  Poll();
+  EXPECT_EQ(appState.traffic.sessionSent, 5000u) << "the second entry is never read";
+}
+
+TEST_F(ConnectionPoll, TheFirstConnectedPollStartsTheSessionAtZeroAndShowsTheDisplay) {
+  appState.settings.hideOffline = 1;
+  Poll();
+  ASSERT_FALSE(IsWindowVisible(display_));
+
+  script::Connect(u"GPRS", RASCS_Connected, 300000, 700000);
+  const PollSeen seen = Poll();
+  EXPECT_TRUE(appState.traffic.online);
+  EXPECT_EQ(appState.traffic.sessionSent, 0u);
+  EXPECT_EQ(appState.traffic.sessionReceived, 0u);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_TRUE(seen.repaintWhole);
+}
+
+TEST_F(ConnectionPoll, TheSecondPollTakesTheLinksTotals) {
+  const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 300000, 700000);
+  Poll();
+  script::SetCounts(link, 310000, 750000);
+  Poll();
+  EXPECT_EQ(appState.traffic.sessionSent, 310000u);
+  EXPECT_EQ(appState.traffic.sessionReceived, 750000u);
+}
+
+TEST_F(ConnectionPoll, ARepaintCoversTheWholeDisplayWithoutErasing) {
+  const HRASCONN link = StartSession();
+  script::SetCounts(link, 4000, 8000);
+  const PollSeen seen = Poll();
+  EXPECT_TRUE(seen.repaintWhole);
+  EXPECT_FALSE(seen.erase);
+}
+
+TEST_F(ConnectionPoll, ASessionSeenByOnePollAddsNothing) {
+  appState.traffic.dayIn = 7;
+  const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 300000, 700000);
+  Poll();
+  script::Drop(link);
+  Poll();
+  EXPECT_FALSE(appState.traffic.online);
+  EXPECT_EQ(appState.traffic.dayIn, 7);
+  EXPECT_EQ(appState.traffic.dayOut, 0);
+  EXPECT_EQ(CounterFile(), "7 0 0 0 0 0 0");
+}
+
+TEST_F(ConnectionPoll, EndingASessionFoldsWholeKilobytesAndWritesTheFile) {
+  TrafficState& traffic = appState.traffic;
+  traffic.dayIn = 10;
+  traffic.dayOut = 20;
+  traffic.monthIn = 100;
+  traffic.monthOut = 200;
+  traffic.totalIn = 1000;
+  traffic.totalOut = 2000;
+  traffic.dayStamp = 8627;
+  const HRASCONN link = script::Connect(u"GPRS");
+  Poll();
+  script::SetCounts(link, 999, 2 * 1024 + 999);
+  Poll();
+  script::Drop(link);
+  Poll();
+
+  EXPECT_FALSE(traffic.online);
+  EXPECT_EQ(traffic.sessionSent, 0u);
+  EXPECT_EQ(traffic.sessionReceived, 0u);
+  EXPECT_EQ(CounterFile(), "12 20 102 200 1002 2000 8627");
+}
+
+// Each row starts offline, or online with a session that has read 1000
+// bytes sent and 2000 received; then the scripted link changes and one poll
+// runs. `hideOffline` is 1, and the display starts in the state that the
+// show/hide step would not leave it in, so that a skipped step shows.
+struct StateRow {
+  const char* event;
+  bool startOnline;
+  std::function<void(HRASCONN link)> change;
+  bool online;
+  DWORD sessionSent;
+  DWORD sessionReceived;
+  bool shown;
+  bool repaint;
+};
+
+class PollStateTable : public ConnectionPoll, public testing::WithParamInterface<StateRow> {};
+
+TEST_P(PollStateTable, OnePollDoesWhatTheStateTableSays) {
+  const StateRow& row = GetParam();
+  appState.settings.hideOffline = 1;
+  HRASCONN link{};
+  if (row.startOnline) {
+    link = StartSession();
+  } else {
+    link = script::Connect(u"GPRS", RASCS_OpenPort, 1000, 2000);
+    Poll();
+  }
+  script::SetCounts(link, 5000, 7000);
+  row.change(link);
+  ShowWindow(display_, row.startOnline ? SW_HIDE : SW_SHOW);
+
+  const PollSeen seen = Poll();
+  EXPECT_EQ(appState.traffic.online, row.online);
+  EXPECT_EQ(appState.traffic.sessionSent, row.sessionSent);
+  EXPECT_EQ(appState.traffic.sessionReceived, row.sessionReceived);
+  EXPECT_EQ(seen.shown, row.shown);
+  EXPECT_EQ(seen.repaintWhole, row.repaint);
+}
+
+void FailEnumeration(HRASCONN) { script::FailCall(script::Call::EnumConnections, 668); }
+void FailState(HRASCONN) { script::FailCall(script::Call::ConnectStatus, 6); }
+void FailStatistics(HRASCONN) { script::FailCall(script::Call::LinkStatistics, E_INVALIDARG); }
+void Connected(HRASCONN link) { script::SetState(link, RASCS_Connected); }
+void Connecting(HRASCONN link) { script::SetState(link, RASCS_OpenPort); }
+void Gone(HRASCONN link) { script::Drop(link); }
+void ConnectedWithoutStatistics(HRASCONN link) {
+  Connected(link);
+  FailStatistics(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PollStateTable,
+    testing::Values(
+        StateRow{"offline, enumeration fails", false, FailEnumeration, false, 0, 0, true, false},
+        StateRow{"online, enumeration fails", true, FailEnumeration, true, 1000, 2000, false,
+                 false},
+        StateRow{"offline, target absent", false, Gone, false, 0, 0, false, true},
+        StateRow{"offline, connected", false, Connected, true, 0, 0, true, true},
+        StateRow{"offline, statistics fail", false, ConnectedWithoutStatistics, false, 0, 0, false,
+                 true},
+        StateRow{"offline, connecting", false, Connecting, false, 0, 0, false, true},
+        StateRow{"online, connected", true, Connected, true, 5000, 7000, true, true},
+        StateRow{"online, statistics fail", true, FailStatistics, true, 1000, 2000, true, true},
+        StateRow{"online, connecting", true, Connecting, true, 1000, 2000, true, true},
+        StateRow{"online, target absent", true, Gone, false, 0, 0, false, true},
+        StateRow{"offline, state query fails", false, FailState, false, 0, 0, true, false},
+        StateRow{"online, state query fails", true, FailState, true, 1000, 2000, false, false}),
+    [](const testing::TestParamInfo<StateRow>& info) {
+      std::string name = info.param.event;
+      std::replace_if(
+          name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+      return name;
+    });
+
+TEST_F(ConnectionPoll, AFailedQueryNeitherEndsNorFoldsTheSession) {
+  const HRASCONN link = StartSession();
+  RemoveCounterFile();
+  script::FailCall(script::Call::ConnectStatus, 6);
+  Poll();
+  EXPECT_TRUE(appState.traffic.online);
+  EXPECT_FALSE(CounterFileExists());
+
+  script::FailCall(script::Call::ConnectStatus, 0);
+  script::Drop(link);
+  Poll();
+  EXPECT_FALSE(appState.traffic.online);
+  EXPECT_EQ(appState.traffic.dayIn, 1) << "2000 bytes received fold once, as 1 KB";
+}
+
+TEST_F(ConnectionPoll, TheDisplayHidesFromTheSessionsEndOnWhenHidingOffline) {
+  appState.settings.hideOffline = 1;
+  const HRASCONN link = StartSession();
+  EXPECT_TRUE(IsWindowVisible(display_));
+  script::Drop(link);
+  for (int poll = 0; poll < 3; ++poll) EXPECT_FALSE(Poll().shown) << "poll " << poll;
+  script::Connect(u"GPRS");
+  EXPECT_TRUE(Poll().shown);
+}
+
+TEST_F(ConnectionPoll, EndingTheSessionReleasesOurOwnPlannerRequestOnce) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  ConnectInternet(u"http://www.example.com/");
+  ASSERT_NE(appState.traffic.plannerConnection, HANDLE{});
+  ASSERT_EQ(script::OpenPlannerRequests(), 1);
+  Poll();
+  ASSERT_TRUE(appState.traffic.online);
+
+  RASCONN list[20] = {};
+  list[0].dwSize = sizeof(RASCONN);
+  DWORD byteSize = sizeof(list);
+  DWORD count = 0;
+  RasEnumConnections(list, &byteSize, &count);
+  script::Drop(list[0].hrasconn);
+  Poll();
+  Poll();
+  EXPECT_EQ(script::ReleaseCalls(), 1);
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
+  EXPECT_EQ(appState.traffic.plannerConnection, HANDLE{});
+}
+
+TEST_F(ConnectionPoll, EndingASessionWithoutAPlannerRequestReleasesNothing) {
+  script::Drop(StartSession());
+  Poll();
+  EXPECT_FALSE(appState.traffic.online);
+  EXPECT_EQ(script::ReleaseCalls(), 0);
+}
+
+// The link's totals going backwards between two polls: the link came up
+// anew under the same entry, or a 32-bit count wrapped. What the session
+// read before is folded into the counters, so none of it is lost.
+struct RestartCase {
+  const char* what;
+  DWORD sentBefore, receivedBefore;
+  DWORD sentAfter, receivedAfter;
+  INT dayOut, dayIn;  // the counters right after the poll that sees it
+  bool fileWritten;
+};
+
+class LinkTotalsGoingBackwards : public ConnectionPoll,
+                                 public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(LinkTotalsGoingBackwards, FoldTheSessionSoFarAndGoOnWithTheNewTotals) {
+  const RestartCase& row = GetParam();
+  const HRASCONN link = script::Connect(u"GPRS");
+  Poll();
+  script::SetCounts(link, row.sentBefore, row.receivedBefore);
+  Poll();
+  RemoveCounterFile();
+  script::SetCounts(link, row.sentAfter, row.receivedAfter);
+  Poll();
+
+  const TrafficState& traffic = appState.traffic;
+  EXPECT_TRUE(traffic.online);
+  EXPECT_EQ(traffic.sessionSent, row.sentAfter);
+  EXPECT_EQ(traffic.sessionReceived, row.receivedAfter);
+  EXPECT_EQ(traffic.dayOut, row.dayOut);
+  EXPECT_EQ(traffic.dayIn, row.dayIn);
+  EXPECT_EQ(traffic.monthOut, row.dayOut);
+  EXPECT_EQ(traffic.totalIn, row.dayIn);
+  EXPECT_EQ(CounterFileExists(), row.fileWritten);
+  if (row.fileWritten) {
+    const std::string day = std::to_string(row.dayIn) + " " + std::to_string(row.dayOut);
+    EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " 0");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, LinkTotalsGoingBackwards,
+    testing::Values(
+        RestartCase{"link restarted", 5 * 1024, 9 * 1024, 1024, 2048, 5, 9, true},
+        RestartCase{"sent went back", 5 * 1024, 9 * 1024, 1024, 12 * 1024, 5, 9, true},
+        RestartCase{"received wrapped", 3 * 1024, 0xFFFFF000u, 4 * 1024, 8 * 1024, 3, 4194300,
+                    true},
+        RestartCase{"equal totals", 5 * 1024, 9 * 1024, 5 * 1024, 9 * 1024, 0, 0, false},
+        RestartCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0, false}));
+
+TEST_F(ConnectionPoll, ARestartedLinkLosesNothingOfTheSession) {
+  const HRASCONN link = script::Connect(u"GPRS");
+  Poll();
+  script::SetCounts(link, 5 * 1024, 9 * 1024);
+  Poll();
+  script::SetCounts(link, 1024, 2 * 1024);
+  Poll();
+  script::Drop(link);
+  Poll();
+  EXPECT_EQ(appState.traffic.dayOut, 6);
+  EXPECT_EQ(appState.traffic.dayIn, 11);
+  EXPECT_EQ(CounterFile(), "11 6 11 6 11 6 0");
+}
+
+}  // namespace
