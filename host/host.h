@@ -13,6 +13,10 @@ namespace host {
 
 struct ResourceModule;
 
+// The instance of the device's own windows (the shell's taskbar, message
+// boxes): never one that LoadModule answers.
+inline constexpr HINSTANCE kHostInstance = static_cast<HINSTANCE>(0x7E000000u);
+
 enum class EventSourceKind {
   Headless,  // real clocks; only timers and dial-up wake the loop
   Scripted,  // tests: virtual clock, scheduled input and callbacks

@@ -3,7 +3,9 @@
 // When the thread waits and nothing is queued, the clock jumps to the next
 // due event (a timer, a scheduled action) and runs it; so a simulated month
 // takes milliseconds. Waiting with nothing left to happen is a fault of the
-// test and aborts it with a message.
+// test and aborts it with a message (a std::runtime_error, which fails the
+// test); so is a run in which nothing is scheduled any more and only timers
+// would tick on for more than a virtual day.
 #pragma once
 
 #include <cstdint>

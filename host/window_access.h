@@ -28,6 +28,8 @@ const Surface* TopLevelSurface(HWND window, int* screenX, int* screenY);
 
 // The part of the client area waiting for a paint; false when none.
 bool WindowUpdateRect(HWND window, RECT* rect);
+// Whether an InvalidateRect of the waiting part asked for erasing.
+bool WindowEraseRequested(HWND window);
 void ValidateWindow(HWND window);
 
 }  // namespace host

@@ -28,6 +28,22 @@ struct MSG {
   POINT pt;
 };
 
+// What WM_CREATE carries in its lParam: the creation's own parameters.
+struct CREATESTRUCTW {
+  void* lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCWSTR lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwExStyle;
+};
+
 // Class styles.
 inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;
@@ -92,6 +108,14 @@ inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41).
+
+// The stylus messages' wParam while the stylus touches the screen.
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+
+// The key's state as of the message being handled (high bit: held down)
+// and as the keyboard is now.
+SHORT GetKeyState(int virtualKey);
+SHORT GetAsyncKeyState(int virtualKey);
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;

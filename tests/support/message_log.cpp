@@ -146,7 +146,7 @@ void ScriptedBoot::SetUp() {
   State() = LogState{};
   State().home = MakeTemporaryHome();
   host::DeviceConfig config;
-  config.source = host::EventSourceKind::Scripted;
+  config.source = Source();
   host::Boot(config);
   WNDCLASSW recording{};
   recording.lpfnWndProc = RecordingProcedure;

@@ -52,10 +52,11 @@ void Name(HWND window, const char* name);
 ::testing::AssertionResult SequenceIs(const std::vector<Received>& received,
                                       const std::vector<Expected>& expected);
 
-// A scripted device booted for each test, with the recording class
-// registered; powered off after it.
+// A device booted for each test in a temporary home, with the recording
+// class registered; powered off after it. Scripted unless `Source` says.
 class ScriptedBoot : public ::testing::Test {
  protected:
+  virtual host::EventSourceKind Source() const { return host::EventSourceKind::Scripted; }
   void SetUp() override;
   void TearDown() override;
 };

@@ -1,0 +1,102 @@
+// Booting the emulated handheld and powering it off again.
+#include "host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/clock.h"
+#include "host/event_source.h"
+#include "host/screen.h"
+#include "host/shell_host.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kLargestScreenSide = 4096;
+
+// "WIDTHxHEIGHT" with both sides from 1 to the largest side.
+bool ParseScreenSize(const std::string& text, int* width, int* height) {
+  std::size_t separator = text.find('x');
+  if (separator == std::string::npos || separator == 0 || separator + 1 == text.size()) {
+    return false;
+  }
+  std::string widthText = text.substr(0, separator);
+  std::string heightText = text.substr(separator + 1);
+  for (const std::string* part : {&widthText, &heightText}) {
+    if (part->size() > 4 || part->find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+  }
+  int parsedWidth = std::stoi(widthText);
+  int parsedHeight = std::stoi(heightText);
+  if (parsedWidth < 1 || parsedHeight < 1 || parsedWidth > kLargestScreenSide ||
+      parsedHeight > kLargestScreenSide) {
+    return false;
+  }
+  *width = parsedWidth;
+  *height = parsedHeight;
+  return true;
+}
+
+void ReportBadScreenOnce(const char* value) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::fprintf(stderr, "wenlox: WENLOX_SCREEN=\"%s\" is not WIDTHxHEIGHT; using 240x320\n", value);
+}
+
+bool DisplayIsSet() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// Without a display to show it on, the device runs headless, and says so.
+std::unique_ptr<EventSource> MakeEventSource(EventSourceKind kind) {
+  if (kind == EventSourceKind::Scripted) return MakeScriptedEventSource();
+  if (kind == EventSourceKind::View) {
+    if (std::unique_ptr<EventSource> view = MakeViewEventSource()) return view;
+  } else if (!DisplayIsSet()) {
+    ReportNoDisplay("DISPLAY is not set");
+  }
+  return MakeHeadlessEventSource();
+}
+
+}  // namespace
+
+DeviceConfig ConfigFromEnvironment() {
+  DeviceConfig config;
+  const char* screen = std::getenv("WENLOX_SCREEN");
+  if (screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
+    ReportBadScreenOnce(screen);
+  }
+  if (DisplayIsSet()) config.source = EventSourceKind::View;
+  return config;
+}
+
+void Boot(const DeviceConfig& config) {
+  SetScreenSize(config.screenWidth, config.screenHeight);
+  if (config.source == EventSourceKind::Scripted) {
+    clock::UseVirtualClock(config.scriptedStart);
+  } else {
+    clock::UseRealClock();
+  }
+  InstallEventSource(MakeEventSource(config.source));
+  StartShell();
+}
+
+// Windows go first, while everything they might hold still exists.
+void PowerOff() {
+  ResetWindows();
+  ResetShell();
+  ResetGdi();
+  ResetResources();
+  ResetProcesses();
+  ResetDialup();
+  ResetRegistry();
+  ResetFiles();
+  RemoveEventSource();
+}
+
+}  // namespace host

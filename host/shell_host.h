@@ -1,0 +1,9 @@
+// Starting the device's shell: the taskbar and what belongs to it.
+#pragma once
+
+namespace host {
+
+// Called once by Boot, after the screen, the clock and the event source.
+void StartShell();
+
+}  // namespace host
