@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, DisplayWindowPlacement,
                          testing::Values(ScreenCase{240, 320, {116, 0, 146, 26}},
                                          ScreenCase{320, 240, {116, 0, 146, 26}},
                                          ScreenCase{321, 480, {232, 0, 292, 52}},
-                                         ScreenCase{480, 640, {232, 0, 292, 52}}));
+                                         ScreenCase{480, 640, {232, 0, 292, 52}}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                           return std::to_string(info.param.screenWidth) + "x" +
+                                  std::to_string(info.param.screenHeight);
+                         });
 
 TEST(StartUp, ExitEndsTheLoopWithCodeZeroAndUnregistersTheClass) {
   ScriptedDevice device;
