@@ -11,14 +11,14 @@
 struct AppState {
   Settings settings;
   TrafficState traffic;
-  HWND mainWindow;           // the display window, once its creation returned
-  HINSTANCE instance;        // the module instance
-  INT scale;                 // 2 on screens wider than 320 pixels, else 1
-  std::FILE* logFile;        // the diagnostic log, or none
+  HWND mainWindow;            // the display window, once its creation returned
+  HINSTANCE instance;         // the module instance
+  INT scale;                  // 2 on screens wider than 320 pixels, else 1
+  std::FILE* logFile;         // the diagnostic log, or none
   NOTIFYICONDATA trayRecord;  // as last filled for the tray icon
-  INT tickCount;             // timer ticks handled, wrapping after 100001
-  BYTE editLine;             // settings dialog: 1 upper line, 0 lower line
-  BYTE editOnline;           // settings dialog: 1 online choices, 0 offline
+  INT tickCount;              // timer ticks handled, wrapping after 100001
+  BYTE editLine;              // settings dialog: 1 upper line, 0 lower line
+  BYTE editOnline;            // settings dialog: 1 online choices, 0 offline
 };
 
 extern AppState appState;

@@ -65,7 +65,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 void OnExit(HWND window, UINT) { SendMessageW(window, WM_CLOSE, 0, 0); }
 
 constexpr MessageRow kMessageRows[] = {
-    {WM_CREATE, OnCreate}, {WM_DESTROY, OnDestroy}, {WM_PAINT, OnPaint},
+    {WM_CREATE, OnCreate},   {WM_DESTROY, OnDestroy}, {WM_PAINT, OnPaint},
     {WM_COMMAND, OnCommand}, {WM_TIMER, OnTimer},
 };
 

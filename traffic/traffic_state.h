@@ -13,6 +13,6 @@ struct TrafficState {
   INT monthOut;
   INT totalIn;
   INT totalOut;
-  INT dayStamp;                // the day the day counters belong to
-  HANDLE plannerConnection;    // the request of our own Connect; 0 for none
+  INT dayStamp;              // the day the day counters belong to
+  HANDLE plannerConnection;  // the request of our own Connect; 0 for none
 };

@@ -1,5 +1,7 @@
 // What the taskbar display shows on the composed screen: the two counters,
 // bold exactly while online, over a copy of the taskbar's own background.
+#include "tests/support/display_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "host/shell_records.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
-#include "tests/support/display_picture.h"
 #include "tests/support/program_harness.h"
 
 namespace {

@@ -1,8 +1,7 @@
 // The real `wenlox` process without a display: it starts, sleeps between
 // ticks, keeps a second copy out, and ends cleanly on SIGTERM.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // The display's short counter texts: kilobytes up to 999, megabytes above.
+#include "ui/counter_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/counter_text.h"
 
 namespace {
 

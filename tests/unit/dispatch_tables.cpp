@@ -1,8 +1,9 @@
 // The display window's tables: one row per key, and the rows that exist.
+#include "app/dispatch_tables.h"
+
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "app/dispatch_tables.h"
 #include "platform/windows.h"
 
 namespace {
