@@ -15,7 +15,7 @@
 
 #include "host/host.h"
 #include "host/peer_windows.h"
-#include "host/utf8_decode.h"
+#include "host/utf8.h"
 #include "platform/toolhelp.h"
 
 namespace host {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "host/registry_file_format.h"
+#include "host/utf8.h"
 #include "platform/registry.h"
 
 namespace host::registry {
@@ -10,51 +11,6 @@ namespace host::registry {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The length of a UTF-8 sequence from its first byte, or 0 for a byte that
-// cannot start one.
-std::size_t SequenceLength(unsigned char first) {
-  if (first < 0x80) return 1;
-  if (first >= 0xC2 && first <= 0xDF) return 2;
-  if (first >= 0xE0 && first <= 0xEF) return 3;
-  if (first >= 0xF0 && first <= 0xF4) return 4;
-  return 0;
-}
-
-// Decodes one code point and advances `text`; none for a malformed,
-// overlong or surrogate sequence.
-std::optional<char32_t> DecodeCodePoint(std::string_view& text) {
-  auto first = static_cast<unsigned char>(text[0]);
-  std::size_t length = SequenceLength(first);
-  if (length == 0 || length > text.size()) return std::nullopt;
-  char32_t codePoint = length == 1 ? first : first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF) return std::nullopt;
-  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return std::nullopt;
-  text.remove_prefix(length);
-  return codePoint;
-}
-
-std::optional<std::u16string> Utf16FromUtf8(std::string_view text) {
-  std::u16string result;
-  while (!text.empty()) {
-    std::optional<char32_t> codePoint = DecodeCodePoint(text);
-    if (!codePoint) return std::nullopt;
-    if (*codePoint < 0x10000) {
-      result += static_cast<char16_t>(*codePoint);
-      continue;
-    }
-    char32_t offset = *codePoint - 0x10000;
-    result += static_cast<char16_t>(0xD800 + (offset >> 10));
-    result += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-  }
-  return result;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -116,7 +72,7 @@ std::optional<std::u16string> QuotedText(std::string_view& text) {
     char c = text[i];
     if (c == '"') {
       text.remove_prefix(i + 1);
-      return Utf16FromUtf8(unescaped);
+      return FromUtf8Exactly(unescaped);
     }
     if (c == '\\' && i + 1 < text.size()) c = text[++i];
     unescaped += c;
@@ -217,7 +173,7 @@ struct ContentBuilder {
     currentKey.reset();
     std::size_t close = header.rfind(']');
     if (close == std::string_view::npos) return;
-    std::optional<std::u16string> name = Utf16FromUtf8(header.substr(1, close - 1));
+    std::optional<std::u16string> name = FromUtf8Exactly(header.substr(1, close - 1));
     if (!name) return;
     std::optional<std::u16string> rooted = RootedPath(*name);
     if (!rooted) return;

@@ -1,6 +1,7 @@
-// UTF-16 texts of the program as the UTF-8 bytes of Linux paths and files.
+// UTF-16 texts of the program and the UTF-8 bytes of Linux paths and files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,12 @@ namespace host {
 
 // Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
+
+// None when the bytes are not well-formed UTF-8 (malformed, overlong or
+// encoded surrogates): for texts that must read back exactly.
+std::optional<std::u16string> FromUtf8Exactly(std::string_view bytes);
+// Bytes that are not UTF-8 become U+FFFD, one for each: for names that are
+// only shown.
+std::u16string FromUtf8(std::string_view bytes);
 
 }  // namespace host

@@ -9,7 +9,7 @@
 
 #include "host/host.h"
 #include "host/processes.h"
-#include "host/utf8_decode.h"
+#include "host/utf8.h"
 #include "platform/toolhelp.h"
 
 namespace {
