@@ -9,19 +9,12 @@
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 #include "wenlox_resources.h"
 
 namespace {
 
-class GdiBitmaps : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
-  }
-  void TearDown() override { host::PowerOff(); }
-};
+class GdiBitmaps : public harness::ScriptedHost {};
 
 // A memory context holding a bitmap of its own, released at the end.
 struct MemoryBitmap {

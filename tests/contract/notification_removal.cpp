@@ -6,6 +6,7 @@
 #include "host/shell_records.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ constexpr CLSID kOtherClass = {
     0x33765136, 0x8CB9, 0x449A, {0xB0, 0x20, 0x43, 0xED, 0x40, 0x0A, 0xB8, 0xFD}};
 constexpr HINSTANCE kInstance = static_cast<HINSTANCE>(0x00C0FFEEu);
 
-class NotificationRemoval : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
-  }
-  void TearDown() override { host::PowerOff(); }
-};
+class NotificationRemoval : public harness::ScriptedHost {};
 
 TEST_F(NotificationRemoval, WithNothingShownItAnswersFailureAndIsRecorded) {
   EXPECT_NE(SHNotificationRemove(&kClass, 8088), 0);

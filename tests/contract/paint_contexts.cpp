@@ -9,6 +9,7 @@
 #include "host/screen.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 class PaintContexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
+    harness::BootScripted();
     Log() = PaintLog{};
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = RecordingProcedure;

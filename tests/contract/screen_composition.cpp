@@ -9,6 +9,7 @@
 #include "host/screen.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ LRESULT PaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 class ScreenComposition : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
+    harness::BootScripted();
     WNDCLASSW paneClass{};
     paneClass.lpfnWndProc = PaneProcedure;
     paneClass.hInstance = kInstance;

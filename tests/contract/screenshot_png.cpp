@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "host/screen.h"
 #include "host/screenshot.h"
+#include "tests/support/scripted_host.h"
 #include "tests/support/temporary_data_home.h"
 
 namespace {
@@ -31,13 +32,7 @@ host::Surface ReadPng(const std::string& path) {
 
 class ScreenshotPng : public ::testing::Test {
  protected:
-  void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    config.screenWidth = 480;
-    config.screenHeight = 640;
-    host::Boot(config);
-  }
+  void SetUp() override { harness::BootScripted(480, 640); }
   void TearDown() override { host::PowerOff(); }
 
   harness::TemporaryDataHome home_;

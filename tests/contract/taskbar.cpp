@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 #include "wenlox_resources.h"
 
 namespace {
@@ -30,11 +31,7 @@ LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void BootDevice(int width, int height) {
-  host::DeviceConfig config;
-  config.source = host::EventSourceKind::Scripted;
-  config.screenWidth = width;
-  config.screenHeight = height;
-  host::Boot(config);
+  harness::BootScripted(width, height);
   WNDCLASSW plainClass{};
   plainClass.lpfnWndProc = PlainProcedure;
   plainClass.hInstance = kInstance;

@@ -7,21 +7,14 @@
 
 #include "host/host.h"
 #include "platform/gdi.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-class TextDrawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
-  }
-  void TearDown() override { host::PowerOff(); }
-};
+class TextDrawing : public harness::ScriptedHost {};
 
 // A white memory bitmap with a font of the system face selected.
 struct Canvas {

@@ -6,6 +6,7 @@
 #include "host/shell_records.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 
@@ -14,9 +15,7 @@ constexpr HINSTANCE kInstance = static_cast<HINSTANCE>(0x00C0FFEEu);
 class TrayIcons : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
+    harness::BootScripted();
     WNDCLASSW ownerClass{};
     ownerClass.lpfnWndProc = DefWindowProcW;
     ownerClass.hInstance = kInstance;
