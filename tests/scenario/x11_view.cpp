@@ -1,0 +1,497 @@
+// The real `wenlox` on an X server of its own (Xvfb): its window shows the
+// device screen, the mouse is the stylus, the keyboard the device's keys,
+// and closing the window ends the program. Without a display it runs
+// headless and says so.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/surface.h"
+#include "tests/support/program_harness.h"
+#include "tests/support/wenlox_process.h"
+#include "ui/display_geometry.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using harness::WaitUntil;
+using harness::WenloxProcess;
+using std::chrono::seconds;
+
+constexpr auto kPatience = std::chrono::milliseconds(10000);
+const std::string kTitle240 = "Wenlox \u2014 Pocket PC 240x320";
+// A device point inside the display window at its default place, and the
+// same point in the display's client area.
+constexpr POINT kOnDisplay{kDefaultTaskbarX + 10, 8};
+const std::string kOnDisplayClient = "WENLOX 10 8";
+
+// An X server of the test's own, on a display number that it picks itself.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    server_ = fork();
+    if (server_ == 0) {
+      close(ready[0]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      const std::string descriptor = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    number_ = ReadNumber(ready[0]);
+    close(ready[0]);
+  }
+  ~VirtualDisplay() {
+    if (server_ <= 0) return;
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool Started() const { return number_ >= 0; }
+  std::string Name() const { return ":" + std::to_string(number_); }
+
+ private:
+  // Xvfb writes its display number once it accepts connections.
+  static int ReadNumber(int descriptor) {
+    std::string text;
+    pollfd readable{descriptor, POLLIN, 0};
+    char buffer[16];
+    while (text.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
+      const ssize_t count = read(descriptor, buffer, sizeof buffer);
+      if (count <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text.find('\n') == std::string::npos ? -1 : std::stoi(text);
+  }
+
+  pid_t server_ = -1;
+  int number_ = -1;
+};
+
+std::string WindowTitle(Display* display, Window window) {
+  Atom type{};
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  if (XGetWindowProperty(display, window, name, 0, 256, False, AnyPropertyType, &type, &format,
+                         &count, &remaining, &data) != Success ||
+      data == nullptr) {
+    return "";
+  }
+  std::string title(reinterpret_cast<char*>(data), count);
+  XFree(data);
+  return title;
+}
+
+// Without a window manager, every top-level window is a child of the root.
+std::vector<Window> TopLevelWindows(Display* display) {
+  Window root{}, parent{};
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  std::vector<Window> windows(children, children + count);
+  if (children) XFree(children);
+  return windows;
+}
+
+// The top-level window with this title; 0 when there is none.
+Window FindWindowTitled(Display* display, const std::string& title) {
+  for (const Window window : TopLevelWindows(display)) {
+    if (WindowTitle(display, window) == title) return window;
+  }
+  return 0;
+}
+
+bool IsGone(Display* display, Window window) {
+  const std::vector<Window> windows = TopLevelWindows(display);
+  return std::find(windows.begin(), windows.end(), window) == windows.end();
+}
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+Size WindowSize(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return Size{attributes.width, attributes.height};
+}
+
+// What the window shows, as the X server has it.
+host::Surface WindowPicture(Display* display, Window window) {
+  const Size size = WindowSize(display, window);
+  host::Surface picture;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width),
+                            static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return picture;
+  picture.Resize(size.width, size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      picture.At(x, y) = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  return picture;
+}
+
+// Window pixels that differ from the screen's pixel under them, and where.
+struct Difference {
+  int pixels = 0;
+  RECT bounds{0x7FFF, 0x7FFF, -1, -1};
+};
+
+Difference Compare(const host::Surface& window, const host::Surface& screen, int zoom) {
+  Difference difference;
+  if (window.width != screen.width * zoom || window.height != screen.height * zoom) {
+    difference.pixels = -1;
+    return difference;
+  }
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      if (window.At(x, y) == screen.At(x / zoom, y / zoom)) continue;
+      ++difference.pixels;
+      difference.bounds =
+          RECT{std::min<LONG>(difference.bounds.left, x), std::min<LONG>(difference.bounds.top, y),
+               std::max<LONG>(difference.bounds.right, x + 1),
+               std::max<LONG>(difference.bounds.bottom, y + 1)};
+    }
+  }
+  return difference;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct ViewOptions {
+  std::string screen;  // WENLOX_SCREEN; empty: not set
+  std::string zoom;    // WENLOX_ZOOM; empty: not set
+};
+
+class X11View : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.Started())
+      GTEST_SKIP() << "Xvfb cannot start here (is the xvfb package installed?)";
+    display_ = XOpenDisplay(server_.Name().c_str());
+    ASSERT_NE(display_, nullptr) << "cannot open Xvfb's display " << server_.Name();
+  }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+  }
+
+  // Starts wenlox, in a new home, on the test's display and waits for its
+  // window (a copy started before is ended first, and its window gone).
+  void StartWenlox(const ViewOptions& options = {}, const std::string& title = kTitle240) {
+    wenlox_ = std::make_unique<WenloxProcess>();
+    if (window_ != 0) {
+      ASSERT_TRUE(WaitUntil([&] { return IsGone(display_, window_); }, kPatience));
+      window_ = 0;
+    }
+    std::map<std::string, std::string> environment{{"DISPLAY", server_.Name()},
+                                                   {"WENLOX_INPUT_TRACE", TracePath()}};
+    if (!options.screen.empty()) environment["WENLOX_SCREEN"] = options.screen;
+    if (!options.zoom.empty()) environment["WENLOX_ZOOM"] = options.zoom;
+    wenlox_->Start(WENLOX_BINARY, environment);
+    ASSERT_TRUE(wenlox_->WaitUntilPublished(seconds(10))) << wenlox_->ErrorOutput();
+    ASSERT_TRUE(
+        WaitUntil([&] { return (window_ = FindWindowTitled(display_, title)) != 0; }, kPatience))
+        << "no window titled \"" << title << "\"";
+  }
+
+  std::string TracePath() const { return wenlox_->home() + "/input-trace"; }
+  std::vector<std::string> Trace() const { return Lines(harness::ReadFile(TracePath())); }
+  bool TraceHas(const std::string& line) const {
+    const std::vector<std::string> lines = Trace();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  host::Surface Screenshot() const {
+    return wenlox_->Screenshot(wenlox_->DevicePath("screen.png"), seconds(10));
+  }
+
+  // The window and the screen at one moment; taken again while they differ,
+  // since the view shows a change a moment after the screen has it.
+  Difference WaitForWindowToShowScreen(int zoom, host::Surface* screen) {
+    Difference difference;
+    WaitUntil(
+        [&] {
+          *screen = Screenshot();
+          difference = Compare(WindowPicture(display_, window_), *screen, zoom);
+          return difference.pixels == 0;
+        },
+        kPatience);
+    return difference;
+  }
+
+  // The mouse, at the window pixel that shows a device point.
+  void MoveMouseTo(POINT device, int zoom = 2) {
+    int rootX = 0, rootY = 0;
+    Window child{};
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), device.x * zoom + 1,
+                          device.y * zoom + 1, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XSync(display_, False);
+  }
+  void Button(bool down) {
+    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+  void Key(KeySym key, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+
+  VirtualDisplay server_;
+  Display* display_ = nullptr;
+  std::unique_ptr<WenloxProcess> wenlox_ = std::make_unique<WenloxProcess>();
+  Window window_ = 0;
+};
+
+struct PictureCase {
+  ViewOptions options;
+  std::string title;
+  int zoom;
+  Size window;
+};
+
+TEST_F(X11View, TheWindowShowsTheComposedScreenAtItsZoom) {
+  const PictureCase cases[] = {
+      {{"", ""}, kTitle240, 2, {480, 640}},
+      {{"480x640", ""}, "Wenlox \u2014 Pocket PC 480x640", 1, {480, 640}},
+      {{"240x320", "3"}, kTitle240, 3, {720, 960}},
+  };
+  for (const PictureCase& view : cases) {
+    SCOPED_TRACE(view.title + " at zoom " + std::to_string(view.zoom));
+    StartWenlox(view.options, view.title);
+    if (HasFatalFailure()) return;
+    const Size size = WindowSize(display_, window_);
+    EXPECT_EQ(size.width, view.window.width);
+    EXPECT_EQ(size.height, view.window.height);
+
+    host::Surface screen;
+    const Difference difference = WaitForWindowToShowScreen(view.zoom, &screen);
+    EXPECT_EQ(difference.pixels, 0)
+        << "differing from " << difference.bounds.left << "," << difference.bounds.top << " to "
+        << difference.bounds.right << "," << difference.bounds.bottom;
+    // What was compared is the taskbar's gradient with the display's white
+    // text over it, not two empty pictures.
+    const int scale = screen.width > 320 ? 2 : 1;
+    EXPECT_NE(screen.At(1, 0), screen.At(1, 26 * scale - 1)) << "no gradient";
+    int white = 0;
+    for (int y = 0; y < kDisplayHeight * scale; ++y) {
+      for (int x = kDefaultTaskbarX * scale; x < (kDefaultTaskbarX + kDisplayWidth) * scale; ++x) {
+        white += (screen.At(x, y) & 0xC0C0C0) == 0xC0C0C0;
+      }
+    }
+    EXPECT_GT(white, 0) << "no display text";
+  }
+}
+
+std::string StylusLine(const char* kind, POINT point, const std::string& receiver) {
+  return std::string("stylus ") + kind + " " + std::to_string(point.x) + " " +
+         std::to_string(point.y) + " " + receiver;
+}
+
+TEST_F(X11View, APressReachesTheWindowUnderItAtItsClientPoint) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    POINT point;
+    std::string receiver;
+  } clicks[] = {
+      {kOnDisplay, kOnDisplayClient},
+      {{20, 10}, "HHTaskBar 20 10"},
+      {{kDefaultTaskbarX + kDisplayWidth - 1, kDisplayHeight - 1}, "WENLOX 29 25"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& click : clicks) {
+    MoveMouseTo(click.point);
+    Button(true);
+    Button(false);
+    expected.push_back(StylusLine("down", click.point, click.receiver));
+    expected.push_back(StylusLine("up", click.point, click.receiver));
+  }
+  WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
+  EXPECT_EQ(Trace(), expected) << "a quick press is no gesture, and a mouse moved without a "
+                                  "button pressed is no stylus";
+}
+
+TEST_F(X11View, ADraggedStylusStaysWithItsWindowAndAtTheScreenEdge) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  MoveMouseTo(kOnDisplay);
+  Button(true);
+  MoveMouseTo(POINT{kOnDisplay.x + 20, kOnDisplay.y});
+  MoveMouseTo(POINT{300, 100});  // beyond the window's right edge
+  Button(false);
+  const std::vector<std::string> expected{
+      StylusLine("down", kOnDisplay, kOnDisplayClient),
+      StylusLine("move", {kOnDisplay.x + 20, kOnDisplay.y}, "WENLOX 30 8"),
+      StylusLine("move", {239, 100}, "WENLOX " + std::to_string(239 - kDefaultTaskbarX) + " 100"),
+      StylusLine("up", {239, 100}, "WENLOX " + std::to_string(239 - kDefaultTaskbarX) + " 100"),
+  };
+  WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
+  EXPECT_EQ(Trace(), expected);
+}
+
+TEST_F(X11View, APressHeldStillIsTheContextMenuGestureShownByARing) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  MoveMouseTo(kOnDisplay);
+  Button(true);
+  const std::string gesture =
+      "gesture contextmenu " + std::to_string(kOnDisplay.x) + " " + std::to_string(kOnDisplay.y);
+  ASSERT_TRUE(WaitUntil([&] { return TraceHas(gesture); }, kPatience));
+
+  // While it is held, the window shows a ring around the point that the
+  // device's screen has not.
+  host::Surface screen;
+  Difference ring;
+  WaitUntil(
+      [&] {
+        screen = Screenshot();
+        ring = Compare(WindowPicture(display_, window_), screen, 2);
+        return ring.pixels > 0;
+      },
+      kPatience);
+  const int centerX = kOnDisplay.x * 2 + 1, centerY = kOnDisplay.y * 2 + 1;
+  EXPECT_GT(ring.pixels, 0) << "no ring";
+  EXPECT_LT(ring.bounds.left, centerX - 15);
+  EXPECT_GT(ring.bounds.right, centerX + 15);
+  EXPECT_GT(ring.bounds.bottom, centerY + 15);
+  EXPECT_GE(ring.bounds.left, centerX - 40) << "the ring lies around the point";
+  EXPECT_LE(ring.bounds.right, centerX + 40);
+  EXPECT_LE(ring.bounds.bottom, centerY + 40);
+
+  Button(false);
+  const std::vector<std::string> expected{StylusLine("down", kOnDisplay, kOnDisplayClient), gesture,
+                                          StylusLine("up", kOnDisplay, kOnDisplayClient)};
+  WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
+  EXPECT_EQ(Trace(), expected);
+  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0) << "the ring stays after the lift";
+}
+
+TEST_F(X11View, ControlAReachesTheFocusedWindowAsTheDeviceKeys) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  Key(XK_Control_L, true);
+  Key(XK_a, true);
+  Key(XK_a, false);
+  Key(XK_Control_L, false);
+  const std::vector<std::string> expected{"key down 17 WENLOX", "key down 65 WENLOX",
+                                          "key up 65 WENLOX", "key up 17 WENLOX"};
+  WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
+  EXPECT_EQ(Trace(), expected);
+}
+
+TEST_F(X11View, AKeyHeldWhenTheWindowLosesTheKeyboardComesUp) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  Key(XK_Shift_L, true);
+  WaitUntil([&] { return TraceHas("key down 16 WENLOX"); }, kPatience);
+  XSetInputFocus(display_, DefaultRootWindow(display_), RevertToParent, CurrentTime);
+  XSync(display_, False);
+  const std::vector<std::string> expected{"key down 16 WENLOX", "key up 16 WENLOX"};
+  WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
+  Key(XK_Shift_L, false);
+  EXPECT_EQ(Trace(), expected);
+}
+
+TEST_F(X11View, TheViewSleepsBetweenTicks) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  host::Surface screen;
+  ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
+  // Between two ticks, ten seconds apart, nothing wakes the process.
+  const long before = wenlox_->VoluntarySwitches();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_LE(wenlox_->VoluntarySwitches() - before, 2) << "the view wakes up between ticks";
+}
+
+void AskToClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
+TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {
+  for (const bool closeTheWindow : {true, false}) {
+    SCOPED_TRACE(closeTheWindow ? "the window closed" : "SIGTERM");
+    StartWenlox();
+    ASSERT_FALSE(HasFatalFailure());
+    if (closeTheWindow) {
+      AskToClose(display_, window_);
+    } else {
+      kill(wenlox_->pid(), SIGTERM);
+    }
+    EXPECT_EQ(wenlox_->WaitForExit(seconds(10)), 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(display_, window_); }, kPatience));
+    EXPECT_NE(harness::ReadFile(wenlox_->DevicePath("wenlox.log")).find(" - Init ended\n"),
+              std::string::npos);
+  }
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(NoDisplay, WenloxSaysSoOnceAndRunsHeadless) {
+  const struct {
+    const char* display;  // null: DISPLAY not set
+    std::string said;
+  } cases[] = {
+      {nullptr, "wenlox: no display (DISPLAY is not set); running headless\n"},
+      {":4093", "wenlox: no display (cannot open \":4093\"); running headless\n"},
+  };
+  for (const auto& run : cases) {
+    WenloxProcess wenlox;
+    std::map<std::string, std::string> environment;
+    if (run.display) environment["DISPLAY"] = run.display;
+    wenlox.Start(WENLOX_BINARY, environment);
+    EXPECT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << run.said;
+    kill(wenlox.pid(), SIGTERM);
+    EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0) << run.said;
+    EXPECT_EQ(Occurrences(wenlox.ErrorOutput(), run.said), 1) << wenlox.ErrorOutput();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "tests/support/wenlox_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/png_file.h"
+#include "tests/support/program_harness.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+WenloxProcess::WenloxProcess() {
+  std::string pattern = (fs::temp_directory_path() / "wenlox-process-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
+  home_ = made ? made : "";
+  fs::create_directories(home_ + "/runtime");
+  fs::permissions(home_ + "/runtime", fs::perms::owner_all);
+}
+
+WenloxProcess::~WenloxProcess() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(home_, ignored);
+}
+
+void WenloxProcess::Start(const std::string& binary,
+                          const std::map<std::string, std::string>& environment) {
+  const std::string errors = home_ + "/stderr";
+  child_ = fork();
+  if (child_ != 0) return;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
+                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE"}) {
+    unsetenv(name);
+  }
+  setenv("HOME", home_.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (home_ + "/runtime").c_str(), 1);
+  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  const int devnull = open("/dev/null", O_WRONLY);
+  const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(devnull, STDOUT_FILENO);
+  dup2(errorFile, STDERR_FILENO);
+  execl(binary.c_str(), "wenlox", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+bool WenloxProcess::WaitUntilPublished(std::chrono::seconds limit) const {
+  const std::string published = home_ + "/runtime/wenlox";
+  return WaitUntil(
+      [&] {
+        std::error_code error;
+        return fs::exists(published, error) && !fs::is_empty(published, error);
+      },
+      limit);
+}
+
+int WenloxProcess::WaitForExit(std::chrono::seconds limit) {
+  int status = 0;
+  const bool ended =
+      child_ > 0 && WaitUntil([&] { return waitpid(child_, &status, WNOHANG) == child_; }, limit);
+  if (!ended) return -1;
+  child_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+long WenloxProcess::VoluntarySwitches() const {
+  std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+      return std::atol(line.c_str() + line.find(':') + 1);
+    }
+  }
+  return -1;
+}
+
+host::Surface WenloxProcess::Screenshot(const std::string& path, std::chrono::seconds limit) const {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  kill(child_, SIGUSR1);
+  host::Surface picture;
+  WaitUntil(
+      [&] {
+        picture = ReadPng(path);
+        return picture.width > 0;
+      },
+      limit);
+  return picture;
+}
+
+std::string WenloxProcess::DevicePath(const std::string& relative) const {
+  return home_ + "/.local/share/wenlox/device/" + relative;
+}
+
+std::string WenloxProcess::ErrorOutput() const { return ReadFile(home_ + "/stderr"); }
+
+}  // namespace harness

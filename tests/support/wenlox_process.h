@@ -1,0 +1,57 @@
+// The real `wenlox` program as a child process in a fresh temporary home.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "host/surface.h"
+
+namespace harness {
+
+// Asks `condition` every 20 ms until it holds or `limit` has passed;
+// answers whether it held.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+class WenloxProcess {
+ public:
+  // Makes the home: HOME, with the runtime folder (mode 0700) inside.
+  WenloxProcess();
+  // Kills a child that still runs and removes the home.
+  ~WenloxProcess();
+  WenloxProcess(const WenloxProcess&) = delete;
+  WenloxProcess& operator=(const WenloxProcess&) = delete;
+
+  // Starts `binary` with HOME and XDG_RUNTIME_DIR in the home, no XDG data
+  // or config home, no DISPLAY and no WENLOX_ variables, then `environment`
+  // on top of that. Its standard error goes to a file of the home.
+  void Start(const std::string& binary, const std::map<std::string, std::string>& environment);
+  pid_t pid() const { return child_; }
+
+  // The program is known to run once its window is published to other copies.
+  bool WaitUntilPublished(std::chrono::seconds limit) const;
+  // The exit code (128 + the signal when one ended it); -1 while it runs on.
+  int WaitForExit(std::chrono::seconds limit);
+
+  // How often the process has given up the processor so far: it does when
+  // it sleeps, so a count that stays put means it did not wake up.
+  long VoluntarySwitches() const;
+
+  // Sends SIGUSR1 and answers the screenshot that it writes to `path`
+  // (empty when none comes within `limit`).
+  host::Surface Screenshot(const std::string& path, std::chrono::seconds limit) const;
+
+  const std::string& home() const { return home_; }
+  // A file of the device at its default place, e.g. DevicePath("screen.png").
+  std::string DevicePath(const std::string& relative) const;
+  std::string ErrorOutput() const;
+
+ private:
+  std::string home_;
+  pid_t child_ = -1;
+};
+
+}  // namespace harness
