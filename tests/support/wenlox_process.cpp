@@ -35,11 +35,14 @@ WenloxProcess::WenloxProcess() {
   fs::permissions(home_ + "/runtime", fs::perms::owner_all);
 }
 
+WenloxProcess::WenloxProcess(SameHomeAs sameHome) : home_(sameHome.first.home_), ownsHome_(false) {}
+
 WenloxProcess::~WenloxProcess() {
   if (child_ > 0) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
+  if (!ownsHome_) return;
   std::error_code ignored;
   fs::remove_all(home_, ignored);
 }

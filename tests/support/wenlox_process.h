@@ -20,7 +20,12 @@ class WenloxProcess {
  public:
   // Makes the home: HOME, with the runtime folder (mode 0700) inside.
   WenloxProcess();
-  // Kills a child that still runs and removes the home.
+  // Another process in the home of a first one, which keeps the home.
+  struct SameHomeAs {
+    const WenloxProcess& first;
+  };
+  explicit WenloxProcess(SameHomeAs sameHome);
+  // Kills a child that still runs and removes the home it made.
   ~WenloxProcess();
   WenloxProcess(const WenloxProcess&) = delete;
   WenloxProcess& operator=(const WenloxProcess&) = delete;
@@ -51,6 +56,7 @@ class WenloxProcess {
 
  private:
   std::string home_;
+  bool ownsHome_ = true;
   pid_t child_ = -1;
 };
 
