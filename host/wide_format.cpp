@@ -34,25 +34,25 @@ int ReadNumber(LPCWSTR& cursor) {
 
 // Reads the conversion that starts after a '%'; leaves `cursor` after it.
 ConversionSpec ReadSpec(LPCWSTR& cursor) {
-  ConversionSpec spec;
-  while (IsFlag(*cursor)) spec.flags += static_cast<char>(*cursor++);
-  if (IsDigit(*cursor)) spec.width = ReadNumber(cursor);
+  ConversionSpec conversion;
+  while (IsFlag(*cursor)) conversion.flags += static_cast<char>(*cursor++);
+  if (IsDigit(*cursor)) conversion.width = ReadNumber(cursor);
   if (*cursor == u'.') {
     ++cursor;
-    spec.precision = ReadNumber(cursor);
+    conversion.precision = ReadNumber(cursor);
   }
-  spec.letter = *cursor;
+  conversion.letter = *cursor;
   if (*cursor != 0) ++cursor;
-  return spec;
+  return conversion;
 }
 
 // The C library formats numbers, so that digits and rounding are its own.
 template <typename Value>
-std::u16string FormatNumber(const ConversionSpec& spec, Value value) {
-  std::string narrow = "%" + spec.flags;
-  if (spec.width >= 0) narrow += std::to_string(spec.width);
-  if (spec.precision >= 0) narrow += "." + std::to_string(spec.precision);
-  narrow += static_cast<char>(spec.letter);
+std::u16string FormatNumber(const ConversionSpec& conversion, Value value) {
+  std::string narrow = "%" + conversion.flags;
+  if (conversion.width >= 0) narrow += std::to_string(conversion.width);
+  if (conversion.precision >= 0) narrow += "." + std::to_string(conversion.precision);
+  narrow += static_cast<char>(conversion.letter);
   const int length = std::snprintf(nullptr, 0, narrow.c_str(), value);
   std::string digits(static_cast<std::size_t>(length) + 1, '\0');
   std::snprintf(digits.data(), digits.size(), narrow.c_str(), value);
@@ -60,30 +60,32 @@ std::u16string FormatNumber(const ConversionSpec& spec, Value value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string Pad(const ConversionSpec& spec, std::u16string text) {
-  if (spec.width < 0 || text.size() >= static_cast<std::size_t>(spec.width)) return text;
-  const std::u16string blanks(static_cast<std::size_t>(spec.width) - text.size(), u' ');
-  const bool leftAligned = spec.flags.find('-') != std::string::npos;
+std::u16string Pad(const ConversionSpec& conversion, std::u16string text) {
+  if (conversion.width < 0 || text.size() >= static_cast<std::size_t>(conversion.width))
+    return text;
+  const std::u16string blanks(static_cast<std::size_t>(conversion.width) - text.size(), u' ');
+  const bool leftAligned = conversion.flags.find('-') != std::string::npos;
   return leftAligned ? text + blanks : blanks + text;
 }
 
-std::u16string FormatString(const ConversionSpec& spec, LPCWSTR text) {
+std::u16string FormatString(const ConversionSpec& conversion, LPCWSTR text) {
   std::u16string_view value = text ? std::u16string_view(text) : std::u16string_view(u"(null)");
-  if (spec.precision >= 0) value = value.substr(0, static_cast<std::size_t>(spec.precision));
-  return Pad(spec, std::u16string(value));
+  if (conversion.precision >= 0)
+    value = value.substr(0, static_cast<std::size_t>(conversion.precision));
+  return Pad(conversion, std::u16string(value));
 }
 
 // Takes the list by pointer so that every conversion advances the same list.
-std::u16string Convert(const ConversionSpec& spec, std::va_list* arguments) {
-  switch (spec.letter) {
+std::u16string Convert(const ConversionSpec& conversion, std::va_list* arguments) {
+  switch (conversion.letter) {
     case u'd':
-      return FormatNumber(spec, va_arg(*arguments, int));
+      return FormatNumber(conversion, va_arg(*arguments, int));
     case u'u':
-      return FormatNumber(spec, va_arg(*arguments, unsigned int));
+      return FormatNumber(conversion, va_arg(*arguments, unsigned int));
     case u'f':
-      return FormatNumber(spec, va_arg(*arguments, double));
+      return FormatNumber(conversion, va_arg(*arguments, double));
     case u's':
-      return FormatString(spec, va_arg(*arguments, LPCWSTR));
+      return FormatString(conversion, va_arg(*arguments, LPCWSTR));
     default:
       return {};
   }
@@ -111,12 +113,12 @@ std::u16string FormatWide(LPCWSTR format, std::va_list arguments) {
       ++cursor;
       continue;
     }
-    const ConversionSpec spec = ReadSpec(cursor);
-    if (!IsKnownLetter(spec.letter)) {
+    const ConversionSpec conversion = ReadSpec(cursor);
+    if (!IsKnownLetter(conversion.letter)) {
       out.append(start, cursor);
       continue;
     }
-    out += Convert(spec, &remaining);
+    out += Convert(conversion, &remaining);
   }
   va_end(remaining);
   return out;
