@@ -106,7 +106,7 @@ std::u16string FaceNameOf(const LOGFONTW& logFont) {
 }
 
 std::string FamilyOf(const LOGFONTW& logFont) {
-  const std::string family = ToUtf8(FaceNameOf(logFont));
+  std::string family = ToUtf8(FaceNameOf(logFont));
   FaceFile file;
   if (!family.empty() && MatchFamily(family, false, &file)) return family;
   return HostFamily();
@@ -170,8 +170,9 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
   glyph.rows = static_cast<int>(bitmap.rows);
   glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
   for (int row = 0; row < glyph.rows; ++row) {
-    const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
-    std::copy(source, source + glyph.width, glyph.coverage.begin() + row * glyph.width);
+    const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+    std::copy(source, source + glyph.width,
+              glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
   }
   return glyph;
 }

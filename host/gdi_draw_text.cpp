@@ -77,7 +77,7 @@ void WrapParagraph(ScaledFont& font, const std::u32string& paragraph, int width,
 
 std::vector<std::u32string> LayoutLines(ScaledFont& font, const std::u32string& text,
                                         const RECT& rect, UINT format) {
-  const auto paragraphs = Paragraphs(text, (format & DT_SINGLELINE) != 0);
+  auto paragraphs = Paragraphs(text, (format & DT_SINGLELINE) != 0);
   if ((format & DT_WORDBREAK) == 0 || (format & DT_SINGLELINE) != 0) return paragraphs;
   std::vector<std::u32string> lines;
   for (const auto& paragraph : paragraphs) {

@@ -15,7 +15,7 @@ namespace host::netlink {
 namespace {
 
 // Large enough for the biggest batch the kernel puts in one datagram.
-constexpr std::size_t kReceiveBufferBytes = 64 * 1024;
+constexpr std::size_t kReceiveBufferBytes = std::size_t{64} * 1024;
 
 struct LinkRequest {
   nlmsghdr header;

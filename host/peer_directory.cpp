@@ -155,7 +155,9 @@ std::vector<FoundEntry> ReadEntries(const std::string& directory) {
   while (dirent* item = readdir(listing)) {
     std::string name = item->d_name;
     if (!name.starts_with(kEntryPrefix) || name.ends_with(".new")) continue;
-    std::string path = directory + "/" + name;
+    std::string path = directory;
+    path += "/";
+    path += name;
     std::optional<std::string> content = ReadTrustedFile(path);
     FoundEntry found{path, {}};
     if (content && ParseEntry(*content, &found.entry)) entries.push_back(std::move(found));

@@ -55,7 +55,8 @@ LONG ChangeRegistry(Change change) {
   host::registry::ReloadRegistry();
   Content changed = host::registry::CurrentRegistry();
   if (!change(changed)) return ERROR_FILE_NOT_FOUND;
-  return host::registry::StoreRegistry(changed) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return static_cast<LONG>(host::registry::StoreRegistry(changed) ? ERROR_SUCCESS
+                                                                  : ERROR_ACCESS_DENIED);
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
 
 LONG RegCloseKey(HKEY key) {
   if (IsRoot(key)) return ERROR_SUCCESS;
-  return openKeys.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  return static_cast<LONG>(openKeys.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
 }
 
 namespace host {

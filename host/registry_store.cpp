@@ -15,7 +15,7 @@ namespace host::registry {
 namespace {
 
 // A registry file is a few hundred bytes; a larger one is read only this far.
-constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 

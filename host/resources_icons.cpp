@@ -103,7 +103,7 @@ std::uint32_t ColourAt(const Resource& image, const BitmapLayout& layout, int x,
   std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(layout.bitCount);
   unsigned shift = 8 - static_cast<unsigned>(layout.bitCount) - static_cast<unsigned>(bit % 8);
   std::uint32_t index = (line[bit / 8] >> shift) & ((1u << layout.bitCount) - 1);
-  std::size_t entry = layout.paletteOffset + 4 * index;
+  std::size_t entry = layout.paletteOffset + std::size_t{4} * index;
   if (entry + 4 > layout.colourOffset) return 0;
   return ReadLittle(image.data + entry, 3);  // blue, green, red: 0x00RRGGBB
 }
@@ -112,14 +112,16 @@ bool DecodeImage(const Resource& image, Icon* icon) {
   BitmapLayout layout;
   if (!ReadLayout(image, &layout)) return false;
   icon->colour.Resize(layout.width, layout.height);
-  icon->mask.assign(static_cast<std::size_t>(layout.width * layout.height), false);
+  icon->mask.assign(
+      static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), false);
   for (int y = 0; y < layout.height; ++y) {
     int row = layout.height - 1 - y;  // stored bottom up
     const unsigned char* maskLine =
         image.data + layout.maskOffset + layout.maskStride * static_cast<std::size_t>(row);
     for (int x = 0; x < layout.width; ++x) {
       bool transparent = (maskLine[x / 8] >> (7 - x % 8)) & 1;
-      icon->mask[static_cast<std::size_t>(y * layout.width + x)] = transparent;
+      icon->mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width) +
+                 static_cast<std::size_t>(x)] = transparent;
       icon->colour.At(x, y) = transparent ? 0 : ColourAt(image, layout, x, row);
     }
   }

@@ -41,7 +41,7 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int maxCount) {
     return 0;
   }
   int copied = length < maxCount - 1 ? length : maxCount - 1;
-  for (int i = 0; i < copied; ++i) buffer[i] = ReadWord(units + 2 * i);
+  for (int i = 0; i < copied; ++i) buffer[i] = ReadWord(units + std::ptrdiff_t{2} * i);
   buffer[copied] = 0;
   return copied;
 }

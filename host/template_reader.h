@@ -36,7 +36,9 @@ class TemplateReader {
   // Units up to the terminator, which is consumed.
   std::u16string Text() {
     std::u16string text;
-    for (std::uint16_t unit = Word(); ok_ && unit != 0; unit = Word()) text += unit;
+    for (std::uint16_t unit = Word(); ok_ && unit != 0; unit = Word()) {
+      text += static_cast<char16_t>(unit);
+    }
     return text;
   }
   void AlignToDword() {

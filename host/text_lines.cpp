@@ -46,7 +46,8 @@ RECT DrawLine(ScaledFont& font, Surface& surface, const RECT& clip, int x, int t
     const int fromY = std::max(glyphTop, static_cast<int>(clip.top));
     const int toY = std::min(glyphTop + glyph.rows, static_cast<int>(clip.bottom));
     for (int y = fromY; y < toY; ++y) {
-      const std::uint8_t* row = glyph.coverage.data() + (y - glyphTop) * glyph.width;
+      const std::uint8_t* row =
+          glyph.coverage.data() + static_cast<std::ptrdiff_t>(y - glyphTop) * glyph.width;
       for (int sx = fromX; sx < toX; ++sx) {
         const unsigned coverage = row[sx - left];
         if (coverage == 0) continue;

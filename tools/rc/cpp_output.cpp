@@ -80,8 +80,15 @@ std::string GenerateSource(const std::vector<CompiledResource>& resources,
   code += "const host::Resource kResources[] = {\n";
   for (std::size_t i = 0; i < resources.size(); ++i) {
     std::string data = "kData" + std::to_string(i);
-    code += "    {" + KeyInitializer(resources[i].type) + ", " + KeyInitializer(resources[i].name) +
-            ", " + data + ", sizeof " + data + "},\n";
+    code += "    {";
+    code += KeyInitializer(resources[i].type);
+    code += ", ";
+    code += KeyInitializer(resources[i].name);
+    code += ", ";
+    code += data;
+    code += ", sizeof ";
+    code += data;
+    code += "},\n";
   }
   code += "};\n\n}  // namespace\n\nconst host::ResourceModule " + variableName +
           "{kResources, sizeof kResources / sizeof kResources[0]};\n";
