@@ -152,8 +152,8 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
 // Sends WM_CREATE to the window procedure before it returns; a procedure
 // that answers -1 makes the creation fail (none is returned).
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* createParam);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
