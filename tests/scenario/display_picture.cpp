@@ -105,6 +105,28 @@ TEST(DisplayPicture, TheBackgroundIsTheTaskbarColumnLeftOfTheDisplay) {
   EXPECT_EQ(display.seen.At(29, 25), 0xFF00FFu);
 }
 
+TEST(DisplayPicture, MovingTheDisplayMovesItsBackgroundAtTheNextPaint) {
+  ScriptedDevice device;
+  host::scripted::At(500, [] {
+    HWND taskbar = host::TaskbarWindow();
+    HDC dc = GetDC(taskbar);
+    for (int y = 0; y < 26; ++y) SetPixel(dc, 149, y, RGB(255, 0, 255));
+    ReleaseDC(taskbar, dc);
+    // As the settings' position slider moves it.
+    appState.settings.taskbarX = 150;
+    SetWindowPos(appState.mainWindow, HWND_TOPMOST, 150, 0, 30, 26, SWP_NOSIZE | SWP_SHOWWINDOW);
+  });
+  Comparison beforePaint;
+  Comparison afterPaint;
+  host::scripted::At(1000, [&] { beforePaint = CompareDisplay(150, 1, {u"0k", u"0k", false}); });
+  host::scripted::At(10500, [&] { afterPaint = CompareDisplay(150, 1, {u"0k", u"0k", false}); });
+  CloseProgramAt(11000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_NE(beforePaint.seen.At(0, 0), 0xFF00FFu) << "the old picture moves along until a paint";
+  EXPECT_EQ(afterPaint.seen.pixels, afterPaint.expected.pixels);
+  EXPECT_EQ(afterPaint.seen.At(0, 0), 0xFF00FFu);
+}
+
 TEST(DisplayPicture, ScaleTwoDoublesTheDisplayAndItsFont) {
   ScriptedDevice device({480, 640});
   Comparison display;
