@@ -18,6 +18,7 @@
 #include "host/host.h"
 #include "host/peer_directory.h"
 #include "platform/windows.h"
+#include "tests/support/temporary_home.h"
 
 namespace {
 
@@ -83,9 +84,8 @@ void PublishUntilTold(Peer& test) {
 class PeerWindows : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-peers-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtime_ = pattern;
+    runtime_ = harness::MakeTemporaryDirectory("wenlox-peers");
+    ASSERT_FALSE(runtime_.empty());
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     directory_ = runtime_ + "/wenlox";
   }

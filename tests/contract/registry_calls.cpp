@@ -12,6 +12,7 @@
 
 #include "host/host.h"
 #include "platform/registry.h"
+#include "tests/support/temporary_home.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ mode_t ModeOf(const std::string& path) {
 class RegistryCalls : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "wenlox-registry-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
+    home_ = harness::MakeTemporaryDirectory("wenlox-registry");
     setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
     host::ResetRegistry();
   }

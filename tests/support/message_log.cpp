@@ -7,23 +7,11 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/temporary_home.h"
+
 namespace message_log {
 
 namespace {
-
-// The device keeps its files, its registry and its published windows in a
-// home of its own for each test.
-std::string MakeTemporaryHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-windows-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  setenv("HOME", pattern.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-  std::filesystem::create_directories(pattern + "/runtime");
-  std::filesystem::permissions(pattern + "/runtime", std::filesystem::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", (pattern + "/runtime").c_str(), 1);
-  return pattern;
-}
 
 struct LogState {
   std::vector<Received> received;
@@ -144,7 +132,7 @@ void Name(HWND window, const char* name) {
 
 void ScriptedBoot::SetUp() {
   State() = LogState{};
-  State().home = MakeTemporaryHome();
+  State().home = harness::MakeDeviceHome("wenlox-windows");
   host::DeviceConfig config;
   config.source = Source();
   host::Boot(config);

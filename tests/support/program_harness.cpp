@@ -8,28 +8,13 @@
 
 #include "app/app_state.h"
 #include "platform/entry.h"
+#include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
 
 namespace harness {
 
-namespace {
-
-std::string MakeTemporaryHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-test-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
-}
-
-}  // namespace
-
-ScriptedDevice::ScriptedDevice(const DeviceOptions& options) : home_(MakeTemporaryHome()) {
-  setenv("HOME", home_.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
-  std::filesystem::create_directories(home_ + "/runtime");
-  std::filesystem::permissions(home_ + "/runtime", std::filesystem::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", (home_ + "/runtime").c_str(), 1);
-
+ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
+    : home_(MakeDeviceHome("wenlox-test")) {
   host::DeviceConfig config;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;

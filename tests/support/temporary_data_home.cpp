@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/temporary_home.h"
+
 namespace harness {
 
 namespace {
@@ -25,9 +27,7 @@ void Restore(const char* name, bool had, const std::string& saved) {
 }  // namespace
 
 TemporaryDataHome::TemporaryDataHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wenlox-files-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  home_ = made ? made : "";
+  home_ = MakeTemporaryDirectory("wenlox-files");
   hadHome_ = Save("HOME", savedHome_);
   hadDataHome_ = Save("XDG_DATA_HOME", savedDataHome_);
   setenv("HOME", home_.c_str(), 1);

@@ -13,6 +13,7 @@
 
 #include "tests/support/png_file.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/temporary_home.h"
 
 namespace harness {
 
@@ -28,9 +29,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 WenloxProcess::WenloxProcess() {
-  std::string pattern = (fs::temp_directory_path() / "wenlox-process-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  home_ = made ? made : "";
+  home_ = MakeTemporaryDirectory("wenlox-process");
   fs::create_directories(home_ + "/runtime");
   fs::permissions(home_ + "/runtime", fs::perms::owner_all);
 }
