@@ -12,6 +12,7 @@
 #include "host/menu_template.h"
 #include "host/scripted.h"
 #include "platform/control_styles.h"
+#include "tests/support/dialog_controls.h"
 #include "tests/support/message_log.h"
 #include "wenlox_resources.h"
 
@@ -145,46 +146,28 @@ TEST_F(Resources, SettingsDialogTemplateHoldsItsFourteenControls) {
   EXPECT_EQ(dialog.width, 156);
   EXPECT_EQ(dialog.height, 168);
 
-  struct Expected {
-    WORD id;
-    std::u16string className;
-    std::u16string text;
-    int x, y, width, height;
-    DWORD style;  // besides WS_CHILD | WS_VISIBLE
-  };
-  const Expected expected[] = {
-      {1000, u"Button", u"OK", 99, 149, 50, 12, BS_PUSHBUTTON | WS_TABSTOP},
-      {1012, u"Static", u"Соединение", 7, 27, 42, 8, SS_LEFT | WS_GROUP},
-      {1001, u"ComboBox", u"", 60, 27, 89, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-      {1002, u"Button", u"Прятать в оффлайне", 7, 41, 87, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-      {1003, u"Button", u"Онлайн", 19, 71, 41, 10, BS_AUTORADIOBUTTON},
-      {1004, u"Button", u"Оффлайн", 84, 71, 48, 10, BS_AUTORADIOBUTTON},
-      {1005, u"Button", u"Button1", 7, 82, 142, 11, BS_PUSHBUTTON | WS_TABSTOP},
-      {1006, u"Button", u"Button2", 7, 93, 142, 11, BS_PUSHBUTTON | WS_TABSTOP},
-      {1008, u"Button", u"Сброс", 98, 43, 51, 9, BS_PUSHBUTTON | WS_TABSTOP},
+  const DWORD shown = WS_CHILD | WS_VISIBLE;
+  const harness::ExpectedControl expected[] = {
+      {1000, u"Button", u"OK", 99, 149, 50, 12, shown | BS_PUSHBUTTON | WS_TABSTOP},
+      {1012, u"Static", u"Соединение", 7, 27, 42, 8, shown | SS_LEFT | WS_GROUP},
+      {1001, u"ComboBox", u"", 60, 27, 89, 60, shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+      {1002, u"Button", u"Прятать в оффлайне", 7, 41, 87, 10, shown | BS_AUTOCHECKBOX | WS_TABSTOP},
+      {1003, u"Button", u"Онлайн", 19, 71, 41, 10, shown | BS_AUTORADIOBUTTON},
+      {1004, u"Button", u"Оффлайн", 84, 71, 48, 10, shown | BS_AUTORADIOBUTTON},
+      {1005, u"Button", u"Button1", 7, 82, 142, 11, shown | BS_PUSHBUTTON | WS_TABSTOP},
+      {1006, u"Button", u"Button2", 7, 93, 142, 11, shown | BS_PUSHBUTTON | WS_TABSTOP},
+      {1008, u"Button", u"Сброс", 98, 43, 51, 9, shown | BS_PUSHBUTTON | WS_TABSTOP},
       {1009, u"msctls_trackbar32", u"", 7, 0, 142, 12,
-       TBS_AUTOTICKS | TBS_TOP | TBS_NOTICKS | WS_TABSTOP},
-      {1011, u"Static", u"Положение окна в панели задач", 7, 11, 142, 8, SS_CENTER | WS_GROUP},
-      {1010, u"ComboBox", u"", 7, 149, 77, 37, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP},
-      {1013, u"Button", u"Иконка в трее", 7, 52, 65, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+       shown | TBS_AUTOTICKS | TBS_TOP | TBS_NOTICKS | WS_TABSTOP},
+      {1011, u"Static", u"Положение окна в панели задач", 7, 11, 142, 8,
+       shown | SS_CENTER | WS_GROUP},
+      {1010, u"ComboBox", u"", 7, 149, 77, 37, shown | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP},
+      {1013, u"Button", u"Иконка в трее", 7, 52, 65, 10, shown | BS_AUTOCHECKBOX | WS_TABSTOP},
       {1018, u"Edit", u"", 7, 106, 142, 40,
-       ES_MULTILINE | ES_READONLY | ES_CENTER | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_BORDER |
-           WS_VSCROLL | WS_TABSTOP},
+       shown | ES_MULTILINE | ES_READONLY | ES_CENTER | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+           WS_BORDER | WS_VSCROLL | WS_TABSTOP},
   };
-  ASSERT_EQ(dialog.controls.size(), std::size(expected));
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    const host::DialogControl& control = dialog.controls[i];
-    SCOPED_TRACE(expected[i].id);
-    EXPECT_EQ(control.id, expected[i].id);
-    EXPECT_EQ(control.className, expected[i].className);
-    EXPECT_EQ(control.text, expected[i].text);
-    EXPECT_EQ(control.x, expected[i].x);
-    EXPECT_EQ(control.y, expected[i].y);
-    EXPECT_EQ(control.width, expected[i].width);
-    EXPECT_EQ(control.height, expected[i].height);
-    EXPECT_EQ(control.style, WS_CHILD | WS_VISIBLE | expected[i].style);
-    EXPECT_EQ(control.exStyle, 0u);
-  }
+  harness::ExpectControls(dialog.controls, expected);
 }
 
 TEST_F(Resources, ContextMenuHasOnePopupWithItsFourItems) {

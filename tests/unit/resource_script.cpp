@@ -11,6 +11,7 @@
 #include "host/resource_module.h"
 #include "platform/control_styles.h"
 #include "platform/resources.h"
+#include "tests/support/dialog_controls.h"
 #include "tools/rc/script_compiler.h"
 
 namespace {
@@ -131,16 +132,8 @@ TEST(ResourceScript, DialogCarriesItsStylesFontAndControls) {
   EXPECT_EQ(dialog.width, 156);
   EXPECT_EQ(dialog.height, 168);
 
-  struct Expected {
-    WORD id;
-    std::u16string className;
-    std::u16string text;
-    int x, y, width, height;
-    DWORD style;
-    DWORD exStyle;
-  };
   const DWORD shown = WS_CHILD | WS_VISIBLE;
-  const Expected expected[] = {
+  const harness::ExpectedControl expected[] = {
       {1000, u"Button", u"OK", 99, 149, 50, 12, shown | BS_PUSHBUTTON | WS_TABSTOP, 0},
       {1012, u"Static", u"Текст", 7, 27, 42, 8, shown | SS_LEFT | WS_GROUP, 0},
       {1001, u"ComboBox", u"", 60, 27, 89, 60, shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
@@ -151,20 +144,7 @@ TEST(ResourceScript, DialogCarriesItsStylesFontAndControls) {
       {1009, u"msctls_trackbar32", u"", 7, 0, 142, 12, shown | TBS_TOP | WS_TABSTOP, 0},
       {1020, u"Button", u"x", 1, 2, 3, 4, shown | BS_AUTOCHECKBOX, WS_EX_TOPMOST},
   };
-  ASSERT_EQ(dialog.controls.size(), std::size(expected));
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    const host::DialogControl& control = dialog.controls[i];
-    SCOPED_TRACE(expected[i].id);
-    EXPECT_EQ(control.id, expected[i].id);
-    EXPECT_EQ(control.className, expected[i].className);
-    EXPECT_EQ(control.text, expected[i].text);
-    EXPECT_EQ(control.x, expected[i].x);
-    EXPECT_EQ(control.y, expected[i].y);
-    EXPECT_EQ(control.width, expected[i].width);
-    EXPECT_EQ(control.height, expected[i].height);
-    EXPECT_EQ(control.style, expected[i].style);
-    EXPECT_EQ(control.exStyle, expected[i].exStyle);
-  }
+  harness::ExpectControls(dialog.controls, expected);
 }
 
 TEST(ResourceScript, TruncatedTemplatesAreRefusedByTheirReaders) {
