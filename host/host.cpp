@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/clock.h"
-#include "host/event_source.h"
-#include "host/screen.h"
-#include "host/shell_host.h"
+#include "host/system/clock.h"
+#include "host/system/event_source.h"
+#include "host/drawing/screen.h"
+#include "host/shell/shell_host.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "host/dialup_script.h"
-#include "host/scripted.h"
+#include "host/dialup/script.h"
+#include "host/events/scripted.h"
 #include "platform/planner.h"
 #include "platform/ras.h"
 #include "platform/windows.h"

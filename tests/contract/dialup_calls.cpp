@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dialup_script.h"
+#include "host/dialup/script.h"
 #include "platform/ras.h"
 #include "tests/support/program_harness.h"
 

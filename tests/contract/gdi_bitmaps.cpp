@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/gdi_objects.h"
+#include "host/drawing/objects.h"
 #include "host/host.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/screenshot.h"
+#include "host/drawing/screenshot.h"
 #include "tests/support/message_log.h"
 
 namespace {

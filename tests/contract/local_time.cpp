@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/clock.h"
+#include "host/system/clock.h"
 #include "platform/time.h"
 
 namespace {

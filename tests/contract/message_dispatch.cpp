@@ -1,6 +1,6 @@
 // Posting, sending, retrieving and dispatching messages; paints; input.
-#include "host/scripted.h"
-#include "host/window_access.h"
+#include "host/events/scripted.h"
+#include "host/drawing/window_access.h"
 #include "tests/support/message_log.h"
 
 namespace {

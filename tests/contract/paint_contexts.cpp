@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/gdi_objects.h"
+#include "host/drawing/objects.h"
 #include "host/host.h"
-#include "host/screen.h"
+#include "host/drawing/screen.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "tests/support/scripted_host.h"

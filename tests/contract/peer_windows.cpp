@@ -1,7 +1,7 @@
 // Windows of other Wenlox processes of the same user: found through the
 // shared runtime directory, raised on request, and never believed when an
 // entry is stale or could have been written by someone else.
-#include "host/peer_windows.h"
+#include "host/windowing/peer_windows.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/peer_directory.h"
+#include "host/windowing/peer_directory.h"
 #include "platform/windows.h"
 #include "tests/support/temporary_home.h"
 

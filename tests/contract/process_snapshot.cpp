@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/processes.h"
-#include "host/utf8.h"
+#include "host/system/processes.h"
+#include "host/system/utf8.h"
 #include "platform/toolhelp.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_template.h"
-#include "host/icon_access.h"
-#include "host/menu_template.h"
-#include "host/scripted.h"
+#include "host/resources/dialog_template.h"
+#include "host/drawing/icon_access.h"
+#include "host/resources/menu_template.h"
+#include "host/events/scripted.h"
 #include "platform/control_styles.h"
 #include "tests/support/dialog_controls.h"
 #include "tests/support/message_log.h"

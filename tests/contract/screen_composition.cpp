@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/screen.h"
+#include "host/drawing/screen.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "tests/support/scripted_host.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/host.h"
-#include "host/screen.h"
-#include "host/screenshot.h"
+#include "host/drawing/screen.h"
+#include "host/drawing/screenshot.h"
 #include "tests/support/png_file.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temporary_data_home.h"

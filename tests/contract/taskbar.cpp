@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/screen.h"
-#include "host/scripted.h"
-#include "host/shell_records.h"
+#include "host/drawing/screen.h"
+#include "host/events/scripted.h"
+#include "host/shell/shell_records.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/shell.h"

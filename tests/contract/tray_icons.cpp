@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host.h"
-#include "host/shell_records.h"
+#include "host/shell/shell_records.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
 #include "tests/support/scripted_host.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "host/screen.h"
-#include "host/window_access.h"
+#include "host/drawing/screen.h"
+#include "host/drawing/window_access.h"
 #include "tests/support/message_log.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "host/scripted.h"
+#include "host/events/scripted.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"

@@ -10,9 +10,9 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "host/dialup_script.h"
-#include "host/scripted.h"
-#include "host/shell_records.h"
+#include "host/dialup/script.h"
+#include "host/events/scripted.h"
+#include "host/shell/shell_records.h"
 #include "platform/windows.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"

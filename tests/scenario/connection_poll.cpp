@@ -17,8 +17,8 @@
 
 #include "app/app_state.h"
 #include "connection/connect.h"
-#include "host/dialup_script.h"
-#include "host/window_access.h"
+#include "host/dialup/script.h"
+#include "host/drawing/window_access.h"
 #include "platform/windows.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"

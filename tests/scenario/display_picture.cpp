@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "host/dialup_script.h"
-#include "host/scripted.h"
-#include "host/shell_records.h"
+#include "host/dialup/script.h"
+#include "host/events/scripted.h"
+#include "host/shell/shell_records.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "host/dialup_script.h"
-#include "host/scripted.h"
-#include "host/shell_records.h"
+#include "host/dialup/script.h"
+#include "host/events/scripted.h"
+#include "host/shell/shell_records.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 

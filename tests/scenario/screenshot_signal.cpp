@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "host/screen.h"
-#include "host/scripted.h"
+#include "host/drawing/screen.h"
+#include "host/events/scripted.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"

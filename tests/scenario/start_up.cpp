@@ -5,9 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/interface_text.h"
-#include "host/message_boxes.h"
-#include "host/processes.h"
-#include "host/scripted.h"
+#include "host/windowing/message_boxes.h"
+#include "host/system/processes.h"
+#include "host/events/scripted.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 

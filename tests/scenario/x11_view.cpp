@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/surface.h"
+#include "host/drawing/surface.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
 #include "ui/display_geometry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_template.h"
+#include "host/resources/dialog_template.h"
 
 namespace harness {
 

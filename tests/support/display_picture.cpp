@@ -1,6 +1,6 @@
 #include "tests/support/display_picture.h"
 
-#include "host/screen.h"
+#include "host/drawing/screen.h"
 #include "platform/gdi.h"
 
 namespace harness {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/surface.h"
+#include "host/drawing/surface.h"
 #include "platform/types.h"
 
 namespace harness {

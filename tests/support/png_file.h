@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/surface.h"
+#include "host/drawing/surface.h"
 
 namespace harness {
 

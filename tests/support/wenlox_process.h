@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "host/surface.h"
+#include "host/drawing/surface.h"
 
 namespace harness {
 

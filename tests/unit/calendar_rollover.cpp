@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "host/clock.h"
+#include "host/system/clock.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
 #include "traffic/calendar.h"

@@ -1,4 +1,4 @@
-#include "host/registry_file_format.h"
+#include "host/registry/file_format.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_template.h"
-#include "host/menu_template.h"
-#include "host/resource_module.h"
+#include "host/resources/dialog_template.h"
+#include "host/resources/menu_template.h"
+#include "host/resources/resource_module.h"
 #include "platform/control_styles.h"
 #include "platform/resources.h"
 #include "tests/support/dialog_controls.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "host/message_boxes.h"
+#include "host/windowing/message_boxes.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 

@@ -2,8 +2,8 @@
 // context-menu gesture when it has been held long enough.
 #include <gtest/gtest.h>
 
-#include "host/event_source.h"
-#include "host/x11_stylus_hold.h"
+#include "host/system/event_source.h"
+#include "host/events/x11_stylus_hold.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "host/x11_keys.h"
+#include "host/events/x11_keys.h"
 #include "platform/windows.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // How many window pixels the view gives each device pixel.
 #include <gtest/gtest.h>
 
-#include "host/x11_view_options.h"
+#include "host/events/x11_view_options.h"
 
 namespace {
 

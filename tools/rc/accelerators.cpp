@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "host/resource_module.h"
+#include "host/resources/resource_module.h"
 #include "platform/resources.h"
 #include "tools/rc/script_error.h"
 #include "tools/rc/statements.h"

@@ -1,5 +1,5 @@
 // DIALOG and DIALOGEX both become the classic template, the only one the
-// device reads; its layout is described in host/dialog_template.h.
+// device reads; its layout is described in host/resources/dialog_template.h.
 //
 // Every control is WS_CHILD | WS_VISIBLE, its kind's own style and the
 // default styles of its statement, and whatever styles the statement adds:
@@ -13,7 +13,7 @@
 //   CONTROL          the class it names          (none)
 #include <cctype>
 
-#include "host/dialog_template.h"
+#include "host/resources/dialog_template.h"
 #include "platform/control_styles.h"
 #include "platform/windows.h"
 #include "tools/rc/script_error.h"

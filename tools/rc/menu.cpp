@@ -1,4 +1,4 @@
-#include "host/resource_module.h"
+#include "host/resources/resource_module.h"
 #include "tools/rc/script_error.h"
 #include "tools/rc/statements.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "host/resource_module.h"
+#include "host/resources/resource_module.h"
 #include "tools/rc/script_error.h"
 #include "tools/rc/statements.h"
 

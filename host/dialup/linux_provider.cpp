@@ -1,0 +1,248 @@
+// The Linux interfaces as dial-up connections: every interface is a
+// phonebook entry, one that is up is an active connection, connected once
+// it runs; its counts are its bytes sent and received since it came up, cut
+// to 32 bits. (The kernel's own counts run on across down and up.)
+#include <net/if.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "host/system/clock.h"
+#include "host/dialup/provider.h"
+#include "host/system/event_source.h"
+#include "host/dialup/netlink_links.h"
+
+namespace host::dialup {
+
+namespace {
+
+constexpr std::int64_t kLookAgainMs = 250;
+
+// Decodes the interface's UTF-8 name into at most 20 UTF-16 units; a broken
+// sequence becomes U+FFFD.
+EntryName WidenedName(const char* name) {
+  EntryName entry{};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+  int units = 0;
+  while (*bytes != 0 && units < RAS_MaxEntryName) {
+    char32_t code = *bytes++;
+    int following = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+    if (code >= 0x80 && following == 0) code = 0xFFFD;
+    if (following > 0) code &= 0x3Fu >> following;
+    for (; following > 0; --following) {
+      if ((*bytes & 0xC0) != 0x80) {
+        code = 0xFFFD;
+        break;
+      }
+      code = (code << 6) | (*bytes++ & 0x3F);
+    }
+    if (code > 0xFFFF && units + 2 > RAS_MaxEntryName) break;
+    if (code > 0xFFFF) {
+      entry.units[units++] = static_cast<WCHAR>(0xD800 + ((code - 0x10000) >> 10));
+      code = 0xDC00 + ((code - 0x10000) & 0x3FF);
+    }
+    entry.units[units++] = static_cast<WCHAR>(code);
+  }
+  return entry;
+}
+
+bool SameEntry(const EntryName& left, const EntryName& right) {
+  return std::u16string_view(left.units) == std::u16string_view(right.units);
+}
+
+DWORD ErrorOfErrno(int error) {
+  if (error == EPERM || error == EACCES) return ERROR_ACCESS_DENIED;
+  if (error == ENODEV || error == ENXIO) return ERROR_INVALID_HANDLE;
+  return ERROR_GEN_FAILURE;
+}
+
+class LinuxInterfaces final : public Provider {
+ public:
+  DWORD ActiveLinks(std::vector<ActiveLink>* links) override {
+    links->clear();
+    if (!Refresh()) return ERROR_GEN_FAILURE;
+    for (const netlink::LinkRecord& link : interfaces_) {
+      const Known* known = KnownByIndex(link.index);
+      if (known->handle != 0) links->push_back(ActiveLink{known->handle, WidenedName(link.name)});
+    }
+    return ERROR_SUCCESS;
+  }
+
+  DWORD LinkState(DWORD handle, RASCONNSTATE* state) override {
+    netlink::LinkRecord link{};
+    const DWORD error = ReadActive(handle, &link);
+    if (error != ERROR_SUCCESS) return error;
+    *state = (link.flags & IFF_RUNNING) ? RASCS_Connected : RASCS_OpenPort;
+    return ERROR_SUCCESS;
+  }
+
+  DWORD Counts(DWORD handle, LinkCounts* counts) override {
+    netlink::LinkRecord link{};
+    const DWORD error = ReadActive(handle, &link);
+    if (error != ERROR_SUCCESS) return error;
+    const Known* known = KnownByHandle(handle);
+    counts->sent = static_cast<DWORD>(link.sentBytes - known->sentAtUp);
+    counts->received = static_cast<DWORD>(link.receivedBytes - known->receivedAtUp);
+    return ERROR_SUCCESS;
+  }
+
+  DWORD Entries(std::vector<EntryName>* entries) override {
+    entries->clear();
+    if (!Refresh()) return ERROR_GEN_FAILURE;
+    for (const netlink::LinkRecord& link : interfaces_) {
+      entries->push_back(WidenedName(link.name));
+    }
+    return ERROR_SUCCESS;
+  }
+
+  // Without the right to take the interface down this fails, and nothing
+  // is said: the caller does not report it either.
+  DWORD HangUp(DWORD handle) override {
+    netlink::LinkRecord link{};
+    const DWORD error = ReadActive(handle, &link);
+    if (error != ERROR_SUCCESS) return error;
+    const int failure = netlink::SetInterfaceUp(link.name, false);
+    if (failure != 0) return ErrorOfErrno(failure);
+    Note(link.index, link, false);
+    return ERROR_SUCCESS;
+  }
+
+  bool StartEntry(const EntryName& entry) override {
+    const netlink::LinkRecord* link = FindInterface(entry);
+    if (link == nullptr) return false;
+    if (link->flags & IFF_UP) return true;
+    return netlink::SetInterfaceUp(link->name, true) == 0;
+  }
+
+  bool EntryRunning(const EntryName& entry) override {
+    watch_.Drain();
+    const netlink::LinkRecord* link = FindInterface(entry);
+    return link != nullptr && (link->flags & IFF_UP) && (link->flags & IFF_RUNNING);
+  }
+
+  // Wakes on the kernel's news of any link. Without it, or in virtual time,
+  // where the kernel's changes cannot be waited for, looks again in steps.
+  void AwaitChange(std::int64_t untilMs) override {
+    const int descriptor = watch_.Descriptor();
+    const std::int64_t now = clock::MonotonicMs();
+    if (descriptor < 0 || clock::IsVirtual()) {
+      CurrentEventSource().Sleep(std::min(untilMs, now + kLookAgainMs));
+      return;
+    }
+    if (untilMs <= now) return;
+    pollfd watched{descriptor, POLLIN, 0};
+    poll(&watched, 1, static_cast<int>(std::min<std::int64_t>(untilMs - now, INT32_MAX)));
+  }
+
+  void Reset() {
+    reader_.Close();
+    watch_.Close();
+    known_.clear();
+    nextHandle_ = 1;
+  }
+
+ private:
+  // What the provider has seen of an interface. While it is up it has a
+  // handle, and its counts are taken from where they stood when it came up;
+  // one that was already up when first seen counts from its start.
+  struct Known {
+    int index;
+    DWORD handle;  // 0 while down
+    std::uint64_t sentAtUp;
+    std::uint64_t receivedAtUp;
+    bool seen;
+  };
+
+  // Reads every interface and brings what is known of them up to date.
+  bool Refresh() {
+    if (!reader_.ReadAll(&interfaces_)) return false;
+    for (Known& known : known_) known.seen = false;
+    for (const netlink::LinkRecord& link : interfaces_) {
+      Note(link.index, link, (link.flags & IFF_UP) != 0).seen = true;
+    }
+    std::erase_if(known_, [](const Known& known) { return !known.seen; });
+    return true;
+  }
+
+  // Records that the interface is up or down now; one that comes up after
+  // it was seen down gets a new handle and counts from here.
+  Known& Note(int index, const netlink::LinkRecord& link, bool up) {
+    Known* known = KnownByIndex(index);
+    if (known == nullptr) {
+      known_.push_back(Known{index, 0, 0, 0, false});
+      known = &known_.back();
+      if (up) known->handle = NewHandle();
+      return *known;
+    }
+    if (!up) {
+      known->handle = 0;
+    } else if (known->handle == 0) {
+      known->handle = NewHandle();
+      known->sentAtUp = link.sentBytes;
+      known->receivedAtUp = link.receivedBytes;
+    }
+    return *known;
+  }
+
+  DWORD NewHandle() {
+    if (nextHandle_ == 0) nextHandle_ = 1;
+    return nextHandle_++;
+  }
+
+  Known* KnownByIndex(int index) {
+    const auto found = std::find_if(known_.begin(), known_.end(),
+                                    [index](const Known& each) { return each.index == index; });
+    return found == known_.end() ? nullptr : &*found;
+  }
+
+  Known* KnownByHandle(DWORD handle) {
+    if (handle == 0) return nullptr;
+    const auto found = std::find_if(known_.begin(), known_.end(),
+                                    [handle](const Known& each) { return each.handle == handle; });
+    return found == known_.end() ? nullptr : &*found;
+  }
+
+  // The interface of an active handle. One that went down or away since it
+  // was listed is no longer active, and its handle is retired.
+  DWORD ReadActive(DWORD handle, netlink::LinkRecord* link) {
+    Known* known = KnownByHandle(handle);
+    if (known == nullptr) return ERROR_INVALID_HANDLE;
+    const netlink::ReadResult result = reader_.ReadOne(known->index, link);
+    if (result == netlink::ReadResult::Failed) return ERROR_GEN_FAILURE;
+    if (result == netlink::ReadResult::Gone || (link->flags & IFF_UP) == 0) {
+      known->handle = 0;
+      return ERROR_INVALID_HANDLE;
+    }
+    return ERROR_SUCCESS;
+  }
+
+  const netlink::LinkRecord* FindInterface(const EntryName& entry) {
+    if (!Refresh()) return nullptr;
+    for (const netlink::LinkRecord& link : interfaces_) {
+      if (SameEntry(WidenedName(link.name), entry)) return &link;
+    }
+    return nullptr;
+  }
+
+  netlink::LinkReader reader_;
+  netlink::LinkWatch watch_;
+  std::vector<netlink::LinkRecord> interfaces_;
+  std::vector<Known> known_;
+  DWORD nextHandle_ = 1;
+};
+
+LinuxInterfaces& Interfaces() {
+  static LinuxInterfaces interfaces;
+  return interfaces;
+}
+
+}  // namespace
+
+Provider& LinuxProvider() { return Interfaces(); }
+
+void ResetLinuxProvider() { Interfaces().Reset(); }
+
+}  // namespace host::dialup

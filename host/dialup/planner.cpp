@@ -1,0 +1,138 @@
+// The connection planner: every URL is served by the Internet, and the
+// Internet is reached through the phonebook entry that the host's setting
+// [HKEY_LOCAL_MACHINE\Comm\Planner] "Internet" names.
+#include "platform/planner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/system/clock.h"
+#include "host/dialup/provider.h"
+#include "host/dialup/script.h"
+#include "platform/registry.h"
+
+namespace host::dialup {
+
+namespace {
+
+constexpr char16_t kPlannerKey[] = u"Comm\\Planner";
+constexpr char16_t kInternetValue[] = u"Internet";
+
+struct Request {
+  HANDLE handle;
+  EntryName entry;
+};
+
+struct Planner {
+  std::vector<Request> requests;
+  DWORD nextHandle = 1;
+  int establishCalls = 0;
+  int releaseCalls = 0;
+};
+
+Planner& ThePlanner() {
+  static Planner planner;
+  return planner;
+}
+
+bool IsInternet(const GUID& network) {
+  return std::memcmp(&network, &PLANNER_NETWORK_INTERNET, sizeof(GUID)) == 0;
+}
+
+// The entry the Internet is reached through; false when the setting is
+// missing, not a text or longer than an entry name can be.
+bool InternetEntry(EntryName* entry) {
+  HKEY key{};
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPlannerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  *entry = EntryName{};
+  DWORD type = REG_NONE;
+  DWORD size = sizeof(entry->units);
+  const LONG result = RegQueryValueExW(key, kInternetValue, nullptr, &type,
+                                       reinterpret_cast<BYTE*>(entry->units), &size);
+  RegCloseKey(key);
+  const bool terminated = entry->units[RAS_MaxEntryName] == 0;
+  return result == ERROR_SUCCESS && type == REG_SZ && terminated && entry->units[0] != 0;
+}
+
+// Holds the thread until the entry runs or the time is up.
+bool AwaitRunning(const EntryName& entry, std::int64_t deadlineMs) {
+  Provider& provider = CurrentProvider();
+  while (!provider.EntryRunning(entry)) {
+    if (clock::MonotonicMs() >= deadlineMs) return false;
+    provider.AwaitChange(deadlineMs);
+  }
+  return true;
+}
+
+HANDLE OpenRequest(const EntryName& entry) {
+  Planner& planner = ThePlanner();
+  if (planner.nextHandle == 0) planner.nextHandle = 1;
+  const HANDLE handle = static_cast<HANDLE>(planner.nextHandle++);
+  planner.requests.push_back(Request{handle, entry});
+  return handle;
+}
+
+HRESULT Fail(HANDLE* connection, DWORD* status) {
+  *connection = HANDLE{};
+  if (status) *status = PLANNER_STATUS_CONNECTION_FAILED;
+  return E_FAIL;
+}
+
+}  // namespace
+
+void ResetPlanner() { ThePlanner() = Planner{}; }
+
+}  // namespace host::dialup
+
+namespace host::dialup_script {
+
+int EstablishCalls() { return dialup::ThePlanner().establishCalls; }
+int ReleaseCalls() { return dialup::ThePlanner().releaseCalls; }
+int OpenPlannerRequests() { return static_cast<int>(dialup::ThePlanner().requests.size()); }
+
+}  // namespace host::dialup_script
+
+namespace {
+
+constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(E_INVALIDARG);
+
+}  // namespace
+
+HRESULT PlannerMapUrl(LPCWSTR url, GUID* network, DWORD* index) {
+  if (url == nullptr || url[0] == 0 || network == nullptr) return kInvalidArgument;
+  *network = PLANNER_NETWORK_INTERNET;
+  if (index) *index = 0;
+  return S_OK;
+}
+
+HRESULT PlannerEstablishSync(const PLANNER_CONNECTION_INFO* info, HANDLE* connection,
+                             DWORD timeoutMs, DWORD* status) {
+  using namespace host::dialup;
+  ++ThePlanner().establishCalls;
+  if (info == nullptr || connection == nullptr || info->size != sizeof(*info)) {
+    return kInvalidArgument;
+  }
+  EntryName entry{};
+  const bool forInternet = (info->parameterMask & PLANNER_PARAM_DESTINATION_NETWORK) &&
+                           IsInternet(info->destinationNetwork);
+  if (!forInternet || !InternetEntry(&entry) || !CurrentProvider().StartEntry(entry)) {
+    return Fail(connection, status);
+  }
+  // The request stands from here on, also when the time runs out first.
+  *connection = OpenRequest(entry);
+  const bool running = AwaitRunning(entry, host::clock::MonotonicMs() + timeoutMs);
+  if (status) *status = running ? PLANNER_STATUS_CONNECTED : PLANNER_STATUS_TIMED_OUT;
+  return running ? S_OK : E_FAIL;
+}
+
+HRESULT PlannerRelease(HANDLE connection, LONG) {
+  using namespace host::dialup;
+  Planner& planner = ThePlanner();
+  ++planner.releaseCalls;
+  const auto released = std::erase_if(
+      planner.requests, [connection](const Request& each) { return each.handle == connection; });
+  return released ? S_OK : kInvalidArgument;
+}

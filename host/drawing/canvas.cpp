@@ -1,0 +1,62 @@
+// Where a device context's pixels are: its bitmap, its window's part of a
+// backing surface, or a copy of the composed screen.
+#include "host/drawing/objects.h"
+#include "host/drawing/screen.h"
+#include "host/drawing/window_access.h"
+
+namespace host {
+namespace {
+
+bool WindowCanvas(const GdiDeviceContext& dc, Canvas* canvas) {
+  DrawTarget target;
+  if (!WindowDrawTarget(dc.window, &target) || target.surface == nullptr) return false;
+  canvas->surface = target.surface;
+  canvas->originX = target.originX;
+  canvas->originY = target.originY;
+  RECT client{0, 0, target.width, target.height};
+  if (dc.kind == DcKind::Paint) client = IntersectRects(client, dc.paintArea);
+  canvas->clip = RECT{client.left + target.originX, client.top + target.originY,
+                      client.right + target.originX, client.bottom + target.originY};
+  canvas->clip =
+      IntersectRects(canvas->clip, RECT{0, 0, target.surface->width, target.surface->height});
+  canvas->drawable = true;
+  canvas->onScreen = true;
+  canvas->screenX = target.screenX - target.originX;
+  canvas->screenY = target.screenY - target.originY;
+  return true;
+}
+
+}  // namespace
+
+bool CanvasOfDc(HDC dc, Canvas* canvas) {
+  const auto* context = FindDeviceContext(dc);
+  if (context == nullptr) return false;
+  *canvas = Canvas{};
+  switch (context->kind) {
+    case DcKind::Memory: {
+      auto* bitmap = FindBitmap(context->bitmap);
+      if (bitmap == nullptr) return false;
+      canvas->surface = &bitmap->surface;
+      canvas->clip = RECT{0, 0, bitmap->surface.width, bitmap->surface.height};
+      canvas->drawable = true;
+      return true;
+    }
+    case DcKind::Window:
+    case DcKind::Paint:
+      return WindowCanvas(*context, canvas);
+    case DcKind::Screen:
+      canvas->screenCopy = ComposeScreen();
+      canvas->surface = &canvas->screenCopy;
+      canvas->clip = RECT{0, 0, canvas->screenCopy.width, canvas->screenCopy.height};
+      return true;
+  }
+  return false;
+}
+
+void DamageCanvas(const Canvas& canvas, const RECT& area) {
+  if (!canvas.onScreen || IsEmptyRect(area)) return;
+  DamageScreen(RECT{area.left + canvas.screenX, area.top + canvas.screenY,
+                    area.right + canvas.screenX, area.bottom + canvas.screenY});
+}
+
+}  // namespace host

@@ -1,0 +1,221 @@
+// Finding faces through fontconfig, sizing them and caching their glyphs.
+#include "host/drawing/font_faces.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "host/drawing/screen.h"
+#include "host/system/utf8.h"
+
+namespace host {
+
+namespace {
+
+constexpr char kHostFamily[] = "Nimbus Sans Narrow";
+constexpr char kFallbackFamily[] = "DejaVu Sans";
+constexpr LONG kBoldWeight = 600;  // weights from here on use the bold face
+constexpr int kSystemFontCell = 13;
+constexpr BYTE kDefaultCharSet = 1;
+
+struct FaceFile {
+  std::string path;
+  int index = 0;
+  bool bold = false;  // the file itself is a bold face
+};
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) {
+      std::fprintf(stderr, "wenlox: FreeType cannot start\n");
+      std::abort();
+    }
+    return made;
+  }();
+  return library;
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The best installed file of `family`, or none when fontconfig offers only
+// another family. Outline formats with Cyrillic come before the Type 1 files.
+FcPattern* FamilyPattern(const std::string& family, bool bold) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("CFF"));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// The best installed file of `family`, or none when fontconfig offers only
+// another family. Outline formats with Cyrillic come before the Type 1 files.
+bool MatchFamily(const std::string& family, bool bold, FaceFile* file) {
+  FcPattern* pattern = FamilyPattern(family, bold);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  FcChar8* foundFamily = nullptr;
+  FcChar8* path = nullptr;
+  int index = 0;
+  int weight = FC_WEIGHT_REGULAR;
+  bool found = FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
+               FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+               LowerCase(reinterpret_cast<const char*>(foundFamily)) == LowerCase(family);
+  if (found) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    *file = FaceFile{reinterpret_cast<const char*>(path), index, weight >= FC_WEIGHT_DEMIBOLD};
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+const std::string& HostFamily() {
+  static const std::string family = [] {
+    FaceFile file;
+    if (MatchFamily(kHostFamily, false, &file)) return std::string(kHostFamily);
+    std::fprintf(stderr, "wenlox: %s is not installed; text uses %s and may not fit\n", kHostFamily,
+                 kFallbackFamily);
+    return std::string(kFallbackFamily);
+  }();
+  return family;
+}
+
+std::u16string FaceNameOf(const LOGFONTW& logFont) {
+  const auto* end = std::find(logFont.lfFaceName, logFont.lfFaceName + LF_FACESIZE - 1, u'\0');
+  return std::u16string(logFont.lfFaceName, end);
+}
+
+std::string FamilyOf(const LOGFONTW& logFont) {
+  std::string family = ToUtf8(FaceNameOf(logFont));
+  FaceFile file;
+  if (!family.empty() && MatchFamily(family, false, &file)) return family;
+  return HostFamily();
+}
+
+FaceFile FileFor(const std::string& family, bool bold) {
+  FaceFile file;
+  if (MatchFamily(family, bold, &file)) return file;
+  if (MatchFamily(HostFamily(), bold, &file)) return file;
+  std::fprintf(stderr, "wenlox: no font of %s is installed\n", family.c_str());
+  std::abort();
+}
+
+int ScreenScale() { return ScreenWidth() > 320 ? 2 : 1; }
+
+// Positive heights are cell heights (ascent + descent), negative ones the
+// em size, as on the device; 0 is the system font's height.
+int CellHeightFor(const LOGFONTW& logFont, FT_Face face) {
+  const int height = logFont.lfHeight;
+  if (height > 0) return height;
+  if (height == 0) return kSystemFontCell * ScreenScale();
+  const int cell = face->ascender - face->descender;
+  return std::max(1, (-height * cell + face->units_per_EM / 2) / face->units_per_EM);
+}
+
+std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const LOGFONTW& logFont) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) {
+    std::fprintf(stderr, "wenlox: cannot open the font %s\n", file.path.c_str());
+    std::abort();
+  }
+  const int cell = CellHeightFor(logFont, face);
+  const int faceCell = face->ascender - face->descender;
+  const long em26 = (static_cast<long>(cell) * face->units_per_EM * 64 + faceCell / 2) / faceCell;
+  FT_Set_Char_Size(face, 0, em26, 72, 72);
+  auto font = std::make_unique<ScaledFont>();
+  font->face = face;
+  font->syntheticBold = wantBold && !file.bold;
+  font->ascent = (cell * face->ascender + faceCell / 2) / faceCell;
+  font->descent = cell - font->ascent;
+  return font;
+}
+
+Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
+  Glyph glyph;
+  FT_Face face = font.face;
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_DEFAULT) != 0) return glyph;
+  FT_GlyphSlot slot = face->glyph;
+  if (font.syntheticBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // About a twelfth of the em wider, as a bold face is.
+    const FT_Pos strength = face->size->metrics.x_ppem * 64 / 12;
+    FT_Outline_Embolden(&slot->outline, strength);
+    slot->advance.x += strength;
+  }
+  glyph.advance = slot->advance.x;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  glyph.left = slot->bitmap_left;
+  glyph.top = -slot->bitmap_top;
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.rows = static_cast<int>(bitmap.rows);
+  glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
+  for (int row = 0; row < glyph.rows; ++row) {
+    const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+    std::copy(source, source + glyph.width,
+              glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+  }
+  return glyph;
+}
+
+}  // namespace
+
+// Fonts by what was asked for (face name, weight, height), so that a paint
+// asks fontconfig nothing once the font has been used.
+ScaledFont& FontFor(const LOGFONTW& logFont) {
+  using Request = std::tuple<std::u16string, bool, LONG>;
+  static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
+  const bool bold = logFont.lfWeight >= kBoldWeight;
+  const LONG height = logFont.lfHeight != 0 ? logFont.lfHeight : kSystemFontCell * ScreenScale();
+  auto& font = fonts[{FaceNameOf(logFont), bold, height}];
+  if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
+  return *font;
+}
+
+const Glyph& GlyphOf(ScaledFont& font, char32_t character) {
+  auto found = font.glyphs.find(character);
+  if (found != font.glyphs.end()) return found->second;
+  return font.glyphs.emplace(character, RenderGlyph(font, character)).first->second;
+}
+
+long KerningOf(ScaledFont& font, char32_t left, char32_t right) {
+  FT_Face face = font.face;
+  if (!FT_HAS_KERNING(face)) return 0;
+  FT_Vector kerning{0, 0};
+  FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                 FT_KERNING_DEFAULT, &kerning);
+  return kerning.x;
+}
+
+LOGFONTW SystemFontLogFont() {
+  LOGFONTW logFont{};
+  logFont.lfHeight = kSystemFontCell * ScreenScale();
+  logFont.lfWeight = FW_NORMAL;
+  logFont.lfCharSet = kDefaultCharSet;
+  logFont.lfQuality = DEFAULT_QUALITY;
+  const std::string& family = HostFamily();
+  std::copy_n(family.begin(), std::min<std::size_t>(family.size(), LF_FACESIZE - 1),
+              logFont.lfFaceName);
+  return logFont;
+}
+
+}  // namespace host

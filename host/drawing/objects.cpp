@@ -1,0 +1,168 @@
+// The table of drawing objects and the stock objects.
+#include "host/drawing/objects.h"
+
+#include <algorithm>
+#include <map>
+
+#include "host/drawing/font_faces.h"
+#include "host/host.h"
+
+namespace host {
+namespace {
+
+// Stock handles carry the top bit; made objects count up from below it.
+constexpr std::uint32_t kStockFlag = 0x80000000u;
+constexpr int kStockBitmapIndex = 0x100;  // the 1x1 bitmap of a new memory context
+constexpr int kStockBrushColors[] = {0xFF, 0xC0, 0x80, 0x40, 0x00};  // WHITE_BRUSH..BLACK_BRUSH
+
+std::map<std::uint32_t, GdiObject>& Objects() {
+  static std::map<std::uint32_t, GdiObject> objects;
+  return objects;
+}
+
+std::uint32_t nextHandle = 0x00010000u;
+
+GdiObject MakeStockObject(int index) {
+  if (index == SYSTEM_FONT) return GdiFont{SystemFontLogFont(), 0};
+  if (index == kStockBitmapIndex) {
+    GdiBitmap bitmap;
+    bitmap.surface.Resize(1, 1, 0);
+    return bitmap;
+  }
+  const auto level = static_cast<BYTE>(kStockBrushColors[index]);
+  return GdiBrush{RGB(level, level, level), 0};
+}
+
+bool IsStockIndex(int index) {
+  return (index >= WHITE_BRUSH && index <= BLACK_BRUSH) || index == SYSTEM_FONT ||
+         index == kStockBitmapIndex;
+}
+
+std::uint32_t StockHandle(int index) {
+  const std::uint32_t handle = kStockFlag | static_cast<std::uint32_t>(index);
+  auto& objects = Objects();
+  if (!objects.contains(handle)) objects.emplace(handle, MakeStockObject(index));
+  return handle;
+}
+
+template <typename Kind>
+Kind* Find(std::uint32_t handle) {
+  auto& objects = Objects();
+  const auto found = objects.find(handle);
+  if (found == objects.end()) return nullptr;
+  return std::get_if<Kind>(&found->second);
+}
+
+}  // namespace
+
+int LiveGdiObjectCount() {
+  int count = 0;
+  for (const auto& [handle, object] : Objects()) {
+    if (!IsStockGdiObject(handle)) ++count;
+  }
+  return count;
+}
+
+std::uint32_t AddGdiObject(GdiObject object) {
+  const std::uint32_t handle = nextHandle++;
+  Objects().emplace(handle, std::move(object));
+  return handle;
+}
+
+void RemoveGdiObject(std::uint32_t handle) { Objects().erase(handle); }
+
+bool IsStockGdiObject(std::uint32_t handle) { return (handle & kStockFlag) != 0; }
+
+GdiDeviceContext* FindDeviceContext(HDC dc) { return Find<GdiDeviceContext>(dc); }
+GdiBitmap* FindBitmap(HBITMAP bitmap) { return Find<GdiBitmap>(bitmap); }
+GdiFont* FindFont(HFONT font) { return Find<GdiFont>(font); }
+GdiBrush* FindBrush(HBRUSH brush) { return Find<GdiBrush>(brush); }
+
+HBITMAP StockBitmap() { return static_cast<HBITMAP>(StockHandle(kStockBitmapIndex)); }
+HFONT StockSystemFont() { return static_cast<HFONT>(StockHandle(SYSTEM_FONT)); }
+HBRUSH StockWhiteBrush() { return static_cast<HBRUSH>(StockHandle(WHITE_BRUSH)); }
+
+RECT IntersectRects(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+// Stock objects are made again at the next boot: the system font's height
+// follows the screen.
+void ResetGdi() { Objects().clear(); }
+
+}  // namespace host
+
+HGDIOBJ GetStockObject(int index) {
+  if (!host::IsStockIndex(index)) return HGDIOBJ{};
+  return static_cast<HGDIOBJ>(host::StockHandle(index));
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+  if (font == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return HFONT{};
+  }
+  return static_cast<HFONT>(host::AddGdiObject(host::GdiFont{*font, 0}));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return static_cast<HBRUSH>(host::AddGdiObject(host::GdiBrush{color & 0x00FFFFFFu, 0}));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (host::FindDeviceContext(dc) == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return HBITMAP{};
+  }
+  if (width <= 0 || height <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return HBITMAP{};
+  }
+  host::GdiBitmap bitmap;
+  bitmap.surface.Resize(width, height, 0);
+  return static_cast<HBITMAP>(host::AddGdiObject(std::move(bitmap)));
+}
+
+// An object selected into a context is not deleted: the call fails, as on
+// the device. Deleting a stock object succeeds and changes nothing.
+BOOL DeleteObject(HGDIOBJ object) {
+  if (host::IsStockGdiObject(object)) return TRUE;
+  bool selected = false;
+  if (auto* bitmap = host::FindBitmap(static_cast<HBITMAP>(object))) {
+    selected = bitmap->selectedInto != HDC{};
+  } else if (auto* font = host::FindFont(static_cast<HFONT>(object))) {
+    selected = font->selections > 0;
+  } else if (auto* brush = host::FindBrush(static_cast<HBRUSH>(object))) {
+    selected = brush->selections > 0;
+  } else {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (selected) return FALSE;
+  host::RemoveGdiObject(object);
+  return TRUE;
+}
+
+BOOL DeleteObject(HBITMAP bitmap) { return DeleteObject(static_cast<HGDIOBJ>(bitmap)); }
+BOOL DeleteObject(HFONT font) { return DeleteObject(static_cast<HGDIOBJ>(font)); }
+BOOL DeleteObject(HBRUSH brush) { return DeleteObject(static_cast<HGDIOBJ>(brush)); }
+
+// Fonts answer their LOGFONTW; a null buffer asks for the size.
+int GetObjectW(HGDIOBJ object, int size, void* buffer) {
+  const auto* font = host::FindFont(static_cast<HFONT>(object));
+  if (font == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  constexpr int kSize = static_cast<int>(sizeof(LOGFONTW));
+  if (buffer == nullptr) return kSize;
+  if (size < kSize) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  *static_cast<LOGFONTW*>(buffer) = font->logFont;
+  return kSize;
+}

@@ -1,0 +1,71 @@
+// Pictures of the screen and of surfaces as PNG files, through libpng.
+#include "host/drawing/screenshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "host/system/device_paths.h"
+#include "host/drawing/screen.h"
+
+namespace host {
+namespace {
+
+std::vector<png_byte> RgbRows(const Surface& surface) {
+  std::vector<png_byte> rgb;
+  rgb.reserve(surface.pixels.size() * 3);
+  for (const std::uint32_t pixel : surface.pixels) {
+    rgb.push_back(static_cast<png_byte>(pixel >> 16));
+    rgb.push_back(static_cast<png_byte>(pixel >> 8));
+    rgb.push_back(static_cast<png_byte>(pixel));
+  }
+  return rgb;
+}
+
+// The rows are made beforehand: nothing with a destructor may live between
+// the jump point and the calls that may jump.
+bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byte>& rgb) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  // libpng reports its errors by a long jump back here.
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
+               static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < surface.height; ++y) {
+    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * surface.width * 3);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WriteSurfacePng(const Surface& surface, const std::string& path) {
+  if (surface.width <= 0 || surface.height <= 0) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = WritePng(file, surface, RgbRows(surface));
+  return std::fclose(file) == 0 && written;
+}
+
+bool WriteScreenshot() {
+  const std::string root = DeviceRoot();
+  if (root.empty()) return false;
+  const std::string path = root + "/screen.png";
+  if (!MakeParentDirectories(path)) return false;
+  return WriteSurfacePng(ComposeScreen(), path);
+}
+
+}  // namespace host

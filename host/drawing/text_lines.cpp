@@ -1,0 +1,64 @@
+// Glyph placement and antialiased blending of one line of text.
+#include "host/drawing/text_lines.h"
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+// Pen positions in 26.6 pixels: each glyph's start, then the line's end.
+template <typename Visit>
+long WalkLine(ScaledFont& font, std::u32string_view line, Visit visit) {
+  long pen = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i > 0) pen += KerningOf(font, line[i - 1], line[i]);
+    const Glyph& glyph = GlyphOf(font, line[i]);
+    visit(glyph, static_cast<int>((pen + 32) >> 6));
+    pen += glyph.advance;
+  }
+  return pen;
+}
+
+std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned coverage) {
+  std::uint32_t result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
+    const unsigned mixed = (a * (255 - coverage) + b * coverage + 127) / 255;
+    result |= mixed << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+int LineWidth(ScaledFont& font, std::u32string_view line) {
+  return static_cast<int>((WalkLine(font, line, [](const Glyph&, int) {}) + 32) >> 6);
+}
+
+RECT DrawLine(ScaledFont& font, Surface& surface, const RECT& clip, int x, int top,
+              std::u32string_view line, std::uint32_t pixel) {
+  RECT changed{clip.right, clip.bottom, clip.left, clip.top};
+  const int baseline = top + font.ascent;
+  WalkLine(font, line, [&](const Glyph& glyph, int penX) {
+    const int left = x + penX + glyph.left, glyphTop = baseline + glyph.top;
+    const int fromX = std::max(left, static_cast<int>(clip.left));
+    const int toX = std::min(left + glyph.width, static_cast<int>(clip.right));
+    const int fromY = std::max(glyphTop, static_cast<int>(clip.top));
+    const int toY = std::min(glyphTop + glyph.rows, static_cast<int>(clip.bottom));
+    for (int y = fromY; y < toY; ++y) {
+      const std::uint8_t* row =
+          glyph.coverage.data() + static_cast<std::ptrdiff_t>(y - glyphTop) * glyph.width;
+      for (int sx = fromX; sx < toX; ++sx) {
+        const unsigned coverage = row[sx - left];
+        if (coverage == 0) continue;
+        surface.At(sx, y) = Blend(surface.At(sx, y), pixel, coverage);
+        changed =
+            RECT{std::min<LONG>(changed.left, sx), std::min<LONG>(changed.top, y),
+                 std::max<LONG>(changed.right, sx + 1), std::max<LONG>(changed.bottom, y + 1)};
+      }
+    }
+  });
+  return changed;
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// What the drawing side of the host needs to know of windows.
+#pragma once
+
+#include <vector>
+
+#include "host/drawing/surface.h"
+#include "platform/types.h"
+
+namespace host {
+
+// Where a window's client area lives: child windows draw into the backing
+// surface of their top-level window, at their offset inside it.
+struct DrawTarget {
+  Surface* surface = nullptr;
+  int originX = 0;  // client (0,0) inside the surface
+  int originY = 0;
+  int width = 0;  // client size
+  int height = 0;
+  int screenX = 0;  // client (0,0) on the screen
+  int screenY = 0;
+};
+bool WindowDrawTarget(HWND window, DrawTarget* target);
+
+// Visible top-level windows, bottom of the z-order first (top-most last).
+std::vector<HWND> VisibleTopLevelWindows();
+// A top-level window's backing surface and its screen position.
+const Surface* TopLevelSurface(HWND window, int* screenX, int* screenY);
+
+// The part of the client area waiting for a paint; false when none.
+bool WindowUpdateRect(HWND window, RECT* rect);
+// Whether an InvalidateRect of the waiting part asked for erasing.
+bool WindowEraseRequested(HWND window);
+void ValidateWindow(HWND window);
+
+}  // namespace host

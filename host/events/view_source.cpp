@@ -1,0 +1,286 @@
+// The X11 view: the device screen in a window of the desktop, the mouse as
+// the stylus and the keyboard as the device's keys.
+//
+// It is the headless source with a window: the same clocks and signals
+// (SIGTERM and SIGINT close the program, SIGUSR1 writes a screenshot), and
+// the X connection is one more watched descriptor, so the thread sleeps in
+// one poll until the next timer, an X event or a signal. Each turn of the
+// loop puts what changed on the screen into the window.
+#include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "host/system/clock.h"
+#include "host/system/event_source.h"
+#include "host/windowing/input.h"
+#include "host/events/input_trace.h"
+#include "host/drawing/screen.h"
+#include "host/events/x11_keys.h"
+#include "host/events/x11_picture.h"
+#include "host/events/x11_stylus_hold.h"
+#include "host/events/x11_view_options.h"
+
+// After the device's headers: Xlib's macros would clash with their names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace host {
+
+namespace {
+
+constexpr long kViewEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                             Button1MotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask |
+                             StructureNotifyMask;
+
+void SetTitle(Display* display, ::Window window, const std::string& title) {
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+    XChangeProperty(display, window, XInternAtom(display, property, False), utf8, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+  }
+}
+
+// The window keeps the zoomed screen's size: the device's screen does not
+// change its size.
+void FixSize(Display* display, ::Window window, int width, int height) {
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return;
+  hints->flags = PMinSize | PMaxSize;
+  hints->min_width = hints->max_width = width;
+  hints->min_height = hints->max_height = height;
+  XSetWMNormalHints(display, window, hints);
+  XFree(hints);
+}
+
+::Window CreateViewWindow(Display* display, int zoom, Atom* deleteWindow) {
+  const int width = ScreenWidth() * zoom, height = ScreenHeight() * zoom;
+  const int screen = DefaultScreen(display);
+  const ::Window window = XCreateSimpleWindow(
+      display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+      static_cast<unsigned>(height), 0, BlackPixel(display, screen), BlackPixel(display, screen));
+  FixSize(display, window, width, height);
+  std::string name = "wenlox", className = "Wenlox";
+  XClassHint classHint{name.data(), className.data()};
+  XSetClassHint(display, window, &classHint);
+  SetTitle(display, window, x11::ViewTitle(ScreenWidth(), ScreenHeight()));
+  *deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, deleteWindow, 1);
+  XSelectInput(display, window, kViewEvents);
+  XMapWindow(display, window);
+  return window;
+}
+
+class ViewEventSource final : public EventSource {
+ public:
+  ViewEventSource(Display* display, int zoom) : display_(display), zoom_(zoom) {
+    window_ = CreateViewWindow(display, zoom, &deleteWindow_);
+    picture_ =
+        std::make_unique<x11::Picture>(display, window_, ScreenWidth(), ScreenHeight(), zoom);
+    // A key held down repeats as presses alone, as the device's keys do.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
+    XFlush(display);
+  }
+
+  ~ViewEventSource() override {
+    if (headless_) UnwatchDescriptor(ConnectionNumber(display_));
+    headless_.reset();
+    picture_.reset();
+    if (!windowGone_) XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+  ViewEventSource(const ViewEventSource&) = delete;
+  ViewEventSource& operator=(const ViewEventSource&) = delete;
+
+  // False when the window cannot show the screen; the source is then unused.
+  bool Start() {
+    if (!picture_->Ready()) return false;
+    headless_ = MakeHeadlessEventSource();
+    WatchDescriptor(ConnectionNumber(display_), [this] { TakeEvents(); });
+    return true;
+  }
+
+  void Wait(std::int64_t deadlineMs) override {
+    Present();
+    if (TakeEvents()) return;
+    headless_->Wait(std::min(deadlineMs, hold_.NextChangeMs(clock::MonotonicMs())));
+    ShowHold();
+  }
+
+  void Poll() override {
+    Present();
+    TakeEvents();
+    headless_->Poll();
+    ShowHold();
+  }
+
+  // The window shows the screen as it was when the thread was held.
+  void Sleep(std::int64_t untilMs) override {
+    Present();
+    headless_->Sleep(untilMs);
+  }
+
+ private:
+  void Present() {
+    const std::vector<RECT> changed = TakeScreenDamage();
+    if (changed.empty() || windowGone_) return;
+    picture_->ShowChanges(ComposeScreen(), changed);
+    XFlush(display_);
+  }
+
+  // Handles what Xlib has queued or can read without waiting; answers
+  // whether there was anything.
+  bool TakeEvents() {
+    bool any = false;
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      Handle(event);
+      any = true;
+    }
+    ShowHold();
+    return any;
+  }
+
+  void Handle(XEvent& event) {
+    switch (event.type) {
+      case ButtonPress:
+        if (event.xbutton.button == Button1) Press(DevicePoint(event.xbutton.x, event.xbutton.y));
+        break;
+      case MotionNotify:
+        Move(DevicePoint(event.xmotion.x, event.xmotion.y));
+        break;
+      case ButtonRelease:
+        if (event.xbutton.button == Button1) Lift(DevicePoint(event.xbutton.x, event.xbutton.y));
+        break;
+      case KeyPress:
+      case KeyRelease:
+        Key(x11::VirtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)), event.type == KeyPress);
+        break;
+      case FocusOut:
+        ReleaseKeys();
+        break;
+      case Expose:
+        picture_->Restore(RECT{event.xexpose.x, event.xexpose.y,
+                               event.xexpose.x + event.xexpose.width,
+                               event.xexpose.y + event.xexpose.height});
+        break;
+      case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) CloseProgramWindows();
+        break;
+      case DestroyNotify:
+        // Another client destroyed the window: nothing can be shown any more.
+        if (event.xdestroywindow.window != window_) break;
+        windowGone_ = true;
+        CloseProgramWindows();
+        break;
+      case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The device pixel under a window pixel; a dragged stylus that leaves the
+  // window stays at its edge.
+  POINT DevicePoint(int x, int y) const {
+    return POINT{std::clamp(x, 0, ScreenWidth() * zoom_ - 1) / zoom_,
+                 std::clamp(y, 0, ScreenHeight() * zoom_ - 1) / zoom_};
+  }
+
+  void Press(POINT point) {
+    pressed_ = true;
+    stylusPoint_ = point;
+    hold_.Press(point, clock::MonotonicMs());
+    Stylus(WM_LBUTTONDOWN, point);
+  }
+
+  // Several motions within one device pixel are one.
+  void Move(POINT point) {
+    if (!pressed_ || (point.x == stylusPoint_.x && point.y == stylusPoint_.y)) return;
+    stylusPoint_ = point;
+    hold_.Move(point);
+    Stylus(WM_MOUSEMOVE, point);
+  }
+
+  void Lift(POINT point) {
+    if (!pressed_) return;
+    pressed_ = false;
+    hold_.Lift();
+    Stylus(WM_LBUTTONUP, point);
+  }
+
+  void Stylus(UINT message, POINT point) {
+    input::TraceStylus(message, point.x, point.y, input::DeliverStylus(message, point.x, point.y));
+  }
+
+  // A release whose press the device did not see (it went to another
+  // window of the desktop) is not the device's.
+  void Key(UINT virtualKey, bool down) {
+    if (virtualKey == 0 || virtualKey >= keysDown_.size()) return;
+    if (!down && !keysDown_[virtualKey]) return;
+    keysDown_[virtualKey] = down;
+    input::TraceKey(virtualKey, down, input::DeliverKey(virtualKey, down));
+  }
+
+  // Keys held when the window loses the keyboard would never come up.
+  void ReleaseKeys() {
+    for (UINT virtualKey = 0; virtualKey < keysDown_.size(); ++virtualKey) {
+      if (keysDown_[virtualKey]) Key(virtualKey, false);
+    }
+  }
+
+  void ShowHold() {
+    if (windowGone_) return;
+    const std::int64_t now = clock::MonotonicMs();
+    if (hold_.TakeGesture(now)) input::TraceGesture(hold_.Point().x, hold_.Point().y);
+    picture_->ShowRing(hold_.Point(), hold_.DotsAt(now));
+    XFlush(display_);
+  }
+
+  Display* display_;
+  int zoom_;
+  ::Window window_{};
+  Atom deleteWindow_{};
+  bool windowGone_ = false;
+  std::unique_ptr<x11::Picture> picture_;
+  std::unique_ptr<EventSource> headless_;
+  x11::StylusHold hold_;
+  bool pressed_ = false;
+  POINT stylusPoint_{};
+  std::bitset<256> keysDown_;
+};
+
+}  // namespace
+
+void ReportNoDisplay(const char* why) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::fprintf(stderr, "wenlox: no display (%s); running headless\n", why);
+}
+
+std::unique_ptr<EventSource> MakeViewEventSource() {
+  const char* name = std::getenv("DISPLAY");
+  const std::string displayName = name ? name : "";
+  Display* display = XOpenDisplay(name);
+  if (display == nullptr) {
+    ReportNoDisplay(("cannot open \"" + displayName + "\"").c_str());
+    return nullptr;
+  }
+  auto view = std::make_unique<ViewEventSource>(
+      display, x11::ViewZoom(ScreenWidth(), std::getenv("WENLOX_ZOOM")));
+  if (!view->Start()) {
+    ReportNoDisplay(("\"" + displayName + "\" has no true-colour visual").c_str());
+    return nullptr;
+  }
+  return view;
+}
+
+}  // namespace host

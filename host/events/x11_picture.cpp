@@ -1,0 +1,152 @@
+#include "host/events/x11_picture.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "host/events/x11_stylus_hold.h"
+
+namespace host::x11 {
+
+namespace {
+
+constexpr std::uint32_t kRingColor = 0xE02020;
+constexpr int kRingRadius = 12;  // device pixels from the point to a dot's centre
+constexpr int kDotRadius = 2;
+
+int ChannelShift(unsigned long mask) { return std::countr_zero(mask); }
+int ChannelBits(unsigned long mask) { return std::popcount(mask); }
+
+RECT Unite(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+RECT Clip(const RECT& area, int width, int height) {
+  return RECT{std::max(area.left, LONG{0}), std::max(area.top, LONG{0}),
+              std::min(area.right, static_cast<LONG>(width)),
+              std::min(area.bottom, static_cast<LONG>(height))};
+}
+
+bool IsEmpty(const RECT& area) { return area.right <= area.left || area.bottom <= area.top; }
+
+}  // namespace
+
+Picture::Picture(Display* display, ::Window window, int screenWidth, int screenHeight, int zoom)
+    : display_(display),
+      window_(window),
+      screenWidth_(screenWidth),
+      screenHeight_(screenHeight),
+      zoom_(zoom) {
+  const int screen = DefaultScreen(display);
+  Visual* visual = DefaultVisual(display, screen);
+  if (visual->c_class != TrueColor) return;
+  red_ = Channel{ChannelShift(visual->red_mask), ChannelBits(visual->red_mask)};
+  green_ = Channel{ChannelShift(visual->green_mask), ChannelBits(visual->green_mask)};
+  blue_ = Channel{ChannelShift(visual->blue_mask), ChannelBits(visual->blue_mask)};
+  image_ = XCreateImage(display, visual, static_cast<unsigned>(DefaultDepth(display, screen)),
+                        ZPixmap, 0, nullptr, static_cast<unsigned>(screenWidth * zoom),
+                        static_cast<unsigned>(screenHeight * zoom), 32, 0);
+  if (image_ == nullptr) return;
+  // XDestroyImage frees the pixels with free().
+  image_->data = static_cast<char*>(
+      std::calloc(static_cast<std::size_t>(image_->bytes_per_line), image_->height));
+  if (image_->data == nullptr) {
+    XDestroyImage(image_);
+    image_ = nullptr;
+    return;
+  }
+  context_ = XCreateGC(display, window, 0, nullptr);
+  XSetForeground(display, context_, PixelOf(kRingColor));
+}
+
+Picture::~Picture() {
+  if (image_ != nullptr) XDestroyImage(image_);
+  if (context_ != nullptr) XFreeGC(display_, context_);
+}
+
+void Picture::ShowChanges(const Surface& screen, const std::vector<RECT>& changed) {
+  RECT bounds{};
+  for (const RECT& area : changed) {
+    const RECT clipped =
+        Clip(area, std::min(screen.width, screenWidth_), std::min(screen.height, screenHeight_));
+    if (IsEmpty(clipped)) continue;
+    Copy(screen, clipped);
+    bounds = IsEmpty(bounds) ? clipped : Unite(bounds, clipped);
+  }
+  if (IsEmpty(bounds)) return;
+  Put(RECT{bounds.left * zoom_, bounds.top * zoom_, bounds.right * zoom_, bounds.bottom * zoom_});
+  if (ringDots_ > 0) DrawRing();
+}
+
+void Picture::Restore(const RECT& area) {
+  Put(area);
+  if (ringDots_ > 0) DrawRing();
+}
+
+void Picture::ShowRing(POINT center, int dots) {
+  if (dots == ringDots_ && center.x == ringCenter_.x && center.y == ringCenter_.y) return;
+  if (ringDots_ > 0) Put(RingArea());
+  ringCenter_ = center;
+  ringDots_ = dots;
+  if (ringDots_ > 0) DrawRing();
+}
+
+void Picture::Copy(const Surface& screen, const RECT& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      const unsigned long pixel = PixelOf(screen.At(x, y));
+      for (int row = y * zoom_; row < (y + 1) * zoom_; ++row) {
+        for (int column = x * zoom_; column < (x + 1) * zoom_; ++column) {
+          XPutPixel(image_, column, row, pixel);
+        }
+      }
+    }
+  }
+}
+
+void Picture::Put(const RECT& area) {
+  const RECT clipped = Clip(area, image_->width, image_->height);
+  if (IsEmpty(clipped)) return;
+  XPutImage(display_, window_, context_, image_, clipped.left, clipped.top, clipped.left,
+            clipped.top, static_cast<unsigned>(clipped.right - clipped.left),
+            static_cast<unsigned>(clipped.bottom - clipped.top));
+}
+
+// The dots start at the top and go round clockwise.
+void Picture::DrawRing() {
+  const double centerX = ringCenter_.x * zoom_ + zoom_ / 2.0;
+  const double centerY = ringCenter_.y * zoom_ + zoom_ / 2.0;
+  const int radius = kRingRadius * zoom_, dot = kDotRadius * zoom_;
+  for (int index = 0; index < ringDots_; ++index) {
+    const double angle = 2 * std::numbers::pi * index / kRingDots - std::numbers::pi / 2;
+    const int x = static_cast<int>(std::lround(centerX + radius * std::cos(angle)));
+    const int y = static_cast<int>(std::lround(centerY + radius * std::sin(angle)));
+    XFillArc(display_, window_, context_, x - dot, y - dot, static_cast<unsigned>(2 * dot),
+             static_cast<unsigned>(2 * dot), 0, 360 * 64);
+  }
+}
+
+RECT Picture::RingArea() const {
+  const int reach = (kRingRadius + kDotRadius + 1) * zoom_;
+  const int centerX = ringCenter_.x * zoom_ + zoom_ / 2;
+  const int centerY = ringCenter_.y * zoom_ + zoom_ / 2;
+  return RECT{centerX - reach, centerY - reach, centerX + reach + 1, centerY + reach + 1};
+}
+
+// A colour 0x00RRGGBB as the visual's channels hold it.
+unsigned long Picture::PixelOf(std::uint32_t color) const {
+  auto place = [](std::uint32_t value, const Channel& channel) {
+    const unsigned long scaled =
+        channel.bits >= 8 ? value << (channel.bits - 8) : value >> (8 - channel.bits);
+    return scaled << channel.shift;
+  };
+  return place((color >> 16) & 0xFF, red_) | place((color >> 8) & 0xFF, green_) |
+         place(color & 0xFF, blue_);
+}
+
+}  // namespace host::x11

@@ -1,0 +1,66 @@
+// The device screen as the view's window shows it.
+//
+// A zoomed copy of the composed screen is kept in an image: the areas that
+// changed are copied into it and put into the window, and an exposed part of
+// the window is put back from it. The ring of dots that shows a held press
+// is drawn over it in the window only, never into the device screen.
+// Only the view's own files include this header, for its X11 types.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/drawing/surface.h"
+#include "platform/types.h"
+
+namespace host::x11 {
+
+class Picture {
+ public:
+  // A picture of a screen of `screenWidth` by `screenHeight` device pixels,
+  // each `zoom` by `zoom` pixels of `window`.
+  Picture(Display* display, ::Window window, int screenWidth, int screenHeight, int zoom);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // False when the display's visual is not true colour or the image could
+  // not be made; nothing can be shown then.
+  bool Ready() const { return image_ != nullptr; }
+
+  // Takes the changed areas (device pixels) from `screen` and puts them into
+  // the window in one piece: the smallest rectangle that holds them all.
+  void ShowChanges(const Surface& screen, const std::vector<RECT>& changed);
+  // Puts the kept copy back into an area of the window (window pixels).
+  void Restore(const RECT& area);
+  // Shows `dots` dots of the hold's ring around a device point; 0 takes the
+  // ring away.
+  void ShowRing(POINT center, int dots);
+
+ private:
+  struct Channel {
+    int shift = 0;
+    int bits = 0;
+  };
+
+  void Copy(const Surface& screen, const RECT& area);
+  void Put(const RECT& area);
+  void DrawRing();
+  RECT RingArea() const;
+  unsigned long PixelOf(std::uint32_t color) const;
+
+  Display* display_;
+  ::Window window_;
+  GC context_{};
+  XImage* image_ = nullptr;
+  int screenWidth_;
+  int screenHeight_;
+  int zoom_;
+  Channel red_, green_, blue_;
+  POINT ringCenter_{};
+  int ringDots_ = 0;
+};
+
+}  // namespace host::x11

@@ -1,0 +1,96 @@
+// The shell's services: extra controls, the tray's icons, removing
+// notifications, and the records tests read of them.
+#include <algorithm>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/shell/shell_records.h"
+#include "host/shell/taskbar.h"
+#include "platform/windows.h"
+
+namespace host {
+namespace {
+
+std::vector<TrayIconRecord> trayIcons;
+std::vector<NotificationRecord> notifications;
+std::vector<NotificationRemoval> removals;
+
+std::vector<TrayIconRecord>::iterator FindTrayIcon(HWND owner, UINT id) {
+  return std::find_if(trayIcons.begin(), trayIcons.end(), [&](const TrayIconRecord& icon) {
+    return icon.owner == owner && icon.id == id;
+  });
+}
+
+void Fill(TrayIconRecord& icon, const NOTIFYICONDATA& data) {
+  if ((data.uFlags & NIF_MESSAGE) != 0) icon.callbackMessage = data.uCallbackMessage;
+  if ((data.uFlags & NIF_ICON) != 0) icon.icon = data.hIcon;
+  if ((data.uFlags & NIF_TIP) != 0) {
+    const auto* end = std::find(std::begin(data.szTip), std::end(data.szTip), u'\0');
+    icon.tip.assign(std::begin(data.szTip), end);
+  }
+}
+
+bool SameClass(const CLSID& a, const CLSID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void RepaintTray() {
+  if (TaskbarWindow() != HWND{}) InvalidateRect(TaskbarWindow(), nullptr, FALSE);
+}
+
+}  // namespace
+
+const std::vector<TrayIconRecord>& TrayIcons() { return trayIcons; }
+std::vector<NotificationRecord>& Notifications() { return notifications; }
+const std::vector<NotificationRemoval>& NotificationRemovals() { return removals; }
+
+// The windows are gone by now (they are destroyed first at power-off).
+void ResetShell() {
+  trayIcons.clear();
+  notifications.clear();
+  removals.clear();
+  ForgetTaskbar();
+}
+
+}  // namespace host
+
+BOOL SHInitExtraControls() { return TRUE; }
+
+// A press on an icon reaches its owner through the callback message; the
+// icons are drawn in the taskbar beside the clock.
+BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data) {
+  if (data == nullptr || data->cbSize != sizeof(NOTIFYICONDATA)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const auto found = host::FindTrayIcon(data->hWnd, data->uID);
+  const bool present = found != host::trayIcons.end();
+  if (message == NIM_ADD && !present && IsWindow(data->hWnd)) {
+    host::TrayIconRecord icon{data->hWnd, data->uID, 0, HICON{}, {}};
+    host::Fill(icon, *data);
+    host::trayIcons.push_back(icon);
+  } else if (message == NIM_MODIFY && present) {
+    host::Fill(*found, *data);
+  } else if (message == NIM_DELETE && present) {
+    host::trayIcons.erase(found);
+  } else {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  host::RepaintTray();
+  return TRUE;
+}
+
+LONG SHNotificationRemove(const CLSID* notificationClass, DWORD id) {
+  if (notificationClass == nullptr) return static_cast<LONG>(E_INVALIDARG);
+  auto& shown = host::notifications;
+  const auto found = std::find_if(shown.begin(), shown.end(), [&](const auto& notification) {
+    return notification.id == id &&
+           host::SameClass(notification.notificationClass, *notificationClass);
+  });
+  const bool wasShown = found != shown.end();
+  host::removals.push_back({*notificationClass, id, wasShown});
+  if (!wasShown) return static_cast<LONG>(E_INVALIDARG);
+  const HWND window = found->window;
+  shown.erase(found);
+  if (window != HWND{}) DestroyWindow(window);
+  return 0;
+}

@@ -1,0 +1,154 @@
+// The shell's taskbar: a top-most strip across the top of the screen with a
+// blue gradient, the start flag at the left, the clock at the right and the
+// tray's icons beside it. It paints itself through the platform's own
+// drawing calls, like any window.
+#include "host/shell/taskbar.h"
+
+#include "host/host.h"
+#include "host/drawing/icon_drawing.h"
+#include "host/drawing/screen.h"
+#include "host/shell/shell_host.h"
+#include "host/shell/shell_records.h"
+#include "platform/format.h"
+#include "platform/gdi.h"
+#include "platform/time.h"
+#include "platform/windows.h"
+
+namespace host {
+namespace {
+
+constexpr char16_t kTaskbarClass[] = u"HHTaskBar";
+constexpr UINT kClockTimer = 1;
+constexpr int kBaseHeight = 26;
+constexpr int kMargin = 4;     // at scale 1
+constexpr int kIconSize = 16;  // a tray icon, at scale 1
+constexpr COLORREF kGradientTop = RGB(0x5A, 0x8E, 0xE0);
+constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
+
+HWND taskbar{};
+
+int Scale() { return ScreenWidth() > 320 ? 2 : 1; }
+
+BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
+  const int a = static_cast<int>((top >> shift) & 0xFF),
+            b = static_cast<int>((bottom >> shift) & 0xFF);
+  return static_cast<BYTE>(a + (b - a) * row / (rows > 1 ? rows - 1 : 1));
+}
+
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+  const HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+// Lighter at the top, one colour per row.
+void PaintGradient(HDC dc, const RECT& client) {
+  const int rows = client.bottom - client.top;
+  for (int row = 0; row < rows; ++row) {
+    const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
+                               Mix(kGradientTop, kGradientBottom, 8, row, rows),
+                               Mix(kGradientTop, kGradientBottom, 16, row, rows));
+    FillColor(dc, RECT{client.left, row, client.right, row + 1}, color);
+  }
+}
+
+// Four coloured panes with a gap between them.
+void PaintStartFlag(HDC dc, int scale) {
+  const int pane = 7 * scale, gap = scale, left = kMargin * scale;
+  const int top = (kBaseHeight * scale - 2 * pane - gap) / 2;
+  const COLORREF colors[] = {RGB(0xF2, 0x50, 0x22), RGB(0x7F, 0xBA, 0x00), RGB(0x00, 0xA4, 0xEF),
+                             RGB(0xFF, 0xB9, 0x00)};
+  for (int i = 0; i < 4; ++i) {
+    const int x = left + (i % 2) * (pane + gap), y = top + (i / 2) * (pane + gap);
+    FillColor(dc, RECT{x, y, x + pane, y + pane}, colors[i]);
+  }
+}
+
+// Answers the clock's left edge.
+int PaintClock(HDC dc, const RECT& client, int scale) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char16_t text[8];
+  wsprintfW(text, u"%02d:%02d", now.wHour, now.wMinute);
+  LOGFONTW logFont{};
+  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
+  logFont.lfWeight = FW_BOLD;
+  const HFONT font = CreateFontIndirectW(&logFont);
+  const HFONT previous = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  RECT area{client.left, client.top, client.right - kMargin * scale, client.bottom};
+  RECT measured = area;
+  DrawTextW(dc, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
+  DrawTextW(dc, text, -1, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  return area.right - (measured.right - measured.left);
+}
+
+// The tray's icons right to left, the first added nearest the clock.
+void PaintTrayIcons(HDC dc, int clockLeft, int scale) {
+  Canvas canvas;
+  if (!CanvasOfDc(dc, &canvas)) return;
+  const int size = kIconSize * scale, top = (kBaseHeight * scale - size) / 2;
+  int right = clockLeft - kMargin * scale;
+  for (const TrayIconRecord& icon : TrayIcons()) {
+    DrawIconSized(canvas, right - size, top, size, icon.icon);
+    right -= size + kMargin * scale;
+  }
+}
+
+void Paint(HWND window) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  const int scale = Scale();
+  PaintGradient(dc, client);
+  PaintStartFlag(dc, scale);
+  PaintTrayIcons(dc, PaintClock(dc, client, scale), scale);
+  EndPaint(window, &paint);
+}
+
+// The clock turns at each full minute of local time.
+UINT MillisecondsToNextMinute() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return 60000u - (now.wSecond * 1000u + now.wMilliseconds);
+}
+
+LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint(window);
+      return 0;
+    case WM_TIMER:
+      InvalidateRect(window, nullptr, FALSE);
+      SetTimer(window, kClockTimer, MillisecondsToNextMinute(), nullptr);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+HWND TaskbarWindow() { return taskbar; }
+int TaskbarHeight() { return kBaseHeight * Scale(); }
+void ForgetTaskbar() { taskbar = HWND{}; }
+
+void StartShell() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = TaskbarProcedure;
+  windowClass.hInstance = kHostInstance;
+  windowClass.lpszClassName = kTaskbarClass;
+  RegisterClassW(&windowClass);
+  taskbar =
+      CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
+                      TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);
+  SetTimer(taskbar, kClockTimer, MillisecondsToNextMinute(), nullptr);
+  InvalidateRect(taskbar, nullptr, FALSE);
+  UpdateWindow(taskbar);
+}
+
+}  // namespace host

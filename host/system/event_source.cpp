@@ -1,0 +1,66 @@
+// The installed event source and the descriptors that wake it.
+#include "host/system/event_source.h"
+
+#include <poll.h>
+
+#include <ctime>
+#include <map>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+std::unique_ptr<EventSource>& Installed() {
+  static std::unique_ptr<EventSource> source;
+  return source;
+}
+
+std::map<int, std::function<void()>>& Watched() {
+  static std::map<int, std::function<void()>> watched;
+  return watched;
+}
+
+timespec TimeoutOf(std::int64_t timeoutMs) {
+  return timespec{static_cast<time_t>(timeoutMs / 1000),
+                  static_cast<long>((timeoutMs % 1000) * 1000000)};
+}
+
+}  // namespace
+
+void InstallEventSource(std::unique_ptr<EventSource> source) { Installed() = std::move(source); }
+
+void RemoveEventSource() { Installed().reset(); }
+
+EventSource& CurrentEventSource() {
+  if (!Installed()) Installed() = MakeScriptedEventSource();
+  return *Installed();
+}
+
+void WatchDescriptor(int descriptor, std::function<void()> onReadable) {
+  Watched()[descriptor] = std::move(onReadable);
+}
+
+void UnwatchDescriptor(int descriptor) { Watched().erase(descriptor); }
+
+bool PollWatchedDescriptors(std::int64_t timeoutMs) {
+  std::vector<pollfd> descriptors;
+  for (auto& [descriptor, callback] : Watched()) descriptors.push_back({descriptor, POLLIN, 0});
+  timespec timeout = TimeoutOf(timeoutMs < 0 ? 0 : timeoutMs);
+  int ready =
+      ppoll(descriptors.data(), descriptors.size(), timeoutMs < 0 ? nullptr : &timeout, nullptr);
+  if (ready <= 0) return false;
+  bool handled = false;
+  for (const pollfd& descriptor : descriptors) {
+    if (!(descriptor.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    // A callback may unwatch descriptors, its own included.
+    auto watched = Watched().find(descriptor.fd);
+    if (watched == Watched().end()) continue;
+    std::function<void()> callback = watched->second;
+    callback();
+    handled = true;
+  }
+  return handled;
+}
+
+}  // namespace host

@@ -1,0 +1,73 @@
+// The one thing the device's thread waits on.
+//
+// Everything that waits (GetMessageW, the modal loops, the connection
+// planner's establish) waits here, with the time of the next timer. Three
+// backends implement it: headless (real clocks; only timers, signals and
+// watched descriptors wake it), scripted (a virtual clock that jumps to the
+// next due event) and the X11 view. A backend delivers input through
+// host/windowing/input.h; the view learns what to redraw from host::TakeScreenDamage
+// whenever it is asked to wait or poll.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace host {
+
+// "No timer is pending": a wait with this deadline lasts until input.
+inline constexpr std::int64_t kNoDeadline = std::numeric_limits<std::int64_t>::max();
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+
+  // Called on the thread when it has nothing to retrieve: no posted message,
+  // no paint, no due timer. Blocks until input has been delivered, something
+  // from outside was handled (a signal, a watched descriptor, a scheduled
+  // action), or the monotonic clock reaches `deadlineMs` (kNoDeadline: no
+  // timer is pending). May return early; the caller looks again either way.
+  virtual void Wait(std::int64_t deadlineMs) = 0;
+
+  // Delivers what has already arrived, without blocking. Called each time
+  // the thread asks for a message, so it must be cheap.
+  virtual void Poll() = 0;
+
+  // Blocks the thread until the monotonic clock reaches `untilMs` without
+  // delivering anything to windows: a platform call that holds the thread
+  // (the planner's establish). Input that arrives meanwhile stays pending.
+  virtual void Sleep(std::int64_t untilMs) = 0;
+};
+
+std::unique_ptr<EventSource> MakeHeadlessEventSource();
+std::unique_ptr<EventSource> MakeScriptedEventSource();
+// The X11 view on the display that DISPLAY names: the headless source's
+// clocks and signals with the device screen in a window. Null, said once on
+// standard error, when the display cannot be opened or shown.
+std::unique_ptr<EventSource> MakeViewEventSource();
+// Says once on standard error that there is no view and why:
+// "wenlox: no display (<why>); running headless".
+void ReportNoDisplay(const char* why);
+
+// Ends the program as the shell does: WM_CLOSE to each of its top-level
+// windows (not the device's own). SIGTERM, SIGINT and closing the view's
+// window come here.
+void CloseProgramWindows();
+
+// Boot installs the source; PowerOff removes it.
+void InstallEventSource(std::unique_ptr<EventSource> source);
+void RemoveEventSource();
+// The installed source; with none installed, a scripted one is made.
+EventSource& CurrentEventSource();
+
+// A descriptor whose readability wakes the headless wait: `onReadable` runs
+// on the thread when it is readable. The scripted source looks at watched
+// descriptors without waiting each time the thread waits.
+void WatchDescriptor(int descriptor, std::function<void()> onReadable);
+void UnwatchDescriptor(int descriptor);
+// Runs the callbacks of the watched descriptors that become readable within
+// `timeoutMs` (-1: no limit); answers whether any ran.
+bool PollWatchedDescriptors(std::int64_t timeoutMs);
+
+}  // namespace host

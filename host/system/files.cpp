@@ -1,0 +1,160 @@
+// Device files on the host: wide paths mapped under the device root, wide
+// formats over the C library's streams (the bytes are UTF-8), and moving and
+// deleting files as the core library does.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <string>
+
+#include "host/system/device_paths.h"
+#include "host/host.h"
+#include "host/system/utf8.h"
+#include "host/system/wide_format.h"
+
+namespace {
+
+bool OpensForWriting(const std::string& mode) {
+  return mode.find_first_of("wa+") != std::string::npos;
+}
+
+DWORD ErrorOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    default:
+      return ERROR_ACCESS_DENIED;
+  }
+}
+
+BOOL FailWith(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+// The file's data and then its new name reach the disk before the move
+// answers, so that a crash leaves either the old file or the whole new one.
+void SyncPath(const std::string& path, int flags) {
+  const int descriptor = open(path.c_str(), flags | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// Skips white space in the stream; answers the first other character (or EOF).
+int SkipSpace(std::FILE* stream) {
+  int next = std::fgetc(stream);
+  while (next != EOF && std::isspace(next)) next = std::fgetc(stream);
+  return next;
+}
+
+// Reads a signed decimal integer; an out-of-range one wraps modulo 2^32.
+bool ReadDecimal(std::FILE* stream, INT* destination) {
+  int next = SkipSpace(stream);
+  const bool negative = next == '-';
+  if (next == '-' || next == '+') next = std::fgetc(stream);
+  if (next == EOF || !std::isdigit(next)) {
+    if (next != EOF) std::ungetc(next, stream);
+    return false;
+  }
+  DWORD magnitude = 0;
+  for (; next != EOF && std::isdigit(next); next = std::fgetc(stream)) {
+    magnitude = magnitude * 10 + static_cast<DWORD>(next - '0');
+  }
+  if (next != EOF) std::ungetc(next, stream);
+  *destination = static_cast<INT>(negative ? 0u - magnitude : magnitude);
+  return true;
+}
+
+bool IsFormatSpace(char16_t unit) { return unit < 0x80 && std::isspace(unit); }
+
+}  // namespace
+
+std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
+  const std::optional<std::string> hostPath = host::HostPathOf(path);
+  if (!hostPath || mode == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const std::string narrowMode = host::ToUtf8(mode);
+  if (OpensForWriting(narrowMode) && !host::MakeParentDirectories(*hostPath)) return nullptr;
+  return std::fopen(hostPath->c_str(), narrowMode.c_str());
+}
+
+int fwprintf(std::FILE* stream, LPCWSTR format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  const std::u16string text = host::FormatWide(format, arguments);
+  va_end(arguments);
+  const std::string bytes = host::ToUtf8(text);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return -1;
+  return static_cast<int>(text.size());
+}
+
+int fwscanf(std::FILE* stream, LPCWSTR format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  int stored = 0;
+  bool inputEnded = false;
+  for (LPCWSTR cursor = format; *cursor != 0; ++cursor) {
+    if (IsFormatSpace(*cursor)) {
+      const int next = SkipSpace(stream);
+      if (next != EOF) std::ungetc(next, stream);
+      continue;
+    }
+    const bool conversion = cursor[0] == u'%' && cursor[1] == u'd';
+    const bool percent = cursor[0] == u'%' && cursor[1] == u'%';
+    if (conversion || percent) ++cursor;
+    const int next = conversion ? SkipSpace(stream) : std::fgetc(stream);
+    inputEnded = next == EOF;
+    if (inputEnded) break;
+    if (!conversion && next == *cursor) continue;
+    std::ungetc(next, stream);
+    if (!conversion || !ReadDecimal(stream, va_arg(arguments, INT*))) break;
+    ++stored;
+  }
+  va_end(arguments);
+  return inputEnded && stored == 0 ? EOF : stored;
+}
+
+BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
+  const std::optional<std::string> from = host::HostPathOf(existingPath);
+  const std::optional<std::string> to = host::HostPathOf(newPath);
+  if (!from || !to) return FailWith(ERROR_INVALID_NAME);
+  SyncPath(*from, O_RDONLY);
+  const unsigned renameFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
+  if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), renameFlags) != 0) {
+    // A file that is there but cannot reach its new folder misses the path.
+    const bool pathMissing = errno == ENOENT && access(from->c_str(), F_OK) == 0;
+    return FailWith(pathMissing ? ERROR_PATH_NOT_FOUND : ErrorOf(errno));
+  }
+  SyncPath(DirectoryOf(*to), O_RDONLY | O_DIRECTORY);
+  return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+  const std::optional<std::string> hostPath = host::HostPathOf(path);
+  if (!hostPath) return FailWith(ERROR_INVALID_NAME);
+  if (unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
+  return TRUE;
+}
+
+namespace host {
+
+// Streams belong to the program, which closes what it opens; the host keeps
+// no state of its own about files.
+void ResetFiles() {}
+
+}  // namespace host

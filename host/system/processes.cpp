@@ -1,0 +1,207 @@
+// Tool help over the host's processes. The executable file name of a real
+// process is the base name of its program file (/proc/<pid>/exe), or its
+// command name when the link cannot be read (another user's process, a
+// kernel thread); a process that ends while the list is made is left out.
+#include "host/system/processes.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "host/host.h"
+#include "host/windowing/peer_windows.h"
+#include "host/system/utf8.h"
+#include "platform/toolhelp.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint32_t kFirstSnapshotHandle = 0x00D00000u;
+constexpr DWORD kFirstScriptedProcessId = 1000;
+
+struct ProcessRecord {
+  DWORD processId = 0;
+  DWORD parentId = 0;
+  DWORD threads = 0;
+  std::u16string executable;
+};
+
+struct Snapshot {
+  std::vector<ProcessRecord> processes;
+  std::size_t next = 0;
+};
+
+struct ProcessState {
+  bool scripted = false;
+  std::vector<std::u16string> scriptedNames;
+  bool failNextSnapshot = false;
+  std::map<std::uint32_t, Snapshot> snapshots;
+  std::uint32_t nextHandle = kFirstSnapshotHandle;
+};
+
+ProcessState state;
+
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ReadExecutableName(const std::string& directory, std::string* name) {
+  char target[4096];
+  ssize_t length = readlink((directory + "/exe").c_str(), target, sizeof target - 1);
+  if (length > 0) {
+    std::string path(target, static_cast<std::size_t>(length));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.ends_with(deleted))
+      path.resize(path.size() - deleted.size());
+    *name = BaseName(path);
+    return true;
+  }
+  std::ifstream comm(directory + "/comm");
+  return static_cast<bool>(std::getline(comm, *name)) && !name->empty();
+}
+
+// The parent and the thread count, from the fields after the command name
+// (which may itself hold blanks and parentheses).
+void ReadStatus(const std::string& directory, ProcessRecord* record) {
+  std::ifstream stat(directory + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return;
+  std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int number = 3; fields >> field; ++number) {
+    if (number == 4)
+      record->parentId = static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10));
+    if (number == 20) {
+      record->threads = static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10));
+      return;
+    }
+  }
+}
+
+std::vector<ProcessRecord> RealProcesses() {
+  std::vector<ProcessRecord> processes;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return processes;
+  while (dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    unsigned long processId = std::strtoul(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != 0) continue;
+    std::string directory = std::string("/proc/") + entry->d_name;
+    std::string name;
+    if (!ReadExecutableName(directory, &name)) continue;
+    ProcessRecord record;
+    record.processId = static_cast<DWORD>(processId);
+    record.executable = FromUtf8(name);
+    ReadStatus(directory, &record);
+    processes.push_back(std::move(record));
+  }
+  closedir(proc);
+  return processes;
+}
+
+std::vector<ProcessRecord> ScriptedProcesses() {
+  std::vector<ProcessRecord> processes;
+  for (std::size_t i = 0; i < state.scriptedNames.size(); ++i) {
+    ProcessRecord record;
+    record.processId =
+        i == 0 ? static_cast<DWORD>(getpid()) : kFirstScriptedProcessId + static_cast<DWORD>(i);
+    record.threads = 1;
+    record.executable = state.scriptedNames[i];
+    processes.push_back(std::move(record));
+  }
+  return processes;
+}
+
+void Fill(const ProcessRecord& record, PROCESSENTRY32* entry) {
+  *entry = PROCESSENTRY32{};
+  entry->dwSize = sizeof(PROCESSENTRY32);
+  entry->th32ProcessID = record.processId;
+  entry->th32ParentProcessID = record.parentId;
+  entry->cntThreads = record.threads;
+  std::size_t length = record.executable.size();
+  if (length > MAX_PATH - 1) length = MAX_PATH - 1;
+  record.executable.copy(entry->szExeFile, length);
+}
+
+// The walk's next record, or FALSE with the device's error.
+BOOL Walk(HANDLE snapshot, PROCESSENTRY32* entry, bool fromStart) {
+  auto found = state.snapshots.find(snapshot);
+  if (found == state.snapshots.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (entry == nullptr || entry->dwSize != sizeof(PROCESSENTRY32)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Snapshot& walk = found->second;
+  if (fromStart) walk.next = 0;
+  if (walk.next >= walk.processes.size()) {
+    SetLastError(ERROR_NO_MORE_FILES);
+    return FALSE;
+  }
+  Fill(walk.processes[walk.next++], entry);
+  return TRUE;
+}
+
+}  // namespace
+
+void SetScriptedProcesses(std::vector<std::u16string> names) {
+  state.scripted = true;
+  state.scriptedNames = std::move(names);
+}
+
+void UseRealProcesses() {
+  state.scripted = false;
+  state.scriptedNames.clear();
+}
+
+void FailNextProcessSnapshot() { state.failNextSnapshot = true; }
+
+void ResetProcesses() {
+  state = ProcessState{};
+  ResetPeerWindows();
+}
+
+}  // namespace host
+
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
+  if (!(flags & TH32CS_SNAPPROCESS)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (host::state.failNextSnapshot) {
+    host::state.failNextSnapshot = false;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::uint32_t handle = host::state.nextHandle++;
+  host::state.snapshots[handle].processes =
+      host::state.scripted ? host::ScriptedProcesses() : host::RealProcesses();
+  return static_cast<HANDLE>(handle);
+}
+
+BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry) {
+  return host::Walk(snapshot, entry, true);
+}
+
+BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
+  return host::Walk(snapshot, entry, false);
+}
+
+BOOL CloseToolhelp32Snapshot(HANDLE snapshot) {
+  if (host::state.snapshots.erase(snapshot) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}

@@ -1,0 +1,131 @@
+// Laying out and drawing a message box with the platform's own GDI calls.
+#include <algorithm>
+
+#include "host/windowing/message_box_layout.h"
+
+namespace host::message_box {
+
+namespace {
+
+constexpr COLORREF kFrameColour = RGB(0x40, 0x40, 0x40);
+constexpr COLORREF kFaceColour = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kCaptionColour = RGB(0x10, 0x4A, 0xA5);
+constexpr COLORREF kCaptionTextColour = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kTextColour = RGB(0x00, 0x00, 0x00);
+constexpr COLORREF kButtonColour = RGB(0xDC, 0xDC, 0xDC);
+constexpr COLORREF kWarningColour = RGB(0xFF, 0xD2, 0x00);
+
+int Scale() { return GetSystemMetrics(SM_CXSCREEN) > 320 ? 2 : 1; }
+
+std::vector<Button> ButtonsOf(UINT type) {
+  if ((type & MB_YESNO) == MB_YESNO) return {{IDYES, u"Yes", {}}, {IDNO, u"No", {}}};
+  return {{IDOK, u"OK", {}}};
+}
+
+int TextHeight(const std::u16string& text, int width) {
+  HDC measuring = CreateCompatibleDC(HDC{});
+  HGDIOBJ previous = SelectObject(measuring, GetStockObject(SYSTEM_FONT));
+  RECT rect{0, 0, width, 0};
+  DrawTextW(measuring, text.c_str(), static_cast<int>(text.size()), &rect,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(measuring, previous);
+  DeleteDC(measuring);
+  return rect.bottom - rect.top;
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+RECT Inset(const RECT& rect, int by) {
+  return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+}
+
+// A yellow triangle with a dark rim and a "!" of two bars.
+void PaintWarningIcon(HDC dc, const RECT& icon) {
+  int height = icon.bottom - icon.top;
+  int centre = (icon.left + icon.right) / 2;
+  for (int row = 0; row < height; ++row) {
+    int half = row * (icon.right - icon.left) / (2 * height);
+    Fill(dc, RECT{centre - half - 1, icon.top + row, centre + half + 1, icon.top + row + 1},
+         kFrameColour);
+    if (row > 1 && row < height - 1) {
+      Fill(dc, RECT{centre - half + 1, icon.top + row, centre + half - 1, icon.top + row + 1},
+           kWarningColour);
+    }
+  }
+  int bar = std::max(1, height / 12);
+  Fill(dc, RECT{centre - bar, icon.top + height * 3 / 8, centre + bar, icon.top + height * 11 / 16},
+       kTextColour);
+  Fill(dc, RECT{centre - bar, icon.top + height * 6 / 8, centre + bar, icon.top + height * 7 / 8},
+       kTextColour);
+}
+
+void PaintText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour, UINT format) {
+  SetTextColor(dc, colour);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
+}
+
+}  // namespace
+
+Layout LayOut(const std::u16string& text, UINT type) {
+  int scale = Scale();
+  int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  int padding = 6 * scale;
+  int width = std::min(screenWidth - 20 * scale, 220 * scale);
+  bool warning = (type & MB_ICONWARNING) == MB_ICONWARNING;
+  int iconSize = warning ? 24 * scale : 0;
+
+  Layout layout;
+  layout.captionBar = RECT{1, 1, width - 1, 1 + 18 * scale};
+  int textLeft = padding + (warning ? iconSize + padding : 0);
+  int textTop = layout.captionBar.bottom + padding;
+  int textHeight = std::max(TextHeight(text, width - textLeft - padding), iconSize);
+  if (warning) layout.icon = RECT{padding, textTop, padding + iconSize, textTop + iconSize};
+  layout.text = RECT{textLeft, textTop, width - padding, textTop + textHeight};
+
+  layout.buttons = ButtonsOf(type);
+  int buttonWidth = 56 * scale;
+  int buttonHeight = 20 * scale;
+  int gap = 8 * scale;
+  int count = static_cast<int>(layout.buttons.size());
+  int left = (width - count * buttonWidth - (count - 1) * gap) / 2;
+  int top = layout.text.bottom + padding;
+  for (Button& button : layout.buttons) {
+    button.rect = RECT{left, top, left + buttonWidth, top + buttonHeight};
+    left += buttonWidth + gap;
+  }
+  int height = top + buttonHeight + padding;
+  int x = (screenWidth - width) / 2;
+  int y = (screenHeight - height) / 2;
+  layout.bounds = RECT{x, y, x + width, y + height};
+  return layout;
+}
+
+void Paint(HDC dc, const Layout& layout, const std::u16string& caption,
+           const std::u16string& text) {
+  RECT client{0, 0, layout.bounds.right - layout.bounds.left,
+              layout.bounds.bottom - layout.bounds.top};
+  Fill(dc, client, kFrameColour);
+  Fill(dc, Inset(client, 1), kFaceColour);
+  Fill(dc, layout.captionBar, kCaptionColour);
+
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ previousFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  RECT captionText = layout.captionBar;
+  captionText.left += 4;
+  PaintText(dc, caption, captionText, kCaptionTextColour, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (layout.icon.right > layout.icon.left) PaintWarningIcon(dc, layout.icon);
+  PaintText(dc, text, layout.text, kTextColour, DT_LEFT | DT_WORDBREAK);
+  for (const Button& button : layout.buttons) {
+    Fill(dc, button.rect, kFrameColour);
+    Fill(dc, Inset(button.rect, 1), kButtonColour);
+    PaintText(dc, button.label, button.rect, kTextColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  SelectObject(dc, previousFont);
+}
+
+}  // namespace host::message_box

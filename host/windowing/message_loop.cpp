@@ -1,0 +1,144 @@
+// Retrieving and dispatching messages, the default handling, and the
+// nested loops of modal things.
+#include <algorithm>
+#include <string>
+
+#include "host/system/event_source.h"
+#include "host/windowing/message_queue.h"
+#include "host/windowing/modal_loop.h"
+#include "host/windowing/timers.h"
+#include "host/drawing/window_access.h"
+#include "host/windowing/window_store.h"
+
+using host::messages::Filter;
+
+namespace {
+
+// What TranslateMessage makes of a key: letters (control codes while
+// Control is held), digits, space, Enter and Backspace; 0 for the rest.
+char16_t CharacterOfKey(UINT key) {
+  bool control = (GetKeyState(static_cast<int>(VK_CONTROL)) & 0x8000) != 0;
+  bool shift = (GetKeyState(static_cast<int>(VK_SHIFT)) & 0x8000) != 0;
+  if (key >= 'A' && key <= 'Z') {
+    if (control) return static_cast<char16_t>(key - 'A' + 1);
+    return static_cast<char16_t>(shift ? key : key - 'A' + 'a');
+  }
+  if (control) return 0;
+  if ((key >= '0' && key <= '9') || key == VK_SPACE) return static_cast<char16_t>(key);
+  if (key == VK_RETURN) return u'\r';
+  if (key == VK_BACK) return u'\b';
+  return 0;
+}
+
+LRESULT CopyTitle(const host::windows::Window& window, WPARAM maxCount, LPARAM buffer) {
+  auto* out = reinterpret_cast<char16_t*>(buffer);
+  if (!out || maxCount == 0) return 0;
+  std::size_t count = std::min<std::size_t>(window.title.size(), maxCount - 1);
+  std::copy_n(window.title.begin(), count, out);
+  out[count] = 0;
+  return static_cast<LRESULT>(count);
+}
+
+void WaitForMore(const Filter& filter, std::int64_t deadlineMs) {
+  host::CurrentEventSource().Wait(std::min(deadlineMs, host::timers::NextDue(filter)));
+}
+
+}  // namespace
+
+namespace host {
+
+void WaitForMessages(std::int64_t deadlineMs) {
+  CurrentEventSource().Poll();
+  if (messages::AnythingToRetrieve()) return;
+  WaitForMore(Filter{}, deadlineMs);
+}
+
+bool RunModalLoop(const bool& done, const std::function<void()>& onIdle) {
+  MSG message;
+  while (!done) {
+    if (!PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
+      if (onIdle) onIdle();
+      if (!done) WaitForMessages();
+      continue;
+    }
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return true;
+}
+
+}  // namespace host
+
+BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+  Filter filter{window, filterMin, filterMax};
+  for (;;) {
+    host::CurrentEventSource().Poll();
+    if (host::messages::NextMessage(filter, true, message)) {
+      return message->message == WM_QUIT ? FALSE : TRUE;
+    }
+    WaitForMore(filter, host::kNoDeadline);
+  }
+}
+
+BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+  host::CurrentEventSource().Poll();
+  Filter filter{window, filterMin, filterMax};
+  return host::messages::NextMessage(filter, (remove & PM_REMOVE) != 0, message) ? TRUE : FALSE;
+}
+
+// The character comes right after its key press, before anything posted
+// later.
+BOOL TranslateMessage(const MSG* message) {
+  if (!message || message->message != WM_KEYDOWN) return FALSE;
+  char16_t character = CharacterOfKey(static_cast<UINT>(message->wParam));
+  if (character == 0) return FALSE;
+  host::messages::PostNext(
+      MSG{message->hwnd, WM_CHAR, character, message->lParam, message->time, message->pt});
+  return TRUE;
+}
+
+LRESULT DispatchMessageW(const MSG* message) {
+  if (!message) return 0;
+  if (message->message == WM_TIMER && message->lParam != 0) {
+    auto callback = reinterpret_cast<TIMERPROC>(message->lParam);
+    callback(message->hwnd, WM_TIMER, static_cast<UINT>(message->wParam), GetTickCount());
+    return 0;
+  }
+  if (message->hwnd == HWND{}) return 0;
+  return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+// A direct call on the one thread; it may come back in, as the device's does.
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const host::windows::Window* record = host::windows::FindWindowRecord(window);
+  if (!record) return 0;
+  WNDPROC procedure = record->procedure;
+  return procedure(window, message, wParam, lParam);
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  host::windows::Window* record = host::windows::FindWindowRecord(window);
+  if (!record) return 0;
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_PAINT:
+      // A window that does not paint is taken as painted, or it would be
+      // asked again and again.
+      host::ValidateWindow(window);
+      return 0;
+    case WM_SETTEXT:
+      record->title = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+      host::windows::PublishToPeers(record);
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyTitle(*record, wParam, lParam);
+    default:
+      return 0;
+  }
+}

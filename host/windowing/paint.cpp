@@ -1,0 +1,121 @@
+// Invalid parts of windows, UpdateWindow, and what the drawing side sees of
+// windows: their surfaces, their places and their paint state.
+#include <algorithm>
+
+#include "host/drawing/window_access.h"
+#include "host/windowing/window_store.h"
+
+using host::windows::LookUpWindow;
+using host::windows::Window;
+
+namespace {
+
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// Invalid parts are kept as one rectangle that covers them all, so however
+// many parts were invalidated, one WM_PAINT repaints them.
+void AddInvalidPart(Window* window, const RECT* part, bool erase) {
+  RECT client{0, 0, window->Width(), window->Height()};
+  RECT invalid = part ? Intersect(*part, client) : client;
+  if (IsEmpty(invalid)) return;
+  window->update = window->updatePending ? Union(window->update, invalid) : invalid;
+  window->updatePending = true;
+  window->eraseRequested = window->eraseRequested || erase;
+}
+
+}  // namespace
+
+namespace host::windows {
+
+void InvalidateWhole(Window* window) { AddInvalidPart(window, nullptr, true); }
+
+}  // namespace host::windows
+
+BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
+  if (handle == HWND{}) {
+    for (auto& [value, window] : host::windows::TheStore().windows) {
+      AddInvalidPart(window.get(), nullptr, erase != FALSE);
+    }
+    return TRUE;
+  }
+  Window* window = host::windows::FindWindowRecord(handle);
+  if (!window) return FALSE;
+  AddInvalidPart(window, rect, erase != FALSE);
+  return TRUE;
+}
+
+// Paints at once, without the queue, when a part is invalid.
+BOOL UpdateWindow(HWND handle) {
+  Window* window = host::windows::FindWindowRecord(handle);
+  if (!window) return FALSE;
+  if (window->updatePending && host::windows::IsShownOnScreen(window)) {
+    SendMessageW(handle, WM_PAINT, 0, 0);
+  }
+  return TRUE;
+}
+
+namespace host {
+
+bool WindowDrawTarget(HWND handle, DrawTarget* target) {
+  Window* window = LookUpWindow(handle);
+  Window* topLevel = windows::TopLevelOf(window);
+  if (!window || !topLevel) return false;
+  POINT origin = windows::ScreenOrigin(window);
+  POINT topOrigin = windows::ScreenOrigin(topLevel);
+  *target = DrawTarget{&topLevel->surface,
+                       origin.x - topOrigin.x,
+                       origin.y - topOrigin.y,
+                       window->Width(),
+                       window->Height(),
+                       origin.x,
+                       origin.y};
+  return true;
+}
+
+std::vector<HWND> VisibleTopLevelWindows() {
+  std::vector<HWND> visible;
+  for (HWND handle : windows::StackedTopLevelWindows()) {
+    if (LookUpWindow(handle)->visible) visible.push_back(handle);
+  }
+  return visible;
+}
+
+const Surface* TopLevelSurface(HWND handle, int* screenX, int* screenY) {
+  const Window* window = LookUpWindow(handle);
+  if (!window || window->IsChild()) return nullptr;
+  if (screenX) *screenX = window->bounds.left;
+  if (screenY) *screenY = window->bounds.top;
+  return &window->surface;
+}
+
+bool WindowUpdateRect(HWND handle, RECT* rect) {
+  const Window* window = LookUpWindow(handle);
+  if (!window || !window->updatePending) return false;
+  if (rect) *rect = window->update;
+  return true;
+}
+
+bool WindowEraseRequested(HWND handle) {
+  const Window* window = LookUpWindow(handle);
+  return window && window->updatePending && window->eraseRequested;
+}
+
+void ValidateWindow(HWND handle) {
+  Window* window = LookUpWindow(handle);
+  if (!window) return;
+  window->updatePending = false;
+  window->eraseRequested = false;
+  window->update = RECT{};
+}
+
+}  // namespace host

@@ -1,0 +1,169 @@
+// An entry is a short text file, "window-<pid>-<handle>":
+//   process <pid>
+//   started <start time>
+//   window <handle>
+//   class <UTF-16 units in hex>
+//   title <UTF-16 units in hex>
+// Texts are written in hex so that no title can break the format.
+#include "host/windowing/peer_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+constexpr const char* kEntryPrefix = "window-";
+constexpr std::size_t kLargestEntry = 4096;
+constexpr int kStartTimeField = 22;
+
+bool Trusted(const struct stat& status) {
+  return status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string Hex(const std::u16string& text) {
+  std::string hex;
+  for (char16_t unit : text) {
+    char digits[5];
+    std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(unit));
+    hex += digits;
+  }
+  return hex;
+}
+
+bool FromHex(const std::string& hex, std::u16string* text) {
+  if (hex.size() % 4 != 0) return false;
+  text->clear();
+  for (std::size_t i = 0; i < hex.size(); i += 4) {
+    char* end = nullptr;
+    std::string group = hex.substr(i, 4);
+    unsigned long unit = std::strtoul(group.c_str(), &end, 16);
+    if (*end != 0) return false;
+    *text += static_cast<char16_t>(unit);
+  }
+  return true;
+}
+
+std::string FormatEntry(const PeerEntry& entry) {
+  std::ostringstream out;
+  out << "process " << entry.process << "\nstarted " << entry.startTime << "\nwindow "
+      << entry.window << "\nclass " << Hex(entry.className) << "\ntitle " << Hex(entry.title)
+      << "\n";
+  return out.str();
+}
+
+bool ParseEntry(const std::string& text, PeerEntry* entry) {
+  std::istringstream in(text);
+  std::string key, classHex, titleHex;
+  long long process = 0;
+  bool complete = static_cast<bool>(in >> key >> process) && key == "process" &&
+                  (in >> key >> entry->startTime) && key == "started" &&
+                  (in >> key >> entry->window) && key == "window" && (in >> key) && key == "class";
+  if (!complete) return false;
+  // An empty text leaves its hex field empty, so the rest of each line is read.
+  std::getline(in, classHex);
+  if (!(in >> key) || key != "title") return false;
+  std::getline(in, titleHex);
+  auto trim = [](std::string value) { return value.erase(0, value.find_first_not_of(' ')); };
+  entry->process = static_cast<pid_t>(process);
+  return process > 0 && FromHex(trim(classHex), &entry->className) &&
+         FromHex(trim(titleHex), &entry->title);
+}
+
+// The contents of a trusted regular file, read without following links.
+std::optional<std::string> ReadTrustedFile(const std::string& path) {
+  int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  std::string content(kLargestEntry, '\0');
+  ssize_t length = -1;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && Trusted(status)) {
+    length = read(descriptor, content.data(), content.size());
+  }
+  close(descriptor);
+  if (length < 0) return std::nullopt;
+  content.resize(static_cast<std::size_t>(length));
+  return content;
+}
+
+std::string DirectoryPath() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != 0) return std::string(runtime) + "/wenlox";
+  return "/tmp/wenlox-" + std::to_string(getuid());
+}
+
+}  // namespace
+
+std::optional<std::string> PeerDirectory() {
+  std::string path = DirectoryPath();
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !Trusted(status)) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<std::uint64_t> ProcessStartTime(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return std::nullopt;
+  std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int number = 3; fields >> field; ++number) {
+    if (number == kStartTimeField) return std::strtoull(field.c_str(), nullptr, 10);
+  }
+  return std::nullopt;
+}
+
+std::string EntryFileName(pid_t process, std::uint32_t window) {
+  return kEntryPrefix + std::to_string(process) + "-" + std::to_string(window);
+}
+
+std::string RequestSocketName(pid_t process) { return "raise-" + std::to_string(process); }
+
+bool WriteEntry(const std::string& path, const PeerEntry& entry) {
+  std::string temporary = path + ".new";
+  unlink(temporary.c_str());
+  int descriptor =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  std::string content = FormatEntry(entry);
+  bool written =
+      write(descriptor, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  written = close(descriptor) == 0 && written;
+  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+std::vector<FoundEntry> ReadEntries(const std::string& directory) {
+  std::vector<FoundEntry> entries;
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return entries;
+  while (dirent* item = readdir(listing)) {
+    std::string name = item->d_name;
+    if (!name.starts_with(kEntryPrefix) || name.ends_with(".new")) continue;
+    std::string path = directory;
+    path += "/";
+    path += name;
+    std::optional<std::string> content = ReadTrustedFile(path);
+    FoundEntry found{path, {}};
+    if (content && ParseEntry(*content, &found.entry)) entries.push_back(std::move(found));
+  }
+  closedir(listing);
+  return entries;
+}
+
+}  // namespace host

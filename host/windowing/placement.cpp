@@ -1,0 +1,147 @@
+// Where windows are and whether they show: visibility, position, size,
+// z-order, rectangles, the family and the title.
+#include <algorithm>
+
+#include "host/drawing/screen.h"
+#include "host/windowing/window_store.h"
+
+using host::windows::FindWindowRecord;
+using host::windows::Window;
+
+namespace {
+
+void ShowOnScreen(Window* window, bool activate) {
+  window->visible = true;
+  host::windows::InvalidateWhole(window);
+  host::windows::DamageWindowArea(window);
+  if (activate && !window->IsChild()) host::windows::Activate(window);
+}
+
+void HideFromScreen(Window* window) {
+  host::windows::DamageWindowArea(window);
+  window->visible = false;
+  host::windows::PassActivationFrom(window);
+}
+
+// A window's backing surface follows its size; what was drawn stays where
+// the old and the new size overlap.
+void ResizeSurface(Window* window) {
+  if (window->IsChild()) return;
+  host::Surface resized;
+  resized.Resize(window->Width(), window->Height(), 0x00FFFFFFu);
+  const host::Surface& old = window->surface;
+  for (int y = 0; y < std::min(old.height, resized.height); ++y) {
+    for (int x = 0; x < std::min(old.width, resized.width); ++x) resized.At(x, y) = old.At(x, y);
+  }
+  window->surface = std::move(resized);
+}
+
+void MoveAndSize(Window* window, int x, int y, int width, int height, UINT flags) {
+  RECT bounds = window->bounds;
+  if (!(flags & SWP_NOMOVE)) {
+    bounds.right = x + (bounds.right - bounds.left);
+    bounds.bottom = y + (bounds.bottom - bounds.top);
+    bounds.left = x;
+    bounds.top = y;
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    bounds.right = bounds.left + std::max(width, 0);
+    bounds.bottom = bounds.top + std::max(height, 0);
+  }
+  bool moved = bounds.left != window->bounds.left || bounds.top != window->bounds.top;
+  bool sized = bounds.right - bounds.left != window->Width() ||
+               bounds.bottom - bounds.top != window->Height();
+  if (!moved && !sized) return;
+  if (window->visible) host::windows::DamageWindowArea(window);
+  window->bounds = bounds;
+  if (sized) {
+    ResizeSurface(window);
+    host::windows::InvalidateWhole(window);
+  }
+  if (window->visible) host::windows::DamageWindowArea(window);
+}
+
+void Restack(Window* window, HWND insertAfter) {
+  if (window->IsChild()) return;
+  if (insertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
+  if (insertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
+  auto& zOrder = host::windows::TheStore().zOrder;
+  const Window* below = host::windows::LookUpWindow(insertAfter);
+  if (!below || below->IsChild() || below == window) {
+    host::windows::RaiseWindow(window);
+    return;
+  }
+  // Placed just under the window it is inserted after, in that window's band.
+  std::erase(zOrder, window->handle);
+  window->exStyle = (window->exStyle & ~WS_EX_TOPMOST) | (below->exStyle & WS_EX_TOPMOST);
+  zOrder.insert(std::find(zOrder.begin(), zOrder.end(), below->handle), window->handle);
+  if (window->visible) host::windows::DamageWindowArea(window);
+}
+
+}  // namespace
+
+BOOL IsWindow(HWND handle) { return host::windows::LookUpWindow(handle) ? TRUE : FALSE; }
+
+BOOL IsWindowVisible(HWND handle) {
+  const Window* window = host::windows::LookUpWindow(handle);
+  return window && host::windows::IsShownOnScreen(window) ? TRUE : FALSE;
+}
+
+// Answers whether the window was visible before.
+BOOL ShowWindow(HWND handle, int command) {
+  Window* window = FindWindowRecord(handle);
+  if (!window) return FALSE;
+  bool wasVisible = window->visible;
+  if (command == SW_HIDE && wasVisible) HideFromScreen(window);
+  if (command != SW_HIDE && !wasVisible) ShowOnScreen(window, true);
+  return wasVisible ? TRUE : FALSE;
+}
+
+BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  Window* window = FindWindowRecord(handle);
+  if (!window) return FALSE;
+  MoveAndSize(window, x, y, width, height, flags);
+  if (!(flags & SWP_NOZORDER)) Restack(window, insertAfter);
+  if ((flags & SWP_SHOWWINDOW) && !window->visible) {
+    ShowOnScreen(window, !(flags & SWP_NOACTIVATE));
+  }
+  if ((flags & SWP_HIDEWINDOW) && window->visible) HideFromScreen(window);
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND handle, RECT* rect) {
+  const Window* window = FindWindowRecord(handle);
+  if (!window || !rect) return FALSE;
+  *rect = RECT{0, 0, window->Width(), window->Height()};
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND handle, RECT* rect) {
+  const Window* window = FindWindowRecord(handle);
+  if (!window || !rect) return FALSE;
+  *rect = host::windows::ScreenRect(window);
+  return TRUE;
+}
+
+HWND GetParent(HWND handle) {
+  const Window* window = FindWindowRecord(handle);
+  if (!window) return HWND{};
+  return window->IsChild() ? window->parent : window->owner;
+}
+
+BOOL SetWindowTextW(HWND handle, LPCWSTR text) {
+  if (!FindWindowRecord(handle)) return FALSE;
+  return static_cast<BOOL>(SendMessageW(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+int GetWindowTextW(HWND handle, LPWSTR buffer, int maxCount) {
+  if (!FindWindowRecord(handle)) return 0;
+  return static_cast<int>(SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                       reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetSystemMetrics(int index) {
+  if (index == SM_CXSCREEN) return host::ScreenWidth();
+  if (index == SM_CYSCREEN) return host::ScreenHeight();
+  return 0;
+}

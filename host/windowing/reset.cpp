@@ -1,0 +1,27 @@
+// Power-off of the window system: every window, class, timer, message,
+// scheduled action and message box of the last boot is forgotten. Window
+// procedures are not called any more: the program's state is reset apart.
+#include "host/windowing/reset.h"
+
+#include "host/system/event_source.h"
+#include "host/host.h"
+#include "host/windowing/input.h"
+#include "host/windowing/message_queue.h"
+#include "host/windowing/peer_windows.h"
+#include "host/windowing/timers.h"
+#include "host/windowing/window_store.h"
+
+namespace host {
+
+void ResetWindows() {
+  if (int descriptor = PeerRequestDescriptor(); descriptor >= 0) UnwatchDescriptor(descriptor);
+  windows::TheStore() = windows::Store{};
+  timers::ResetTimers();
+  messages::ResetQueue();
+  input::ResetInput();
+  ResetMessageBoxes();
+  scripted::ResetSchedule();
+  SetLastError(ERROR_SUCCESS);
+}
+
+}  // namespace host
