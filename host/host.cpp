@@ -5,10 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/system/clock.h"
-#include "host/system/event_source.h"
+#include "host/dialup/provider.h"
+#include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
+#include "host/events/event_sources.h"
+#include "host/events/scripted.h"
+#include "host/registry/store.h"
 #include "host/shell/shell_host.h"
+#include "host/system/clock.h"
+#include "host/system/processes.h"
+#include "host/windowing/reset.h"
 
 namespace host {
 
@@ -89,13 +95,13 @@ void Boot(const DeviceConfig& config) {
 // Windows go first, while everything they might hold still exists.
 void PowerOff() {
   ResetWindows();
+  scripted::ResetSchedule();
   ResetShell();
   ResetGdi();
   ResetResources();
   ResetProcesses();
   ResetDialup();
   ResetRegistry();
-  ResetFiles();
   RemoveEventSource();
 }
 

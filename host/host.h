@@ -7,15 +7,10 @@
 
 #include <string>
 
+#include "host/resources/modules.h"
 #include "platform/types.h"
 
 namespace host {
-
-struct ResourceModule;
-
-// The instance of the device's own windows (the shell's taskbar, message
-// boxes): never one that LoadModule answers.
-inline constexpr HINSTANCE kHostInstance = static_cast<HINSTANCE>(0x7E000000u);
 
 enum class EventSourceKind {
   Headless,  // real clocks; only timers and dial-up wake the loop
@@ -40,19 +35,5 @@ void Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.
 void PowerOff();
-
-// Makes a module of these resources; its instance handle is what the
-// program's entry receives.
-HINSTANCE LoadModule(const ResourceModule& resources);
-
-// Each area of the host puts itself back to its start at PowerOff.
-void ResetWindows();
-void ResetGdi();
-void ResetShell();
-void ResetResources();
-void ResetProcesses();
-void ResetDialup();
-void ResetRegistry();
-void ResetFiles();
 
 }  // namespace host

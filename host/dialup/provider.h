@@ -69,3 +69,8 @@ void ResetScript();
 void ResetPlanner();  // forgets every request
 
 }  // namespace host::dialup
+
+namespace host {
+// The planner, the script and the Linux provider back at their start.
+void ResetDialup();
+}  // namespace host

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "host/dialup/provider.h"
-#include "host/host.h"
 #include "platform/ras.h"
 
 namespace host::dialup {

@@ -1,11 +1,9 @@
-// Device contexts: of windows, of paints, of memory; what is selected into
-// them and their text attributes.
+// Device contexts: what is selected into them and their text attributes,
+// and memory contexts. The contexts of windows and their paints are made by
+// the window system (GetDC, BeginPaint) through MakeDeviceContext.
 #include "host/drawing/objects.h"
-#include "host/drawing/window_access.h"
-#include "platform/windows.h"
 
 namespace host {
-namespace {
 
 HDC MakeDeviceContext(DcKind kind, HWND window) {
   GdiDeviceContext dc;
@@ -19,18 +17,12 @@ HDC MakeDeviceContext(DcKind kind, HWND window) {
   return static_cast<HDC>(AddGdiObject(dc));
 }
 
+namespace {
+
 // The stock bitmap may sit in any number of contexts; a made bitmap in one.
 void MarkSelected(HBITMAP bitmap, HDC dc) {
   if (IsStockGdiObject(bitmap)) return;
   if (auto* selected = FindBitmap(bitmap)) selected->selectedInto = dc;
-}
-
-// What the context holds goes back to being free for deleting.
-void DropDeviceContext(HDC handle, const GdiDeviceContext& dc) {
-  MarkSelected(dc.bitmap, HDC{});
-  if (auto* font = FindFont(dc.font)) --font->selections;
-  if (auto* brush = FindBrush(dc.brush)) --brush->selections;
-  RemoveGdiObject(handle);
 }
 
 HGDIOBJ SelectBitmap(HDC handle, GdiDeviceContext& dc, HBITMAP bitmap) {
@@ -60,62 +52,18 @@ GdiDeviceContext* ContextOrFail(HDC dc) {
 }
 
 }  // namespace
+
+// What the context holds goes back to being free for deleting.
+void DropDeviceContext(HDC handle, const GdiDeviceContext& dc) {
+  MarkSelected(dc.bitmap, HDC{});
+  if (auto* font = FindFont(dc.font)) --font->selections;
+  if (auto* brush = FindBrush(dc.brush)) --brush->selections;
+  RemoveGdiObject(handle);
+}
+
 }  // namespace host
 
 using host::DcKind;
-
-// Of a window: its client area; of no window: the screen, for reading.
-HDC GetDC(HWND window) {
-  if (window == HWND{}) return host::MakeDeviceContext(DcKind::Screen, window);
-  host::DrawTarget target;
-  if (!host::WindowDrawTarget(window, &target)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return HDC{};
-  }
-  return host::MakeDeviceContext(DcKind::Window, window);
-}
-
-int ReleaseDC(HWND window, HDC dc) {
-  auto* context = host::FindDeviceContext(dc);
-  if (context == nullptr || context->window != window ||
-      (context->kind != DcKind::Window && context->kind != DcKind::Screen)) {
-    return 0;
-  }
-  host::DropDeviceContext(dc, *context);
-  return 1;
-}
-
-// The part waiting for a paint is taken at once, as on the device, so that
-// an invalidation made while painting brings another paint. When erasing
-// was asked for, the window hears WM_ERASEBKGND with the paint's context;
-// fErase tells the paint that it did not erase.
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-  host::DrawTarget target;
-  if (paint == nullptr || !host::WindowDrawTarget(window, &target)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return HDC{};
-  }
-  *paint = PAINTSTRUCT{};
-  if (!host::WindowUpdateRect(window, &paint->rcPaint)) paint->rcPaint = RECT{};
-  const bool erase = host::WindowEraseRequested(window);
-  host::ValidateWindow(window);
-  paint->hdc = host::MakeDeviceContext(DcKind::Paint, window);
-  host::FindDeviceContext(paint->hdc)->paintArea = paint->rcPaint;
-  if (erase) {
-    paint->fErase = SendMessageW(window, WM_ERASEBKGND, paint->hdc, 0) == 0 ? TRUE : FALSE;
-  }
-  return paint->hdc;
-}
-
-BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
-  if (paint == nullptr) return FALSE;
-  auto* context = host::FindDeviceContext(paint->hdc);
-  if (context == nullptr || context->kind != DcKind::Paint || context->window != window) {
-    return FALSE;
-  }
-  host::DropDeviceContext(paint->hdc, *context);
-  return TRUE;
-}
 
 HDC CreateCompatibleDC(HDC dc) {
   if (dc != HDC{} && host::ContextOrFail(dc) == nullptr) return HDC{};

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "host/drawing/font_faces.h"
-#include "host/host.h"
 
 namespace host {
 namespace {

@@ -53,6 +53,8 @@ using GdiObject = std::variant<GdiBitmap, GdiFont, GdiBrush, GdiDeviceContext>;
 
 // Objects made and not yet deleted or released (stock objects excluded).
 int LiveGdiObjectCount();
+// Forgets every object made since boot.
+void ResetGdi();
 
 // The table. Finders answer null for an unknown handle or one of another kind.
 std::uint32_t AddGdiObject(GdiObject object);
@@ -62,6 +64,12 @@ GdiDeviceContext* FindDeviceContext(HDC dc);
 GdiBitmap* FindBitmap(HBITMAP bitmap);
 GdiFont* FindFont(HFONT font);
 GdiBrush* FindBrush(HBRUSH brush);
+
+// A new context of this kind with the stock objects selected; for a window
+// or a paint, `window` is the window it draws into.
+HDC MakeDeviceContext(DcKind kind, HWND window);
+// Forgets a context; what it held goes back to being free for deleting.
+void DropDeviceContext(HDC handle, const GdiDeviceContext& dc);
 
 // The stock objects a new device context starts with.
 HBITMAP StockBitmap();

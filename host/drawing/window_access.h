@@ -1,4 +1,5 @@
-// What the drawing side of the host needs to know of windows.
+// What the drawing side of the host needs to know of windows: declared here,
+// answered by the window system (host/windowing/paint.cpp).
 #pragma once
 
 #include <vector>
@@ -25,11 +26,5 @@ bool WindowDrawTarget(HWND window, DrawTarget* target);
 std::vector<HWND> VisibleTopLevelWindows();
 // A top-level window's backing surface and its screen position.
 const Surface* TopLevelSurface(HWND window, int* screenX, int* screenY);
-
-// The part of the client area waiting for a paint; false when none.
-bool WindowUpdateRect(HWND window, RECT* rect);
-// Whether an InvalidateRect of the waiting part asked for erasing.
-bool WindowEraseRequested(HWND window);
-void ValidateWindow(HWND window);
 
 }  // namespace host

@@ -10,22 +10,12 @@
 
 #include <algorithm>
 
-#include "host/system/clock.h"
-#include "host/system/event_source.h"
-#include "host/host.h"
 #include "host/drawing/screenshot.h"
-#include "host/windowing/window_store.h"
+#include "host/events/event_sources.h"
+#include "host/system/clock.h"
+#include "host/windowing/device_windows.h"
 
 namespace host {
-
-// Every top-level window of the program, not the device's own.
-void CloseProgramWindows() {
-  for (HWND handle : windows::StackedTopLevelWindows()) {
-    const windows::Window* window = windows::LookUpWindow(handle);
-    if (window->classInstance == kHostInstance || window->destroying) continue;
-    PostMessageW(handle, WM_CLOSE, 0, 0);
-  }
-}
 
 namespace {
 

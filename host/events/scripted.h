@@ -29,4 +29,7 @@ void StylusUp(int x, int y);
 // A key press and release for the focused window; with Control held if asked.
 void PressKey(UINT virtualKey, bool control = false);
 
+// Forgets every scheduled action (power-off).
+void ResetSchedule();
+
 }  // namespace host::scripted

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "host/system/clock.h"
-#include "host/system/event_source.h"
-#include "host/windowing/input.h"
+#include "host/events/event_sources.h"
 #include "host/events/scripted.h"
-#include "host/windowing/reset.h"
+#include "host/system/clock.h"
+#include "host/windowing/input.h"
 
 namespace host::scripted {
 

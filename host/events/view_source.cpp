@@ -13,15 +13,16 @@
 #include <memory>
 #include <string>
 
-#include "host/system/clock.h"
-#include "host/system/event_source.h"
-#include "host/windowing/input.h"
-#include "host/events/input_trace.h"
 #include "host/drawing/screen.h"
+#include "host/events/event_sources.h"
+#include "host/events/input_trace.h"
 #include "host/events/x11_keys.h"
 #include "host/events/x11_picture.h"
 #include "host/events/x11_stylus_hold.h"
 #include "host/events/x11_view_options.h"
+#include "host/system/clock.h"
+#include "host/windowing/device_windows.h"
+#include "host/windowing/input.h"
 
 // After the device's headers: Xlib's macros would clash with their names.
 #include <X11/XKBlib.h>

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "host/host.h"
 #include "host/registry/content.h"
 #include "host/registry/store.h"
 #include "platform/registry.h"

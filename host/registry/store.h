@@ -28,3 +28,8 @@ bool StoreRegistry(const Content& content);
 void ForgetRegistry();
 
 }  // namespace host::registry
+
+namespace host {
+// Closes every key and forgets the copy.
+void ResetRegistry();
+}  // namespace host

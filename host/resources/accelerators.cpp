@@ -1,8 +1,9 @@
 // Accelerator tables: loaded once per resource (the device shares a loaded
-// table), translated against the state of Control, Shift and Alt.
+// table). The window system translates keys with them.
 #include <map>
 #include <vector>
 
+#include "host/resources/accelerator_tables.h"
 #include "host/resources/resource_store.h"
 #include "platform/resources.h"
 
@@ -35,16 +36,12 @@ std::vector<ACCEL> DecodeTable(const Resource& resource) {
   return entries;
 }
 
-bool KeyIsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
-
-bool EntryMatches(const ACCEL& entry, WPARAM key) {
-  if (!(entry.fVirt & FVIRTKEY) || entry.key != key) return false;
-  return ((entry.fVirt & FCONTROL) != 0) == KeyIsDown(VK_CONTROL) &&
-         ((entry.fVirt & FSHIFT) != 0) == KeyIsDown(VK_SHIFT) &&
-         ((entry.fVirt & FALT) != 0) == KeyIsDown(VK_MENU);
-}
-
 }  // namespace
+
+const std::vector<ACCEL>* AcceleratorEntries(HACCEL table) {
+  auto found = tables.byHandle.find(table);
+  return found == tables.byHandle.end() ? nullptr : &found->second;
+}
 
 void ResetAcceleratorTables() { tables = AcceleratorTables{}; }
 
@@ -59,19 +56,4 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
   host::tables.byHandle[handle] = host::DecodeTable(*resource);
   host::tables.handleOfResource[resource] = handle;
   return static_cast<HACCEL>(handle);
-}
-
-int TranslateAcceleratorW(HWND window, HACCEL table, MSG* message) {
-  auto found = host::tables.byHandle.find(table);
-  if (found == host::tables.byHandle.end() || message == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  if (message->message != WM_KEYDOWN || window == HWND{}) return 0;
-  for (const ACCEL& entry : found->second) {
-    if (!host::EntryMatches(entry, message->wParam)) continue;
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
-    return 1;
-  }
-  return 0;
 }

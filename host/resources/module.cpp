@@ -3,7 +3,7 @@
 // the HGLOBAL that LoadResource makes of it) adds the resource's place.
 #include <vector>
 
-#include "host/host.h"
+#include "host/resources/modules.h"
 #include "host/resources/resource_store.h"
 #include "platform/resources.h"
 

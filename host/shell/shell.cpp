@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/host.h"
+#include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
 #include "host/shell/taskbar.h"
 #include "platform/windows.h"

@@ -4,11 +4,11 @@
 // drawing calls, like any window.
 #include "host/shell/taskbar.h"
 
-#include "host/host.h"
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
 #include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
+#include "host/windowing/device_windows.h"
 #include "platform/format.h"
 #include "platform/gdi.h"
 #include "platform/time.h"

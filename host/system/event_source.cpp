@@ -3,6 +3,8 @@
 
 #include <poll.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -33,7 +35,10 @@ void InstallEventSource(std::unique_ptr<EventSource> source) { Installed() = std
 void RemoveEventSource() { Installed().reset(); }
 
 EventSource& CurrentEventSource() {
-  if (!Installed()) Installed() = MakeScriptedEventSource();
+  if (!Installed()) {
+    std::fputs("wenlox: the device waits before it has booted\n", stderr);
+    std::abort();
+  }
   return *Installed();
 }
 

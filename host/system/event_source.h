@@ -40,25 +40,12 @@ class EventSource {
   virtual void Sleep(std::int64_t untilMs) = 0;
 };
 
-std::unique_ptr<EventSource> MakeHeadlessEventSource();
-std::unique_ptr<EventSource> MakeScriptedEventSource();
-// The X11 view on the display that DISPLAY names: the headless source's
-// clocks and signals with the device screen in a window. Null, said once on
-// standard error, when the display cannot be opened or shown.
-std::unique_ptr<EventSource> MakeViewEventSource();
-// Says once on standard error that there is no view and why:
-// "wenlox: no display (<why>); running headless".
-void ReportNoDisplay(const char* why);
-
-// Ends the program as the shell does: WM_CLOSE to each of its top-level
-// windows (not the device's own). SIGTERM, SIGINT and closing the view's
-// window come here.
-void CloseProgramWindows();
-
-// Boot installs the source; PowerOff removes it.
+// Boot installs the source (host/events/event_sources.h makes them);
+// PowerOff removes it.
 void InstallEventSource(std::unique_ptr<EventSource> source);
 void RemoveEventSource();
-// The installed source; with none installed, a scripted one is made.
+// The installed source. Waiting before the device has booted is a fault of
+// the caller: it ends the process with a message.
 EventSource& CurrentEventSource();
 
 // A descriptor whose readability wakes the headless wait: `onReadable` runs

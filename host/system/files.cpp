@@ -12,7 +12,6 @@
 #include <string>
 
 #include "host/system/device_paths.h"
-#include "host/host.h"
 #include "host/system/utf8.h"
 #include "host/system/wide_format.h"
 
@@ -150,11 +149,3 @@ BOOL DeleteFileW(LPCWSTR path) {
   if (unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
   return TRUE;
 }
-
-namespace host {
-
-// Streams belong to the program, which closes what it opens; the host keeps
-// no state of its own about files.
-void ResetFiles() {}
-
-}  // namespace host

@@ -13,8 +13,6 @@
 #include <sstream>
 #include <utility>
 
-#include "host/host.h"
-#include "host/windowing/peer_windows.h"
 #include "host/system/utf8.h"
 #include "platform/toolhelp.h"
 
@@ -167,10 +165,7 @@ void UseRealProcesses() {
 
 void FailNextProcessSnapshot() { state.failNextSnapshot = true; }
 
-void ResetProcesses() {
-  state = ProcessState{};
-  ResetPeerWindows();
-}
+void ResetProcesses() { state = ProcessState{}; }
 
 }  // namespace host
 

@@ -15,4 +15,7 @@ void UseRealProcesses();
 // The next CreateToolhelp32Snapshot fails, as when the device is short of memory.
 void FailNextProcessSnapshot();
 
+// Forgets the snapshots and the scripted list.
+void ResetProcesses();
+
 }  // namespace host

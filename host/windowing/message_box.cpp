@@ -6,7 +6,7 @@
 // Escape, by PressMessageBoxButton, or by the automatic answer of a test.
 #include <algorithm>
 
-#include "host/host.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/message_box_layout.h"
 #include "host/windowing/message_boxes.h"
 #include "host/windowing/modal_loop.h"

@@ -1,5 +1,5 @@
-// Retrieving and dispatching messages, the default handling, and the
-// nested loops of modal things.
+// Retrieving messages, translating keys into characters, and the nested
+// loops of modal things. Delivering a message is host/windowing/dispatch.cpp's.
 #include <algorithm>
 #include <string>
 
@@ -7,7 +7,6 @@
 #include "host/windowing/message_queue.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/timers.h"
-#include "host/drawing/window_access.h"
 #include "host/windowing/window_store.h"
 
 using host::messages::Filter;
@@ -28,15 +27,6 @@ char16_t CharacterOfKey(UINT key) {
   if (key == VK_RETURN) return u'\r';
   if (key == VK_BACK) return u'\b';
   return 0;
-}
-
-LRESULT CopyTitle(const host::windows::Window& window, WPARAM maxCount, LPARAM buffer) {
-  auto* out = reinterpret_cast<char16_t*>(buffer);
-  if (!out || maxCount == 0) return 0;
-  std::size_t count = std::min<std::size_t>(window.title.size(), maxCount - 1);
-  std::copy_n(window.title.begin(), count, out);
-  out[count] = 0;
-  return static_cast<LRESULT>(count);
 }
 
 void WaitForMore(const Filter& filter, std::int64_t deadlineMs) {
@@ -99,46 +89,4 @@ BOOL TranslateMessage(const MSG* message) {
   host::messages::PostNext(
       MSG{message->hwnd, WM_CHAR, character, message->lParam, message->time, message->pt});
   return TRUE;
-}
-
-LRESULT DispatchMessageW(const MSG* message) {
-  if (!message) return 0;
-  if (message->message == WM_TIMER && message->lParam != 0) {
-    auto callback = reinterpret_cast<TIMERPROC>(message->lParam);
-    callback(message->hwnd, WM_TIMER, static_cast<UINT>(message->wParam), GetTickCount());
-    return 0;
-  }
-  if (message->hwnd == HWND{}) return 0;
-  return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-// A direct call on the one thread; it may come back in, as the device's does.
-LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const host::windows::Window* record = host::windows::FindWindowRecord(window);
-  if (!record) return 0;
-  WNDPROC procedure = record->procedure;
-  return procedure(window, message, wParam, lParam);
-}
-
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  host::windows::Window* record = host::windows::FindWindowRecord(window);
-  if (!record) return 0;
-  switch (message) {
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_PAINT:
-      // A window that does not paint is taken as painted, or it would be
-      // asked again and again.
-      host::ValidateWindow(window);
-      return 0;
-    case WM_SETTEXT:
-      record->title = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
-      host::windows::PublishToPeers(record);
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyTitle(*record, wParam, lParam);
-    default:
-      return 0;
-  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/drawing/window_access.h"
+#include "host/windowing/paint_state.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::LookUpWindow;

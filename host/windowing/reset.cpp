@@ -1,10 +1,9 @@
 // Power-off of the window system: every window, class, timer, message,
-// scheduled action and message box of the last boot is forgotten. Window
+// message box and published window of the last boot is forgotten. Window
 // procedures are not called any more: the program's state is reset apart.
 #include "host/windowing/reset.h"
 
 #include "host/system/event_source.h"
-#include "host/host.h"
 #include "host/windowing/input.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/peer_windows.h"
@@ -20,7 +19,7 @@ void ResetWindows() {
   messages::ResetQueue();
   input::ResetInput();
   ResetMessageBoxes();
-  scripted::ResetSchedule();
+  ResetPeerWindows();
   SetLastError(ERROR_SUCCESS);
 }
 

@@ -1,14 +1,13 @@
-// Putting the window system's parts back to their start at power-off.
-// Internal to the host; ResetWindows (host/host.h) calls them all.
+// Putting the window system back to its start at power-off.
 #pragma once
 
 namespace host {
 
-void ResetMessageBoxes();
+// Every window, class, timer, message, message box and published window of
+// the last boot is forgotten.
+void ResetWindows();
 
-namespace scripted {
-// Forgets every scheduled action.
-void ResetSchedule();
-}  // namespace scripted
+// The parts that ResetWindows puts back, one by one.
+void ResetMessageBoxes();
 
 }  // namespace host

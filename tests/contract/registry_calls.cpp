@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/registry/store.h"
 #include "platform/registry.h"
 #include "tests/support/temporary_home.h"
 

@@ -14,6 +14,7 @@
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
 #include "platform/windows.h"
+#include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
 
@@ -114,11 +115,12 @@ TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
 }
 
 struct DisconnectCase {
-  const char* what;
+  const char* name;
   std::vector<std::u16string> active;  // connected, in this order; the first is the session's
   bool firstGoneBefore;                // the session's link drops before the command
   const char16_t* targetAtDisconnect;  // the target as the dialog may have changed it
   std::vector<int> hungUp;             // indexes into `active`
+  friend void PrintTo(const DisconnectCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Disconnect : public ConnectAndDisconnect,
@@ -159,10 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
             "exact names", {u"GPRS", u"gprs", u"GPRS Internet", u"GPRS"}, false, u"GPRS", {0, 3}},
         DisconnectCase{"target changed", {u"GPRS", u"Office", u"office"}, false, u"Office", {1}},
         DisconnectCase{"target already gone", {u"GPRS", u"Office"}, true, u"GPRS", {}}),
-    [](const testing::TestParamInfo<DisconnectCase>& info) {
-      std::string name = info.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+    tests::RowName{});
 
 }  // namespace

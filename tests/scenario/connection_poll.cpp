@@ -19,7 +19,9 @@
 #include "connection/connect.h"
 #include "host/dialup/script.h"
 #include "host/drawing/window_access.h"
+#include "host/windowing/paint_state.h"
 #include "platform/windows.h"
+#include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
 
@@ -87,9 +89,11 @@ class ConnectionPoll : public testing::Test {
 };
 
 struct MatchCase {
+  const char* name;
   const char16_t* target;
   std::vector<std::u16string> active;
   bool matches;
+  friend void PrintTo(const MatchCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class TargetMatching : public ConnectionPoll, public testing::WithParamInterface<MatchCase> {};
@@ -103,15 +107,18 @@ TEST_P(TargetMatching, OnlyAnEntryOfExactlyTheTargetsNameStartsASession) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, TargetMatching,
-    testing::Values(MatchCase{u"GPRS", {u"GPRS"}, true}, MatchCase{u"GPRS", {u"gprs"}, false},
-                    MatchCase{u"GPRS", {u"GPRS Internet"}, false},
-                    MatchCase{u"GPRS", {u"GPR"}, false},
-                    MatchCase{u"GPRS", {u"gprs", u"GPRS Internet", u"GPRS"}, true},
-                    MatchCase{u"", {u"GPRS", u"Office"}, false},
-                    MatchCase{u"ABCDEFGHIJKLMNOPQRST", {u"ABCDEFGHIJKLMNOPQRST"}, true},
-                    // The entry's name holds 20 units; a longer target is never equal.
-                    MatchCase{u"ABCDEFGHIJKLMNOPQRSTU", {u"ABCDEFGHIJKLMNOPQRSTU"}, false},
-                    MatchCase{u"GPRS", {}, false}));
+    testing::Values(
+        MatchCase{"same name", u"GPRS", {u"GPRS"}, true},
+        MatchCase{"other case", u"GPRS", {u"gprs"}, false},
+        MatchCase{"longer name", u"GPRS", {u"GPRS Internet"}, false},
+        MatchCase{"shorter name", u"GPRS", {u"GPR"}, false},
+        MatchCase{"among others", u"GPRS", {u"gprs", u"GPRS Internet", u"GPRS"}, true},
+        MatchCase{"empty target", u"", {u"GPRS", u"Office"}, false},
+        MatchCase{"twenty units", u"ABCDEFGHIJKLMNOPQRST", {u"ABCDEFGHIJKLMNOPQRST"}, true},
+        // The entry's name holds 20 units; a longer target is never equal.
+        MatchCase{"twenty one units", u"ABCDEFGHIJKLMNOPQRSTU", {u"ABCDEFGHIJKLMNOPQRSTU"}, false},
+        MatchCase{"nothing active", u"GPRS", {}, false}),
+    tests::RowName{});
 
 TEST_F(ConnectionPoll, TheFirstOfTwoEntriesOfTheSameNameIsTheTarget) {
   const HRASCONN first = script::Connect(u"GPRS", RASCS_Connected, 5000, 6000);
@@ -196,7 +203,7 @@ TEST_F(ConnectionPoll, EndingASessionFoldsWholeKilobytesAndWritesTheFile) {
 // runs. `hideOffline` is 1, and the display starts in the state that the
 // show/hide step would not leave it in, so that a skipped step shows.
 struct StateRow {
-  const char* event;
+  const char* name;
   bool startOnline;
   std::function<void(HRASCONN link)> change;
   bool online;
@@ -204,6 +211,7 @@ struct StateRow {
   DWORD sessionReceived;
   bool shown;
   bool repaint;
+  friend void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class PollStateTable : public ConnectionPoll, public testing::WithParamInterface<StateRow> {};
@@ -258,12 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"online, target absent", true, Gone, false, 0, 0, false, true},
         StateRow{"offline, state query fails", false, FailState, false, 0, 0, true, false},
         StateRow{"online, state query fails", true, FailState, true, 1000, 2000, false, false}),
-    [](const testing::TestParamInfo<StateRow>& info) {
-      std::string name = info.param.event;
-      std::replace_if(
-          name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-      return name;
-    });
+    tests::RowName{});
 
 TEST_F(ConnectionPoll, AFailedQueryNeitherEndsNorFoldsTheSession) {
   const HRASCONN link = StartSession();
@@ -323,11 +326,12 @@ TEST_F(ConnectionPoll, EndingASessionWithoutAPlannerRequestReleasesNothing) {
 // anew under the same entry, or a 32-bit count wrapped. What the session
 // read before is folded into the counters, so none of it is lost.
 struct RestartCase {
-  const char* what;
+  const char* name;
   DWORD sentBefore, receivedBefore;
   DWORD sentAfter, receivedAfter;
   INT dayOut, dayIn;  // the counters right after the poll that sees it
   bool fileWritten;
+  friend void PrintTo(const RestartCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class LinkTotalsGoingBackwards : public ConnectionPoll,
@@ -366,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"received wrapped", 3 * 1024, 0xFFFFF000u, 4 * 1024, 8 * 1024, 3, 4194300,
                     true},
         RestartCase{"equal totals", 5 * 1024, 9 * 1024, 5 * 1024, 9 * 1024, 0, 0, false},
-        RestartCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0, false}));
+        RestartCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0, false}),
+    tests::RowName{});
 
 TEST_F(ConnectionPoll, ARestartedLinkLosesNothingOfTheSession) {
   const HRASCONN link = script::Connect(u"GPRS");

@@ -5,9 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/interface_text.h"
-#include "host/windowing/message_boxes.h"
-#include "host/system/processes.h"
 #include "host/events/scripted.h"
+#include "host/system/processes.h"
+#include "host/windowing/message_boxes.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 
@@ -36,6 +36,9 @@ struct ScreenCase {
   int screenWidth;
   int screenHeight;
   RECT display;
+  friend void PrintTo(const ScreenCase& row, std::ostream* out) {
+    *out << row.screenWidth << "x" << row.screenHeight;
+  }
 };
 
 class DisplayWindowPlacement : public testing::TestWithParam<ScreenCase> {};

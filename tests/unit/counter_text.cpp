@@ -10,6 +10,9 @@ namespace {
 struct CounterTextCase {
   DWORD kilobytes;
   std::u16string text;
+  friend void PrintTo(const CounterTextCase& row, std::ostream* out) {
+    *out << row.kilobytes << " KB";
+  }
 };
 
 class CounterText : public testing::TestWithParam<CounterTextCase> {};
@@ -27,6 +30,9 @@ INSTANTIATE_TEST_SUITE_P(Values, CounterText,
                                          CounterTextCase{1024, u"1.00m"},
                                          CounterTextCase{1536, u"1.50m"},
                                          CounterTextCase{2147483648u, u"2097152.00m"},
-                                         CounterTextCase{4294967295u, u"4194304.00m"}));
+                                         CounterTextCase{4294967295u, u"4194304.00m"}),
+                         [](const testing::TestParamInfo<CounterTextCase>& info) {
+                           return std::to_string(info.param.kilobytes) + "KB";
+                         });
 
 }  // namespace

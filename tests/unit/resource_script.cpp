@@ -11,6 +11,7 @@
 #include "host/resources/resource_module.h"
 #include "platform/control_styles.h"
 #include "platform/resources.h"
+#include "tests/support/case_names.h"
 #include "tests/support/dialog_controls.h"
 #include "tools/rc/script_compiler.h"
 
@@ -202,7 +203,14 @@ TEST(ResourceScript, IconBecomesImagesAndAGroupThatNamesThem) {
 struct ScriptFault {
   const char* script;
   const char* error;
+  friend void PrintTo(const ScriptFault& row, std::ostream* out) { *out << row.error; }
 };
+
+// A fault is named by its message, without the file and line.
+std::string FaultName(const testing::TestParamInfo<ScriptFault>& info) {
+  std::string error = info.param.error;
+  return tests::TestNameOf(error.substr(error.find(": ") + 2));
+}
 
 class ScriptFaults : public testing::TestWithParam<ScriptFault> {};
 
@@ -247,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "res/test.rc:1: cannot read the icon file res/missing.ico"},
         ScriptFault{"/* never closed\n", "res/test.rc:1: unterminated comment"},
         ScriptFault{"1 MENU {\n POPUP \"p\" { MENUITEM \"a\", 1 }\n",
-                    "res/test.rc:3: expected POPUP, MENUITEM or END"}));
+                    "res/test.rc:3: expected POPUP, MENUITEM or END"}),
+    FaultName);
 
 TEST(ResourceScript, BrokenIconFileIsReported) {
   rc::CompileResult result = Compile("\n131 ICON \"bad.ico\"\n", {{"res/bad.ico", "BM....."}});

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "host/host.h"
 #include "host/drawing/screen.h"
+#include "host/host.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "tests/support/scripted_host.h"

@@ -1,8 +1,6 @@
 // Windows of other Wenlox processes of the same user: found through the
 // shared runtime directory, raised on request, and never believed when an
 // entry is stale or could have been written by someone else.
-#include "host/windowing/peer_windows.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -17,7 +15,9 @@
 
 #include "host/host.h"
 #include "host/windowing/peer_directory.h"
+#include "host/windowing/peer_windows.h"
 #include "platform/windows.h"
+#include "tests/support/case_names.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -158,9 +158,10 @@ TEST_F(PeerWindows, EntriesOfEndedProcessesAreIgnoredAndRemoved) {
 }
 
 struct Distrust {
-  const char* what;
+  const char* name;
   std::function<void(const std::string& directory, const std::string& entry)> spoil;
   bool needsRoot;
+  friend void PrintTo(const Distrust& row, std::ostream* out) { *out << row.name; }
 };
 
 class UntrustedPeers : public PeerWindows, public testing::WithParamInterface<Distrust> {};
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::filesystem::create_symlink(moved, entry);
                  },
                  false}),
-    [](const testing::TestParamInfo<Distrust>& info) { return std::string(info.param.what); });
+    tests::RowName{});
 
 TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
   Peer child([](Peer& test) {

@@ -10,6 +10,7 @@
 #include "platform/planner.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
+#include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
 
@@ -119,9 +120,10 @@ TEST_F(ConnectionPlanner, AnEntryThatNeverRunsTimesOutAndTheRequestStands) {
 }
 
 struct FailAtOnceCase {
-  const char* why;
+  const char* name;
   const char16_t* setting;  // null: no setting
   bool mapped;              // the request names the Internet
+  friend void PrintTo(const FailAtOnceCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EstablishFailsAtOnce : public ConnectionPlanner,
@@ -146,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EstablishFailsAtOnce,
                                          FailAtOnceCase{"unknown entry", u"Office", true},
                                          FailAtOnceCase{"entry differs in case", u"gprs", true},
                                          FailAtOnceCase{"empty setting", u"", true},
-                                         FailAtOnceCase{"no destination network", u"GPRS", false}));
+                                         FailAtOnceCase{"no destination network", u"GPRS", false}),
+                         tests::RowName{});
 
 TEST_F(ConnectionPlanner, AWrongRecordSizeIsRefused) {
   harness::SetPlannerInternetEntry(u"GPRS");

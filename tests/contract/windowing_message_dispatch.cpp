@@ -1,6 +1,7 @@
 // Posting, sending, retrieving and dispatching messages; paints; input.
-#include "host/events/scripted.h"
 #include "host/drawing/window_access.h"
+#include "host/events/scripted.h"
+#include "host/windowing/paint_state.h"
 #include "tests/support/message_log.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/events/scripted.h"
 #include "host/system/clock.h"
 #include "host/system/event_source.h"
-#include "host/events/scripted.h"
 #include "tests/support/message_log.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/host.h"
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
+#include "host/host.h"
 #include "host/shell/shell_records.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"

@@ -1,17 +1,17 @@
 // The program's resources as the host serves them: strings, the accelerator
 // table, dialog 105, menu 102, the high-resolution marker and icon 131.
-#include "platform/resources.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/resources/dialog_template.h"
 #include "host/drawing/icon_access.h"
-#include "host/resources/menu_template.h"
 #include "host/events/scripted.h"
+#include "host/resources/dialog_template.h"
+#include "host/resources/menu_template.h"
 #include "platform/control_styles.h"
+#include "platform/resources.h"
+#include "tests/support/case_names.h"
 #include "tests/support/dialog_controls.h"
 #include "tests/support/message_log.h"
 #include "wenlox_resources.h"
@@ -38,10 +38,12 @@ class Resources : public message_log::ScriptedBoot {
 };
 
 struct StringCase {
+  const char* name;
   UINT id;
   int bufferUnits;
   int answer;
   std::u16string text;
+  friend void PrintTo(const StringCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Strings : public Resources, public testing::WithParamInterface<StringCase> {};
@@ -54,11 +56,14 @@ TEST_P(Strings, AreCopiedWithTheirTerminator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Strings,
-                         testing::Values(StringCase{1, 100, 6, u"Wenlox"},
-                                         StringCase{2, 100, 6, u"WENLOX"},
-                                         StringCase{2, 7, 6, u"WENLOX"},
-                                         StringCase{2, 4, 3, u"WEN"}, StringCase{1, 1, 0, u""},
-                                         StringCase{3, 100, 0, u""}, StringCase{40, 100, 0, u""}));
+                         testing::Values(StringCase{"title", 1, 100, 6, u"Wenlox"},
+                                         StringCase{"class name", 2, 100, 6, u"WENLOX"},
+                                         StringCase{"exactly room", 2, 7, 6, u"WENLOX"},
+                                         StringCase{"cut short", 2, 4, 3, u"WEN"},
+                                         StringCase{"room for the terminator only", 1, 1, 0, u""},
+                                         StringCase{"missing in its block", 3, 100, 0, u""},
+                                         StringCase{"missing block", 40, 100, 0, u""}),
+                         tests::RowName{});
 
 TEST_F(Resources, MissingResourcesFailWithNameNotFound) {
   WCHAR buffer[100];
@@ -80,9 +85,11 @@ TEST_F(Resources, MissingResourcesFailWithNameNotFound) {
 }
 
 struct KeyCase {
+  const char* name;
   UINT key;
   bool control;
   WORD command;  // 0: no command
+  friend void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Accelerators : public Resources, public testing::WithParamInterface<KeyCase> {};
@@ -121,8 +128,11 @@ TEST_P(Accelerators, TurnControlKeysIntoCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
-                         testing::Values(KeyCase{'A', true, 40002}, KeyCase{'Q', true, 40000},
-                                         KeyCase{'A', false, 0}, KeyCase{'B', true, 0}));
+                         testing::Values(KeyCase{"Ctrl+A", 'A', true, 40002},
+                                         KeyCase{"Ctrl+Q", 'Q', true, 40000},
+                                         KeyCase{"A alone", 'A', false, 0},
+                                         KeyCase{"Ctrl+B", 'B', true, 0}),
+                         tests::RowName{});
 
 TEST_F(Resources, AcceleratorTableIsSharedAndAnUnknownTableTranslatesNothing) {
   EXPECT_EQ(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(2)),

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "host/host.h"
 #include "host/drawing/screen.h"
 #include "host/drawing/screenshot.h"
+#include "host/host.h"
 #include "tests/support/png_file.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temporary_data_home.h"

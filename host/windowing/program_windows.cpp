@@ -1,0 +1,16 @@
+// The program's windows as the shell closes them.
+#include "host/windowing/device_windows.h"
+#include "host/windowing/window_store.h"
+
+namespace host {
+
+// Every top-level window of the program, not the device's own.
+void CloseProgramWindows() {
+  for (HWND handle : windows::StackedTopLevelWindows()) {
+    const windows::Window* window = windows::LookUpWindow(handle);
+    if (window->classInstance == kHostInstance || window->destroying) continue;
+    PostMessageW(handle, WM_CLOSE, 0, 0);
+  }
+}
+
+}  // namespace host
