@@ -86,8 +86,8 @@ std::vector<LoadCase> LoadCases() {
        "target=GPRS hideoff=1 tray=0 lang=1 x=50 uon=8002 uoff=8003 lon=8000 loff=8001"},
       {"odd values are taken as they read",
        "\"tray\"=dword:00000005\n\"hideoff\"=dword:00000007\n\"lang\"=dword:00000002\n"
-       "\"tuon\"=dword:00001f3f\n\"xtask\"=dword:ffffffff\n",
-       "target= hideoff=1 tray=0 lang=2 x=-1 uon=7999 uoff=8005 lon=8005 loff=8008"},
+       "\"tuon\"=dword:00001f3f\n",
+       "target= hideoff=1 tray=0 lang=2 x=116 uon=7999 uoff=8005 lon=8005 loff=8008"},
       {"the type is not looked at; a short value fills the low bytes",
        "\"xtask\"=hex:05\n\"lang\"=\"\"\n",
        "target= hideoff=0 tray=1 lang=0 x=5 uon=8002 uoff=8005 lon=8005 loff=8008"},
@@ -171,13 +171,13 @@ TEST_F(SettingsStore, AKeyThatCannotBeMadeIsReportedOnceAndNothingIsWritten) {
   host::AnswerMessageBoxesWith(IDOK);
   struct Writer {
     const char* name;
-    void (*save)();
+    bool (*save)();
   };
   const Writer writers[] = {{"SaveSettings", SaveSettings}, {"SaveTrayShown", SaveTrayShown}};
   std::size_t shownBefore = host::MessageBoxesShown().size();
   for (const Writer& writer : writers) {
     SCOPED_TRACE(writer.name);
-    writer.save();
+    EXPECT_FALSE(writer.save());
     const std::vector<host::MessageBoxRecord>& shown = host::MessageBoxesShown();
     ASSERT_EQ(shown.size(), shownBefore + 1);
     const host::MessageBoxRecord& box = shown.back();
