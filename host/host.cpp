@@ -14,6 +14,7 @@
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
 #include "host/system/processes.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -78,6 +79,9 @@ DeviceConfig ConfigFromEnvironment() {
     ReportBadScreenOnce(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
+  if (const char* period = std::getenv("WENLOX_TEST_TIMER_MS")) {
+    config.timerPeriodMs = static_cast<UINT>(std::strtoul(period, nullptr, 10));
+  }
   return config;
 }
 
@@ -89,6 +93,7 @@ void Boot(const DeviceConfig& config) {
     clock::UseRealClock();
   }
   InstallEventSource(MakeEventSource(config.source));
+  RunEveryTimerAt(config.timerPeriodMs);
   StartShell();
 }
 

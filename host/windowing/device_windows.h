@@ -13,4 +13,8 @@ inline constexpr HINSTANCE kHostInstance = static_cast<HINSTANCE>(0x7E000000u);
 // window come here.
 void CloseProgramWindows();
 
+// For tests of the whole `wenlox` process only: every timer set from now on
+// runs at this period, whatever its caller asked (0: each as asked).
+void RunEveryTimerAt(UINT periodMs);
+
 }  // namespace host
