@@ -97,7 +97,8 @@ TEST_F(ConnectAndDisconnect, TheBubbleButtonClosesTheBubbleAndConnectsToo) {
 }
 
 // The planner reaches the Internet through Office, not the target: Office
-// comes up, no session starts, and each Connect is a new request.
+// comes up, no session starts, and each Connect is a new request that ends
+// the one before.
 TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
   harness::SetPlannerInternetEntry(u"Office");
   script::AddEntry(u"GPRS");
@@ -111,7 +112,8 @@ TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
 
   EXPECT_FALSE(onlineAfterTick);
   EXPECT_EQ(script::EstablishCalls(), 2);
-  EXPECT_EQ(script::OpenPlannerRequests(), 2) << "an earlier request is not released";
+  EXPECT_EQ(script::ReleaseCalls(), 2) << "the first by the second Connect, the second at exit";
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
 }
 
 struct DisconnectCase {

@@ -27,9 +27,10 @@ void CloseProgramAt(std::int64_t timeMs) {
 
 std::size_t BubbleRemovals() { return host::NotificationRemovals().size(); }
 
+// The program starts 40 seconds before the midnight that ends 27 December.
 TEST(MainWindowTicks, FifthTicksCloseTheBubbleAndRollTheCalendar) {
-  ScriptedDevice device;  // 27 December 2008; the file's day is the 26th
-  harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 300 400 8626");
+  ScriptedDevice device({.start = {2008, 12, 6, 27, 23, 59, 20, 0}});
+  harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 300 400 8627");
   std::vector<std::size_t> removals;
   std::vector<INT> dayIn;
   std::vector<INT> monthIn;
@@ -45,7 +46,7 @@ TEST(MainWindowTicks, FifthTicksCloseTheBubbleAndRollTheCalendar) {
   EXPECT_EQ(removals, (std::vector<std::size_t>{0, 1, 1, 2}));
   EXPECT_EQ(dayIn, (std::vector<INT>{5, 0, 0, 0}));
   EXPECT_EQ(monthIn, (std::vector<INT>{100, 100, 100, 100}));
-  EXPECT_EQ(appState.traffic.dayStamp, 8627);
+  EXPECT_EQ(appState.traffic.dayStamp, 8628);
 }
 
 TEST(MainWindowTicks, TheCountWrapsAfter100001) {
