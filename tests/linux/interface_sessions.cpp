@@ -3,21 +3,10 @@
 // other end in a second namespace. The program runs in a forked child that
 // has entered the GPRS namespace; it reports what it saw through a pipe, and
 // the namespaces go away whatever the child did.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <ifaddrs.h>
-#include <linux/if_link.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -29,82 +18,22 @@
 #include "platform/ras.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/veth_pair.h"
 
 namespace {
 
 using Report = std::map<std::string, std::string>;
+using harness::InterfaceUp;
+using harness::KernelCounts;
+using harness::kFrameOverhead;
+using harness::kGprsAddress;
+using harness::kPeerAddress;
+using harness::SendDatagrams;
+using harness::Shell;
 
 constexpr char kTargetGprs[] =
     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
     "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-constexpr char kGprsAddress[] = "10.200.0.1";
-constexpr char kPeerAddress[] = "10.200.0.2";
-constexpr int kPort = 9000;
-// A UDP datagram on the wire: Ethernet 14, IPv4 20 and UDP 8 bytes around
-// the payload.
-constexpr int kFrameOverhead = 14 + 20 + 8;
-
-bool Shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool EnterNamespace(const std::string& name) {
-  const int descriptor = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
-  close(descriptor);
-  return entered;
-}
-
-int BoundSocket(const char* address) {
-  const int udp = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_port = htons(kPort);
-  inet_pton(AF_INET, address, &local.sin_addr);
-  const int buffer = 4 << 20;
-  setsockopt(udp, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof(buffer));
-  bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
-  return udp;
-}
-
-void SendDatagrams(int udp, const char* to, int count, int payload) {
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(kPort);
-  inet_pton(AF_INET, to, &peer.sin_addr);
-  const std::string data(static_cast<std::size_t>(payload), 'w');
-  for (int sent = 0; sent < count; ++sent) {
-    sendto(udp, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
-           sizeof(peer));
-  }
-}
-
-// The kernel's own byte counts of an interface, read without the host.
-bool KernelCounts(const char* name, unsigned* sent, unsigned* received) {
-  ifaddrs* all = nullptr;
-  if (getifaddrs(&all) != 0) return false;
-  bool found = false;
-  for (ifaddrs* each = all; each; each = each->ifa_next) {
-    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_PACKET || !each->ifa_data) continue;
-    if (std::strcmp(each->ifa_name, name) != 0) continue;
-    const auto* counts = static_cast<const rtnl_link_stats*>(each->ifa_data);
-    *sent = counts->tx_bytes;
-    *received = counts->rx_bytes;
-    found = true;
-  }
-  freeifaddrs(all);
-  return found;
-}
-
-bool InterfaceUp(const char* name) {
-  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ifreq request{};
-  std::strncpy(request.ifr_name, name, IF_NAMESIZE - 1);
-  const bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP);
-  close(control);
-  return up;
-}
 
 std::string ActiveNames() {
   RASCONN list[20] = {};
@@ -140,40 +69,7 @@ std::string EntryNames() {
 class InterfaceSessions : public testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "making network namespaces needs root";
-    const std::string suffix = std::to_string(getpid());
-    gprsSpace_ = "wlx-gprs-" + suffix;
-    peerSpace_ = "wlx-peer-" + suffix;
-    if (!Shell("ip netns add " + gprsSpace_) || !Shell("ip netns add " + peerSpace_)) {
-      GTEST_SKIP() << "cannot make network namespaces here (ip netns add failed)";
-    }
-    made_ = true;
-    const std::string inGprs = "ip -n " + gprsSpace_ + " ";
-    const std::string inPeer = "ip -n " + peerSpace_ + " ";
-    // No IPv6 and fixed neighbours: nothing but the test's datagrams crosses the link.
-    for (const std::string& space : {gprsSpace_, peerSpace_}) {
-      ASSERT_TRUE(Shell("ip netns exec " + space +
-                        " sysctl -qw net.ipv6.conf.all.disable_ipv6=1"
-                        " net.ipv6.conf.default.disable_ipv6=1"));
-    }
-    ASSERT_TRUE(Shell(inGprs +
-                      "link add GPRS address 02:00:00:00:00:01 type veth peer name peer "
-                      "address 02:00:00:00:00:02 netns " +
-                      peerSpace_));
-    ASSERT_TRUE(Shell(inGprs + "address add " + kGprsAddress + "/30 dev GPRS"));
-    ASSERT_TRUE(Shell(inPeer + "address add " + kPeerAddress + "/30 dev peer"));
-    ASSERT_TRUE(Shell(inGprs + "neigh add " + kPeerAddress +
-                      " lladdr 02:00:00:00:00:02 dev GPRS nud permanent"));
-    ASSERT_TRUE(Shell(inPeer + "neigh add " + kGprsAddress +
-                      " lladdr 02:00:00:00:00:01 dev peer nud permanent"));
-    ASSERT_TRUE(Shell(inPeer + "link set peer up"));
-    ASSERT_TRUE(Shell(inGprs + "link set GPRS up"));
-  }
-
-  void TearDown() override {
-    if (!made_) return;
-    Shell("ip netns del " + gprsSpace_);
-    Shell("ip netns del " + peerSpace_);
+    if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
   }
 
   // Runs `body` in a child inside the GPRS namespace, with sockets of both
@@ -185,12 +81,11 @@ class InterfaceSessions : public testing::Test {
     if (child == 0) {
       close(channel[0]);
       Report report;
-      if (EnterNamespace(peerSpace_)) {
-        const int peerSocket = BoundSocket(kPeerAddress);
-        if (EnterNamespace(gprsSpace_)) {
-          body(BoundSocket(kGprsAddress), peerSocket, report);
-          report["entered"] = "yes";
-        }
+      const int peerSocket = link_.PeerSocket();
+      const int gprsSocket = link_.GprsSocket();
+      if (harness::EnterNamespace(link_.gprsSpace())) {
+        body(gprsSocket, peerSocket, report);
+        report["entered"] = "yes";
       }
       std::ostringstream text;
       for (const auto& [key, value] : report) text << key << '=' << value << '\n';
@@ -215,9 +110,7 @@ class InterfaceSessions : public testing::Test {
     return report;
   }
 
-  std::string gprsSpace_;
-  std::string peerSpace_;
-  bool made_ = false;
+  harness::VethPair link_;
 };
 
 // Two sessions of GPRS in the running program. The first carries 300

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "tests/support/png_file.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_home.h"
+#include "tests/support/veth_pair.h"
 
 namespace harness {
 
@@ -47,12 +49,16 @@ WenloxProcess::~WenloxProcess() {
 }
 
 void WenloxProcess::Start(const std::string& binary,
-                          const std::map<std::string, std::string>& environment) {
+                          const std::map<std::string, std::string>& environment,
+                          const std::string& networkNamespace) {
   const std::string errors = home_ + "/stderr";
   child_ = fork();
   if (child_ != 0) return;
+  // A test killed by its time limit takes its program with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (!networkNamespace.empty() && !EnterNamespace(networkNamespace)) _exit(126);
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
-                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE"}) {
+                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE", "WENLOX_TEST_TIMER_MS"}) {
     unsetenv(name);
   }
   setenv("HOME", home_.c_str(), 1);
