@@ -38,6 +38,7 @@ std::string ScriptedDevice::DevicePath(const std::string& relative) const {
 std::string ScriptedDevice::RegistryPath() const { return home_ + "/config/wenlox/registry.reg"; }
 
 int ScriptedDevice::RunProgram() {
+  ResetAppState();
   char16_t commandLine[1] = {0};
   const int exitCode = WinMain(instance_, HINSTANCE{}, commandLine, 5);
   // The end of the process closes the streams that start-up left open.
@@ -46,6 +47,18 @@ int ScriptedDevice::RunProgram() {
     appState.logFile = nullptr;
   }
   return exitCode;
+}
+
+// The counter file is written to a new file beside it first; a folder in
+// that file's place refuses it, also to root.
+void ScriptedDevice::BlockCounterFileWrites(bool blocked) const {
+  const std::string inTheWay = DevicePath("Windows/info.tm.new");
+  std::error_code ignored;
+  if (blocked) {
+    std::filesystem::create_directories(inTheWay, ignored);
+  } else {
+    std::filesystem::remove(inTheWay, ignored);
+  }
 }
 
 std::string ReadFile(const std::string& path) {

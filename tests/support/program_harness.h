@@ -30,9 +30,15 @@ class ScriptedDevice {
   std::string DevicePath(const std::string& relative) const;
   std::string RegistryPath() const;
 
-  // Runs the program's entry to its end, as the process would (its open
-  // streams closed at the end), and answers its exit code.
+  // Runs the program's entry to its end, as a new process would (its state
+  // at its start values, its open streams closed at the end), and answers
+  // its exit code. Run again, it is the program started anew on the same
+  // device: the clock, the files and the dial-up script go on.
   int RunProgram();
+
+  // While blocked, no new counter file can be made, so every write of the
+  // counter file fails and the file keeps what it held.
+  void BlockCounterFileWrites(bool blocked) const;
 
  private:
   std::string home_;
