@@ -116,6 +116,64 @@ TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
   EXPECT_EQ(script::OpenPlannerRequests(), 0);
 }
 
+// Each request that Connect makes ends exactly once: when the planner could
+// not bring its connection up in time, when the session it led to ends, or
+// at the latest when the program exits. Connect comes at 1 s; the first
+// counts are taken at 32 s, when even a timed-out establish has returned;
+// GPRS, when it is up, drops at 35 s; the program exits at 50 s.
+struct PlannerCase {
+  const char* name;
+  const char16_t* internetEntry;  // the planner's way to the Internet; none: no way
+  bool comesUp;
+  int releasesAfterConnect, openAfterConnect;
+  int releasesAtEnd;
+  friend void PrintTo(const PlannerCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlannerRequests : public ConnectAndDisconnect,
+                        public testing::WithParamInterface<PlannerCase> {};
+
+TEST_P(PlannerRequests, AreReleasedExactlyOnce) {
+  const PlannerCase& row = GetParam();
+  if (row.internetEntry) harness::SetPlannerInternetEntry(row.internetEntry);
+  script::AddEntry(u"GPRS");
+  script::AddEntry(u"Office");
+  script::ScriptEstablish({.delayMs = 0, .comesUp = row.comesUp});
+  CommandAt(1000, kCommandToggleConnection);
+  int releasesAfterConnect = -1;
+  int openAfterConnect = -1;
+  host::scripted::At(32000, [&] {
+    releasesAfterConnect = script::ReleaseCalls();
+    openAfterConnect = script::OpenPlannerRequests();
+  });
+  host::scripted::At(35000, [] {
+    RASCONN list[20] = {};
+    list[0].dwSize = sizeof(RASCONN);
+    DWORD byteSize = sizeof(list);
+    DWORD count = 0;
+    RasEnumConnections(list, &byteSize, &count);
+    for (DWORD index = 0; index < count; ++index) {
+      if (std::u16string(list[index].szEntryName) == u"GPRS") script::Drop(list[index].hrasconn);
+    }
+  });
+  CloseProgramAt(50000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  EXPECT_EQ(script::EstablishCalls(), 1);
+  EXPECT_EQ(releasesAfterConnect, row.releasesAfterConnect);
+  EXPECT_EQ(openAfterConnect, row.openAfterConnect);
+  EXPECT_EQ(script::ReleaseCalls(), row.releasesAtEnd);
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PlannerRequests,
+    testing::Values(PlannerCase{"timed out", u"GPRS", false, 1, 0, 1},
+                    PlannerCase{"no way to the Internet", nullptr, true, 0, 0, 0},
+                    PlannerCase{"through another entry", u"Office", true, 0, 1, 1},
+                    PlannerCase{"the session it led to ends", u"GPRS", true, 0, 1, 1}),
+    tests::RowName{});
+
 struct DisconnectCase {
   const char* name;
   std::vector<std::u16string> active;  // connected, in this order; the first is the session's

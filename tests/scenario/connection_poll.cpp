@@ -311,7 +311,7 @@ TEST_F(ConnectionPoll, EndingTheSessionReleasesOurOwnPlannerRequestOnce) {
   script::Drop(list[0].hrasconn);
   Poll();
   Poll();
-  EXPECT_EQ(script::ReleaseCalls(), 1);
+  EXPECT_EQ(script::ReleaseCacheValues(), std::vector<LONG>{0}) << "once, keeping nothing";
   EXPECT_EQ(script::OpenPlannerRequests(), 0);
   EXPECT_EQ(appState.traffic.plannerConnection, HANDLE{});
 }
