@@ -120,6 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"nothing active", u"GPRS", {}, false}),
     tests::RowName{});
 
+// The poll's list holds 20 connections: with the target the twentieth of
+// them it is found; one more, and the enumeration fails and nothing changes.
+TEST_F(ConnectionPoll, TwentyActiveConnectionsFitTheListAndTwentyOneDoNot) {
+  for (char16_t other = u'A'; other < u'A' + 19; ++other) script::Connect(std::u16string(1, other));
+  script::Connect(u"GPRS");
+  EXPECT_TRUE(Poll().repaintWhole);
+  EXPECT_TRUE(appState.traffic.online);
+
+  ResetAppState();
+  SetTarget(u"GPRS");
+  script::Connect(u"Office");
+  const PollSeen seen = Poll();
+  EXPECT_FALSE(appState.traffic.online);
+  EXPECT_FALSE(seen.repaintWhole) << "a failed enumeration changes nothing";
+}
+
 TEST_F(ConnectionPoll, TheFirstOfTwoEntriesOfTheSameNameIsTheTarget) {
   const HRASCONN first = script::Connect(u"GPRS", RASCS_Connected, 5000, 6000);
   script::Connect(u"GPRS", RASCS_Connected, 9000, 9000);
@@ -244,6 +260,7 @@ void FailState(HRASCONN) { script::FailCall(script::Call::ConnectStatus, 6); }
 void FailStatistics(HRASCONN) { script::FailCall(script::Call::LinkStatistics, E_INVALIDARG); }
 void Connected(HRASCONN link) { script::SetState(link, RASCS_Connected); }
 void Connecting(HRASCONN link) { script::SetState(link, RASCS_OpenPort); }
+void Disconnected(HRASCONN link) { script::SetState(link, RASCS_Disconnected); }
 void Gone(HRASCONN link) { script::Drop(link); }
 void ConnectedWithoutStatistics(HRASCONN link) {
   Connected(link);
@@ -261,9 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"offline, statistics fail", false, ConnectedWithoutStatistics, false, 0, 0, false,
                  true},
         StateRow{"offline, connecting", false, Connecting, false, 0, 0, false, true},
+        StateRow{"offline, disconnected", false, Disconnected, false, 0, 0, false, true},
         StateRow{"online, connected", true, Connected, true, 5000, 7000, true, true},
         StateRow{"online, statistics fail", true, FailStatistics, true, 1000, 2000, true, true},
         StateRow{"online, connecting", true, Connecting, true, 1000, 2000, true, true},
+        StateRow{"online, disconnected", true, Disconnected, true, 1000, 2000, true, true},
         StateRow{"online, target absent", true, Gone, false, 0, 0, false, true},
         StateRow{"offline, state query fails", false, FailState, false, 0, 0, true, false},
         StateRow{"online, state query fails", true, FailState, true, 1000, 2000, false, false}),
