@@ -50,6 +50,37 @@ std::string ActiveNames() {
   return names;
 }
 
+// The active connection named GPRS: its handle, state and byte counts as the
+// dial-up calls give them; the handle is 0 when there is none.
+struct GprsConnection {
+  HRASCONN handle{};
+  RASCONNSTATE state = 0;
+  DWORD sent = 0;
+  DWORD received = 0;
+};
+
+GprsConnection FindGprs() {
+  RASCONN list[20] = {};
+  list[0].dwSize = sizeof(RASCONN);
+  DWORD byteSize = sizeof(list);
+  DWORD count = 0;
+  GprsConnection gprs;
+  if (RasEnumConnections(list, &byteSize, &count) != ERROR_SUCCESS) return gprs;
+  for (DWORD index = 0; index < count; ++index) {
+    if (std::u16string(list[index].szEntryName) == u"GPRS") gprs.handle = list[index].hrasconn;
+  }
+  RASCONNSTATUS status{};
+  status.dwSize = sizeof(status);
+  if (RasGetConnectStatus(gprs.handle, &status) == ERROR_SUCCESS) gprs.state = status.rasconnstate;
+  RAS_STATS statistics{};
+  statistics.dwSize = sizeof(statistics);
+  if (RasGetLinkStatistics(gprs.handle, 0, &statistics) == ERROR_SUCCESS) {
+    gprs.sent = statistics.dwBytesXmited;
+    gprs.received = statistics.dwBytesRcved;
+  }
+  return gprs;
+}
+
 std::string EntryNames() {
   RASENTRYNAME entries[20] = {};
   entries[0].dwSize = sizeof(RASENTRYNAME);
@@ -181,6 +212,130 @@ TEST_F(InterfaceSessions, TheCountersMatchTheKernelsByteCounts) {
   const unsigned secondSent = 50 * (1000 + kFrameOverhead);
   const std::string both = firstIn + " " + std::to_string((firstSent >> 10) + (secondSent >> 10));
   EXPECT_EQ(report.at("file after second"), both + " " + both + " " + both + " 8627");
+}
+
+// With its peer down, GPRS is up but has no carrier: an active connection
+// that is not connected, so no session starts until the carrier comes.
+TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
+  ASSERT_TRUE(Shell(link_.InPeer() + "link set peer down"));
+  const Report report = RunInGprsSpace([&](int, int, Report& report) {
+    harness::ScriptedDevice device;
+    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    using host::scripted::At;
+    At(500, [&] {
+      const GprsConnection gprs = FindGprs();
+      report["listed"] = gprs.handle != HRASCONN{} ? "yes" : "no";
+      report["connected"] = gprs.state == RASCS_Connected ? "yes" : "no";
+      report["online"] = appState.traffic.online ? "yes" : "no";
+      Shell(link_.InPeer() + "link set peer up");
+      report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
+    });
+    At(11000, [&] {
+      report["online with carrier"] = appState.traffic.online ? "yes" : "no";
+      PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
+    });
+    device.RunProgram();
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("listed"), "yes");
+  EXPECT_EQ(report.at("connected"), "no");
+  EXPECT_EQ(report.at("online"), "no");
+  ASSERT_EQ(report.at("running again"), "yes");
+  EXPECT_EQ(report.at("online with carrier"), "yes");
+}
+
+// GPRS goes down and up again at 15 s, between the polls of 10 s and 20 s,
+// with 300 datagrams before and 50 after. The session goes on: the first
+// life's share is folded and written when the poll sees the new handle, and
+// the new life counts from where the kernel's counts stood at the last
+// reading of the old one.
+TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
+  const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
+    harness::ScriptedDevice device;
+    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device.DevicePath("Windows/info.tm"), "0 0 0 0 0 0 8627");
+    using host::scripted::At;
+    unsigned firstSent = 0, firstReceived = 0, allSent = 0, allReceived = 0;
+    At(1000, [&] {
+      SendDatagrams(gprsSocket, kPeerAddress, 300, 1000);
+      SendDatagrams(peerSocket, kGprsAddress, 100, 500);
+    });
+    At(11000, [&] {
+      KernelCounts("GPRS", &firstSent, &firstReceived);
+      report["handle before"] = std::to_string(FindGprs().handle);
+    });
+    At(15000, [&] {
+      Shell("ip link set GPRS down");
+      Shell("ip link set GPRS up");
+      report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
+      SendDatagrams(gprsSocket, kPeerAddress, 50, 1000);
+    });
+    At(21000, [&] {
+      report["online after"] = appState.traffic.online ? "yes" : "no";
+      report["handle after"] = std::to_string(FindGprs().handle);
+      report["file after"] = harness::ReadFile(device.DevicePath("Windows/info.tm"));
+      report["first"] = std::to_string(firstReceived >> 10) + " " + std::to_string(firstSent >> 10);
+    });
+    At(31000, [&] {
+      KernelCounts("GPRS", &allSent, &allReceived);
+      Shell("ip link set GPRS down");
+    });
+    At(41000, [&] {
+      report["file at the end"] = harness::ReadFile(device.DevicePath("Windows/info.tm"));
+      const unsigned in = (firstReceived >> 10) + ((allReceived - firstReceived) >> 10);
+      const unsigned out = (firstSent >> 10) + ((allSent - firstSent) >> 10);
+      report["both"] = std::to_string(in) + " " + std::to_string(out);
+      PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
+    });
+    device.RunProgram();
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  ASSERT_EQ(report.at("running again"), "yes");
+  EXPECT_NE(report.at("handle after"), report.at("handle before"));
+  EXPECT_EQ(report.at("online after"), "yes");
+  const std::string first = report.at("first");
+  EXPECT_EQ(report.at("file after"),
+            first + " " + first + " " + first + " 8627 " + report.at("handle after") + " 0 0");
+  const std::string both = report.at("both");
+  EXPECT_EQ(report.at("file at the end"), both + " " + both + " " + both + " 8627");
+}
+
+// What one run of the program saw of a life, the next run sees too: the
+// life keeps its handle, and its counts start where the first run saw it
+// begin, not at the interface's start. A power-off and boot of the device
+// is the restart.
+TEST_F(InterfaceSessions, ALifeKeepsItsHandleAndItsStartAcrossARestart) {
+  const Report report = RunInGprsSpace([&](int gprsSocket, int, Report& report) {
+    harness::ScriptedDevice device;
+    const HRASCONN firstLife = FindGprs().handle;
+    SendDatagrams(gprsSocket, kPeerAddress, 100, 1000);
+    FindGprs();
+    unsigned sentAtTheEnd = 0, sentNow = 0, received = 0;
+    KernelCounts("GPRS", &sentAtTheEnd, &received);
+    Shell("ip link set GPRS down");
+    Shell("ip link set GPRS up");
+    report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
+    const HRASCONN secondLife = FindGprs().handle;
+    SendDatagrams(gprsSocket, kPeerAddress, 20, 1000);
+    const GprsConnection before = FindGprs();
+    KernelCounts("GPRS", &sentNow, &received);
+    host::PowerOff();
+    host::Boot(host::DeviceConfig{.source = host::EventSourceKind::Scripted});
+    const GprsConnection after = FindGprs();
+    report["lives differ"] = firstLife != secondLife ? "yes" : "no";
+    report["handle kept"] =
+        after.handle == before.handle && after.handle == secondLife ? "yes" : "no";
+    report["sent since the last reading of the first life"] =
+        std::to_string(sentNow - sentAtTheEnd);
+    report["sent before"] = std::to_string(before.sent);
+    report["sent after"] = std::to_string(after.sent);
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  ASSERT_EQ(report.at("running again"), "yes");
+  EXPECT_EQ(report.at("lives differ"), "yes");
+  EXPECT_EQ(report.at("handle kept"), "yes");
+  EXPECT_EQ(report.at("sent before"), report.at("sent since the last reading of the first life"));
+  EXPECT_EQ(report.at("sent after"), report.at("sent before"));
 }
 
 TEST_F(InterfaceSessions, HangingUpWithoutTheRightFailsQuietly) {

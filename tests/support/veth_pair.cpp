@@ -34,14 +34,29 @@ int BoundSocket(const char* address) {
   return udp;
 }
 
-// A socket made inside a namespace stays there; the thread goes back.
-int SocketIn(const std::string& space, const char* address) {
+// Runs `body` in the namespace; the thread goes back to its own after it.
+template <typename Body>
+void InNamespace(const std::string& space, Body body) {
   const int home = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-  int udp = -1;
-  if (EnterNamespace(space)) udp = BoundSocket(address);
+  if (EnterNamespace(space)) body();
   setns(home, CLONE_NEWNET);
   close(home);
+}
+
+// A socket made inside a namespace stays there.
+int SocketIn(const std::string& space, const char* address) {
+  int udp = -1;
+  InNamespace(space, [&] { udp = BoundSocket(address); });
   return udp;
+}
+
+unsigned Flags(const char* name) {
+  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ifreq request{};
+  std::strncpy(request.ifr_name, name, IF_NAMESIZE - 1);
+  const bool read = ioctl(control, SIOCGIFFLAGS, &request) == 0;
+  close(control);
+  return read ? static_cast<unsigned short>(request.ifr_flags) : 0;
 }
 
 }  // namespace
@@ -89,6 +104,22 @@ VethPair::~VethPair() {
 int VethPair::GprsSocket() const { return SocketIn(gprsSpace_, kGprsAddress); }
 int VethPair::PeerSocket() const { return SocketIn(peerSpace_, kPeerAddress); }
 
+bool VethPair::GprsCounts(unsigned* sent, unsigned* received) const {
+  bool read = false;
+  InNamespace(gprsSpace_, [&] { read = KernelCounts("GPRS", sent, received); });
+  return read;
+}
+
+bool VethPair::AwaitGprsRunning() const {
+  for (int look = 0; look < 300; ++look) {
+    bool running = false;
+    InNamespace(gprsSpace_, [&] { running = InterfaceRunning("GPRS"); });
+    if (running) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
 bool EnterNamespace(const std::string& name) {
   const int descriptor = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
@@ -125,13 +156,11 @@ bool KernelCounts(const char* name, unsigned* sent, unsigned* received) {
   return found;
 }
 
-bool InterfaceUp(const char* name) {
-  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ifreq request{};
-  std::strncpy(request.ifr_name, name, IF_NAMESIZE - 1);
-  const bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP);
-  close(control);
-  return up;
+bool InterfaceUp(const char* name) { return (Flags(name) & IFF_UP) != 0; }
+
+bool InterfaceRunning(const char* name) {
+  const unsigned flags = Flags(name);
+  return (flags & IFF_UP) && (flags & IFF_RUNNING);
 }
 
 }  // namespace harness

@@ -39,6 +39,11 @@ class VethPair {
   // calling thread stays in the namespace it was in.
   int GprsSocket() const;
   int PeerSocket() const;
+  // The kernel's byte counts of GPRS, read in its namespace.
+  bool GprsCounts(unsigned* sent, unsigned* received) const;
+  // Waits (a few seconds at most) until GPRS runs: after it was brought up,
+  // the kernel says so a moment later.
+  bool AwaitGprsRunning() const;
 
  private:
   std::string gprsSpace_;
@@ -55,5 +60,8 @@ void SendDatagrams(int udp, const char* to, int count, int payload);
 bool KernelCounts(const char* name, unsigned* sent, unsigned* received);
 // The interface is up (IFF_UP), in the calling thread's namespace.
 bool InterfaceUp(const char* name);
+// The interface is up and running (IFF_RUNNING), in the calling thread's
+// namespace.
+bool InterfaceRunning(const char* name);
 
 }  // namespace harness
