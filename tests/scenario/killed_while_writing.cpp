@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -69,6 +68,22 @@ class LoopbackTraffic {
   sockaddr_in address_{};
 };
 
+// As the program writes it: seven or more decimal integers, each with an
+// optional minus sign, one space between them and nothing else.
+bool WrittenWhole(const std::string& text) {
+  int numbers = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (numbers > 0 && text[at++] != ' ') return false;
+    if (at < text.size() && text[at] == '-') ++at;
+    const std::size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == digits) return false;
+    ++numbers;
+  }
+  return numbers >= 7;
+}
+
 std::vector<long long> Values(const std::string& text) {
   std::istringstream in(text);
   std::vector<long long> values;
@@ -86,7 +101,6 @@ TEST(KilledWhileWriting, TheCounterFileStaysWholeAndItsTotalsNeverGoBack) {
   WenloxProcess wenlox;
   harness::WriteFile(wenlox.home() + "/.config/wenlox/registry.reg", kTargetLoopback);
   const std::string counterFile = wenlox.DevicePath("Windows/info.tm");
-  const std::regex written("-?[0-9]+( -?[0-9]+){6,}");
   LoopbackTraffic traffic;
   long long totalIn = 0;
   long long totalOut = 0;
@@ -104,7 +118,7 @@ TEST(KilledWhileWriting, TheCounterFileStaysWholeAndItsTotalsNeverGoBack) {
 
     const std::string content = harness::ReadFile(counterFile);
     if (content.empty() && totalIn == 0 && totalOut == 0) continue;  // before the first write
-    ASSERT_TRUE(std::regex_match(content, written)) << "\"" << content << "\"";
+    ASSERT_TRUE(WrittenWhole(content)) << "\"" << content << "\"";
     const std::vector<long long> values = Values(content);
     EXPECT_GE(values[4], totalIn) << content;
     EXPECT_GE(values[5], totalOut) << content;
