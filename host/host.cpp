@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/cli/peer_questions.h"
 #include "host/dialup/provider.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
@@ -14,6 +15,7 @@
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
 #include "host/system/processes.h"
+#include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -89,6 +91,7 @@ void Boot(const DeviceConfig& config) {
     clock::UseRealClock();
   }
   InstallEventSource(MakeEventSource(config.source));
+  AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   StartShell();
 }
 

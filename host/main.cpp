@@ -1,10 +1,18 @@
-// The `wenlox` executable: boots the device and runs the program on it.
+// The `wenlox` executable: reads its Linux options; without any, boots the
+// device and runs the program on it.
+#include <string>
+#include <vector>
+
+#include "host/cli/command_line.h"
 #include "host/host.h"
 #include "platform/entry.h"
 #include "platform/windows.h"
 #include "wenlox_resources.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const host::cli::CommandLine command =
+      host::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (command.action != host::cli::Action::Start) return host::cli::RunCommand(command);
   host::Boot(host::ConfigFromEnvironment());
   HINSTANCE instance = host::LoadModule(kWenloxResources);
   char16_t commandLine[1] = {0};

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/system/device_paths.h"
 #include "host/drawing/screen.h"
+#include "host/system/device_paths.h"
 
 namespace host {
 namespace {
@@ -60,11 +60,13 @@ bool WriteSurfacePng(const Surface& surface, const std::string& path) {
   return std::fclose(file) == 0 && written;
 }
 
-bool WriteScreenshot() {
+std::string DefaultScreenshotPath() {
   const std::string root = DeviceRoot();
-  if (root.empty()) return false;
-  const std::string path = root + "/screen.png";
-  if (!MakeParentDirectories(path)) return false;
+  return root.empty() ? root : root + "/screen.png";
+}
+
+bool WriteScreenshot(const std::string& path) {
+  if (path.empty() || !MakeParentDirectories(path)) return false;
   return WriteSurfacePng(ComposeScreen(), path);
 }
 

@@ -10,8 +10,12 @@ namespace host {
 // Writes a surface as an 8-bit RGB PNG file; false when it cannot be written.
 bool WriteSurfacePng(const Surface& surface, const std::string& path);
 
-// Writes the composed screen as a PNG file, screen.png at the root of the
-// device's files; false when it cannot be written.
-bool WriteScreenshot();
+// Where screenshots go unless asked otherwise: screen.png at the root of the
+// device's files; empty without a usable home.
+std::string DefaultScreenshotPath();
+
+// Writes the composed screen as a PNG file, making the folders on the way;
+// false when it cannot be written.
+bool WriteScreenshot(const std::string& path = DefaultScreenshotPath());
 
 }  // namespace host
