@@ -13,8 +13,10 @@ int main(int argc, char** argv) {
   const host::cli::CommandLine command =
       host::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (command.action != host::cli::Action::Start) return host::cli::RunCommand(command);
-  host::Boot(host::ConfigFromEnvironment());
   HINSTANCE instance = host::LoadModule(kWenloxResources);
+  host::DeviceConfig config = host::ConfigFromEnvironment();
+  config.windowIcon = host::LoadModuleIcon(instance);
+  host::Boot(config);
   char16_t commandLine[1] = {0};
   int exitCode = WinMain(instance, HINSTANCE{}, commandLine, SW_SHOW);
   host::PowerOff();
