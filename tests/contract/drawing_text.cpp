@@ -26,7 +26,8 @@ struct Canvas {
   int width;
   int height;
 
-  Canvas(int width, int height, LONG fontHeight, LONG weight, COLORREF paper = kWhite)
+  Canvas(int width, int height, LONG fontHeight, LONG weight, COLORREF paper = kWhite,
+         LONG fontWidth = 0)
       : width(width), height(height) {
     dc = CreateCompatibleDC(HDC{});
     bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -38,6 +39,7 @@ struct Canvas {
     LOGFONTW logFont{};
     GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
     logFont.lfHeight = fontHeight;
+    logFont.lfWidth = fontWidth;
     logFont.lfWeight = weight;
     logFont.lfQuality = CLEARTYPE_QUALITY;
     font = CreateFontIndirectW(&logFont);
@@ -167,6 +169,32 @@ TEST_F(TextDrawing, TheWidestDisplayTextMeasuresThirtyPixelsAtThirteen) {
     DrawTextW(canvas.dc, u"0.98m", -1, &measured, DT_CALCRECT);
     EXPECT_LE(measured.right - measured.left, 30) << "weight " << weight;
     EXPECT_EQ(measured.bottom - measured.top, 13) << "weight " << weight;
+  }
+}
+
+// lfWidth asks for an average character that many pixels wide: the glyphs
+// are drawn narrower or wider, at the same height.
+TEST_F(TextDrawing, TheFontWidthScalesTheTextAcrossAlone) {
+  for (const LONG height : {13, 26}) {
+    SCOPED_TRACE(testing::Message() << height << " px");
+    auto inkOf = [&](LONG fontWidth) {
+      Canvas canvas(200, 2 * height, height, FW_NORMAL, kWhite, fontWidth);
+      canvas.Draw(u"1370.10m", RECT{0, 0, 200, 2 * height}, DT_LEFT);
+      return InkOf(canvas).box;
+    };
+    const RECT own = inkOf(0);
+    const int ownWidth = own.right - own.left;
+    int previous = 4 * ownWidth;
+    for (LONG fontWidth = height / 2; fontWidth >= height / 4; --fontWidth) {
+      const RECT box = inkOf(fontWidth);
+      const int width = box.right - box.left;
+      EXPECT_LE(width, previous) << "width " << fontWidth;
+      EXPECT_EQ(box.bottom - box.top, own.bottom - own.top) << "width " << fontWidth;
+      previous = width;
+    }
+    EXPECT_LT(previous * 3, ownWidth * 2) << "the narrowest asked for is far narrower";
+    const RECT wide = inkOf(height);
+    EXPECT_GT(wide.right - wide.left, ownWidth * 5 / 4) << "and a wide one wider";
   }
 }
 
