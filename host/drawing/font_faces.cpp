@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -41,6 +43,11 @@ FT_Library Library() {
       std::fprintf(stderr, "wenlox: FreeType cannot start\n");
       std::abort();
     }
+    // FreeType's CFF engine darkens the thin stems of small text; with the
+    // blending in linear light (text_lines.cpp) a stem of the normal
+    // weight shows solid instead of as two faint grey columns.
+    FT_Bool noStemDarkening = 0;
+    FT_Property_Set(made, "cff", "no-stem-darkening", &noStemDarkening);
     return made;
   }();
   return library;
@@ -169,7 +176,10 @@ std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const 
 Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
   Glyph glyph;
   FT_Face face = font.face;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_DEFAULT) != 0) return glyph;
+  // Light hinting: heights snap to whole pixels, widths keep the outline's.
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_TARGET_LIGHT) != 0) {
+    return glyph;
+  }
   FT_GlyphSlot slot = face->glyph;
   if (font.syntheticBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     // About a twelfth of the em wider, as a bold face is.
@@ -178,7 +188,7 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
     slot->advance.x += strength;
   }
   glyph.advance = slot->advance.x;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.left = slot->bitmap_left;
   glyph.top = -slot->bitmap_top;

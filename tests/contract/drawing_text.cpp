@@ -206,6 +206,28 @@ TEST_F(TextDrawing, BoldHasMoreInkThanRegular) {
   EXPECT_GT(InkOf(bold).darkness, InkOf(regular).darkness * 5 / 4);
 }
 
+// White text on black, as the display's is light on the dark taskbar: the
+// upright stroke of a thin letter of the normal weight, a pixel wide, shows
+// a full-strength pixel in every row, not two faint grey ones.
+TEST_F(TextDrawing, AThinStemOfTheNormalWeightIsSolid) {
+  for (const char16_t* letter : {u"1", u"l", u"I"}) {
+    SCOPED_TRACE(testing::Message() << static_cast<char>(letter[0]));
+    Canvas canvas(20, 20, 13, FW_NORMAL, kBlack);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, kWhite);
+    canvas.Draw(letter, RECT{4, 2, 20, 20}, DT_LEFT);
+    const RECT box = InkOf(canvas, kBlack).box;
+    ASSERT_GT(box.bottom - box.top, 6);
+    for (int y = box.top + 2; y < box.bottom - 2; ++y) {
+      int brightest = 0;
+      for (int x = box.left; x < box.right; ++x) {
+        brightest = std::max(brightest, static_cast<int>(GetPixel(canvas.dc, x, y) & 0xFF));
+      }
+      EXPECT_GE(brightest, 0xE0) << "row " << y;
+    }
+  }
+}
+
 TEST_F(TextDrawing, TextIsAntialiased) {
   Canvas canvas(60, 20, 13, FW_NORMAL);
   canvas.Draw(u"0.98m", RECT{0, 0, 60, 20}, DT_LEFT);
