@@ -27,8 +27,6 @@ constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
 HWND taskbar{};
 
-int Scale() { return ScreenWidth() > 320 ? 2 : 1; }
-
 BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   const int a = static_cast<int>((top >> shift) & 0xFF),
             b = static_cast<int>((bottom >> shift) & 0xFF);
@@ -103,7 +101,7 @@ void Paint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   PaintGradient(dc, client);
   PaintStartFlag(dc, scale);
   PaintTrayIcons(dc, PaintClock(dc, client, scale), scale);
@@ -134,7 +132,7 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 HWND TaskbarWindow() { return taskbar; }
-int TaskbarHeight() { return kBaseHeight * Scale(); }
+int TaskbarHeight() { return kBaseHeight * ScreenScale(); }
 void ForgetTaskbar() { taskbar = HWND{}; }
 
 void StartShell() {

@@ -1,7 +1,9 @@
 // Laying out and drawing a message box with the platform's own GDI calls.
 #include <algorithm>
 
+#include "host/drawing/screen.h"
 #include "host/windowing/message_box_layout.h"
+#include "host/windowing/system_text.h"
 
 namespace host::message_box {
 
@@ -15,22 +17,14 @@ constexpr COLORREF kTextColour = RGB(0x00, 0x00, 0x00);
 constexpr COLORREF kButtonColour = RGB(0xDC, 0xDC, 0xDC);
 constexpr COLORREF kWarningColour = RGB(0xFF, 0xD2, 0x00);
 
-int Scale() { return GetSystemMetrics(SM_CXSCREEN) > 320 ? 2 : 1; }
-
 std::vector<Button> ButtonsOf(UINT type) {
   if ((type & MB_YESNO) == MB_YESNO) return {{IDYES, u"Yes", {}}, {IDNO, u"No", {}}};
   return {{IDOK, u"OK", {}}};
 }
 
 int TextHeight(const std::u16string& text, int width) {
-  HDC measuring = CreateCompatibleDC(HDC{});
-  HGDIOBJ previous = SelectObject(measuring, GetStockObject(SYSTEM_FONT));
-  RECT rect{0, 0, width, 0};
-  DrawTextW(measuring, text.c_str(), static_cast<int>(text.size()), &rect,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(measuring, previous);
-  DeleteDC(measuring);
-  return rect.bottom - rect.top;
+  RECT extent = MeasureSystemText(text, width, DT_WORDBREAK | DT_NOPREFIX);
+  return extent.bottom - extent.top;
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
@@ -71,7 +65,7 @@ void PaintText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour, U
 }  // namespace
 
 Layout LayOut(const std::u16string& text, UINT type) {
-  int scale = Scale();
+  int scale = ScreenScale();
   int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   int padding = 6 * scale;
