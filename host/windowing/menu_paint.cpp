@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/drawing/screen.h"
+#include "host/drawing/solid_fill.h"
 #include "host/windowing/menu_layout.h"
 
 namespace host::menu_layout {
@@ -21,18 +22,12 @@ constexpr int kSeparatorInset = 3;
 constexpr int kArrowHalfHeight = 4;
 constexpr int kArrowMargin = 6;  // from the row's right end to the arrow's tip
 
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 void PaintSeparator(HDC dc, const RECT& row, int scale) {
   int middle = (row.top + row.bottom) / 2;
-  Fill(dc,
-       RECT{row.left + kSeparatorInset * scale, middle, row.right - kSeparatorInset * scale,
-            middle + scale},
-       kSeparatorColour);
+  FillSolid(dc,
+            RECT{row.left + kSeparatorInset * scale, middle, row.right - kSeparatorInset * scale,
+                 middle + scale},
+            kSeparatorColour);
 }
 
 // A triangle pointing right, one column at a time from its tip leftwards.
@@ -42,7 +37,7 @@ void PaintArrow(HDC dc, const RECT& row, int scale, COLORREF colour) {
   int middle = (row.top + row.bottom) / 2;
   for (int column = 0; column < half; ++column) {
     int reach = column + 1;
-    Fill(dc, RECT{tip - column - 1, middle - reach, tip - column, middle + reach}, colour);
+    FillSolid(dc, RECT{tip - column - 1, middle - reach, tip - column, middle + reach}, colour);
   }
 }
 
@@ -52,7 +47,7 @@ void PaintRow(HDC dc, const RECT& row, const menus::MenuItem& item, bool highlig
     return;
   }
   COLORREF ink = highlighted ? kHighlightTextColour : kTextColour;
-  if (highlighted) Fill(dc, row, kHighlightColour);
+  if (highlighted) FillSolid(dc, row, kHighlightColour);
   SetTextColor(dc, ink);
   RECT text{row.left + kTextMargin * scale, row.top, row.right, row.bottom};
   DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
@@ -67,8 +62,8 @@ void Paint(HDC dc, const Layout& layout, const std::vector<menus::MenuItem>& ite
   int scale = ScreenScale();
   RECT client{0, 0, layout.bounds.right - layout.bounds.left,
               layout.bounds.bottom - layout.bounds.top};
-  Fill(dc, client, kBorderColour);
-  Fill(dc, RECT{1, 1, client.right - 1, client.bottom - 1}, kFaceColour);
+  FillSolid(dc, client, kBorderColour);
+  FillSolid(dc, RECT{1, 1, client.right - 1, client.bottom - 1}, kFaceColour);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ previousFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
   std::size_t rows = std::min(items.size(), layout.items.size());

@@ -26,10 +26,13 @@ const std::vector<menus::MenuItem>* ItemsOf(const Level& level) {
   return menu ? &menu->items : nullptr;
 }
 
+// An item that the level shows: one appended while it is open is not.
 const menus::MenuItem* ItemOf(const Level& level, int index) {
   const std::vector<menus::MenuItem>* items = ItemsOf(level);
-  if (!items || index < 0 || static_cast<std::size_t>(index) >= items->size()) return nullptr;
-  return &(*items)[static_cast<std::size_t>(index)];
+  if (!items || index < 0) return nullptr;
+  auto position = static_cast<std::size_t>(index);
+  if (position >= items->size() || position >= level.layout.items.size()) return nullptr;
+  return &(*items)[position];
 }
 
 RECT ItemOnScreen(const Level& level, std::size_t index) {

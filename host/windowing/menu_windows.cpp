@@ -2,7 +2,6 @@
 // own per level, which paints its level and hands its input to the menu.
 #include "host/windowing/device_windows.h"
 #include "host/windowing/menu_tracking.h"
-#include "host/windowing/window_store.h"
 
 namespace host::menu_tracking {
 
@@ -52,19 +51,10 @@ LRESULT LevelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-void RegisterLevelClass() {
-  if (windows::FindClass(kLevelClass, kHostInstance)) return;
-  WNDCLASSW levelClass{};
-  levelClass.lpfnWndProc = LevelProcedure;
-  levelClass.hInstance = kHostInstance;
-  levelClass.lpszClassName = kLevelClass;
-  RegisterClassW(&levelClass);
-}
-
 }  // namespace
 
 HWND CreateLevelWindow(const RECT& bounds, HWND owner) {
-  RegisterLevelClass();
+  RegisterDeviceClass(kLevelClass, LevelProcedure);
   HWND window = CreateWindowExW(WS_EX_TOPMOST, kLevelClass, u"", WS_POPUP, bounds.left, bounds.top,
                                 bounds.right - bounds.left, bounds.bottom - bounds.top, owner,
                                 HMENU{}, kHostInstance, nullptr);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/drawing/screen.h"
+#include "host/drawing/solid_fill.h"
 #include "host/windowing/message_box_layout.h"
 #include "host/windowing/system_text.h"
 
@@ -27,12 +28,6 @@ int TextHeight(const std::u16string& text, int width) {
   return extent.bottom - extent.top;
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 RECT Inset(const RECT& rect, int by) {
   return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
@@ -43,18 +38,20 @@ void PaintWarningIcon(HDC dc, const RECT& icon) {
   int centre = (icon.left + icon.right) / 2;
   for (int row = 0; row < height; ++row) {
     int half = row * (icon.right - icon.left) / (2 * height);
-    Fill(dc, RECT{centre - half - 1, icon.top + row, centre + half + 1, icon.top + row + 1},
-         kFrameColour);
+    FillSolid(dc, RECT{centre - half - 1, icon.top + row, centre + half + 1, icon.top + row + 1},
+              kFrameColour);
     if (row > 1 && row < height - 1) {
-      Fill(dc, RECT{centre - half + 1, icon.top + row, centre + half - 1, icon.top + row + 1},
-           kWarningColour);
+      FillSolid(dc, RECT{centre - half + 1, icon.top + row, centre + half - 1, icon.top + row + 1},
+                kWarningColour);
     }
   }
   int bar = std::max(1, height / 12);
-  Fill(dc, RECT{centre - bar, icon.top + height * 3 / 8, centre + bar, icon.top + height * 11 / 16},
-       kTextColour);
-  Fill(dc, RECT{centre - bar, icon.top + height * 6 / 8, centre + bar, icon.top + height * 7 / 8},
-       kTextColour);
+  FillSolid(
+      dc, RECT{centre - bar, icon.top + height * 3 / 8, centre + bar, icon.top + height * 11 / 16},
+      kTextColour);
+  FillSolid(dc,
+            RECT{centre - bar, icon.top + height * 6 / 8, centre + bar, icon.top + height * 7 / 8},
+            kTextColour);
 }
 
 void PaintText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour, UINT format) {
@@ -103,9 +100,9 @@ void Paint(HDC dc, const Layout& layout, const std::u16string& caption,
            const std::u16string& text) {
   RECT client{0, 0, layout.bounds.right - layout.bounds.left,
               layout.bounds.bottom - layout.bounds.top};
-  Fill(dc, client, kFrameColour);
-  Fill(dc, Inset(client, 1), kFaceColour);
-  Fill(dc, layout.captionBar, kCaptionColour);
+  FillSolid(dc, client, kFrameColour);
+  FillSolid(dc, Inset(client, 1), kFaceColour);
+  FillSolid(dc, layout.captionBar, kCaptionColour);
 
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ previousFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -115,8 +112,8 @@ void Paint(HDC dc, const Layout& layout, const std::u16string& caption,
   if (layout.icon.right > layout.icon.left) PaintWarningIcon(dc, layout.icon);
   PaintText(dc, text, layout.text, kTextColour, DT_LEFT | DT_WORDBREAK);
   for (const Button& button : layout.buttons) {
-    Fill(dc, button.rect, kFrameColour);
-    Fill(dc, Inset(button.rect, 1), kButtonColour);
+    FillSolid(dc, button.rect, kFrameColour);
+    FillSolid(dc, Inset(button.rect, 1), kButtonColour);
     PaintText(dc, button.label, button.rect, kTextColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   SelectObject(dc, previousFont);
