@@ -282,6 +282,22 @@ TEST_F(Menus, TheOwnersTicksAndPaintsGoOnWhileItIsOpen) {
   EXPECT_EQ(paints, std::vector<std::int64_t>{15000});
 }
 
+TEST_F(Menus, ABoxThatATickOpensWhileItIsOpenTakesTheKeysOnceItHasClosed) {
+  SetTimer(owner, 1, 10000, nullptr);
+  int answer = 0;
+  message_log::React([&answer, this](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_TIMER || answer != 0) return std::nullopt;
+    KillTimer(owner, 1);
+    answer = MessageBoxW(owner, u"text", u"c", MB_YESNO);
+    return 0;
+  });
+  host::scripted::At(10100, [] { host::scripted::PressKey(VK_ESCAPE); });
+  host::scripted::At(10200, [] { host::scripted::PressKey(VK_RETURN); });
+
+  EXPECT_TRUE(Track(MakeMenu()).empty());
+  EXPECT_EQ(answer, IDYES);
+}
+
 TEST_F(Menus, ItClosesWithItsOwner) {
   HMENU menu = MakeMenu();
   host::scripted::At(100, [this] { DestroyWindow(owner); });
