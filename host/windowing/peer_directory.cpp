@@ -34,8 +34,8 @@ bool Trusted(const struct stat& status) {
 std::string FormatEntry(const PeerEntry& entry) {
   std::ostringstream out;
   out << "process " << entry.process << "\nstarted " << entry.startTime << "\nwindow "
-      << entry.window << "\nclass " << HexOfUnits(entry.className) << "\ntitle " << HexOfUnits(entry.title)
-      << "\n";
+      << entry.window << "\nclass " << HexOfUnits(entry.className) << "\ntitle "
+      << HexOfUnits(entry.title) << "\n";
   return out.str();
 }
 

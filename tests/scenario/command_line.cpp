@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,6 @@ using harness::WenloxProcess;
 using std::chrono::seconds;
 
 constexpr seconds kLimit(10);
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 struct OptionCase {
   const char* name;
@@ -102,7 +94,7 @@ TEST(Status, PrintsTheCounterFileInTheDisplaysUnits) {
       "  total          980k       120k      1.07m",
       "No copy of Wenlox runs.",
   };
-  EXPECT_EQ(Lines(run.output), expected);
+  EXPECT_EQ(harness::Lines(run.output), expected);
 }
 
 // A running copy that watches `target`, with the counter file in place.
@@ -167,7 +159,7 @@ TEST(Status, ACopyWhoseTargetIsMissingIsOffline) {
   EXPECT_TRUE(status["running"]["session"].is_null());
 
   const WenloxProcess::Finished text = wenlox.Run(WENLOX_BINARY, {"--status"}, kLimit);
-  EXPECT_EQ(Lines(text.output).back(),
+  EXPECT_EQ(harness::Lines(text.output).back(),
             "Wenlox runs as process " + std::to_string(wenlox.pid()) + ": offline.");
 }
 
@@ -182,7 +174,7 @@ TEST(ListTargets, ListsThisMachinesInterfaces) {
   WenloxProcess home;
   const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--list-targets"}, kLimit);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<std::string> listed = Lines(run.output);
+  std::vector<std::string> listed = harness::Lines(run.output);
   std::sort(listed.begin(), listed.end());
   std::sort(interfaces.begin(), interfaces.end());
   EXPECT_EQ(listed, interfaces);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,13 +184,6 @@ Difference Compare(const host::Surface& window, const host::Surface& screen, int
   return difference;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 struct ViewOptions {
   std::string screen;  // WENLOX_SCREEN; empty: not set
   std::string zoom;    // WENLOX_ZOOM; empty: not set
@@ -229,7 +221,7 @@ class X11View : public testing::Test {
   }
 
   std::string TracePath() const { return wenlox_->home() + "/input-trace"; }
-  std::vector<std::string> Trace() const { return Lines(harness::ReadFile(TracePath())); }
+  std::vector<std::string> Trace() const { return harness::Lines(harness::ReadFile(TracePath())); }
   bool TraceHas(const std::string& line) const {
     const std::vector<std::string> lines = Trace();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
