@@ -28,6 +28,7 @@ constexpr char kHostFamily[] = "Nimbus Sans Narrow";
 constexpr char kFallbackFamily[] = "DejaVu Sans";
 constexpr LONG kBoldWeight = 600;  // weights from here on use the bold face
 constexpr int kSystemFontCell = 13;
+constexpr long kLargestFontWidth = 4096;  // pixels; wider requests are drawn this wide
 constexpr BYTE kDefaultCharSet = 1;
 
 struct FaceFile {
@@ -150,7 +151,8 @@ long AverageWidthUnits(FT_Face face) {
 // average character that many pixels wide, the glyphs scaled across alone.
 long HorizontalEm26(FT_Face face, LONG width, long em26) {
   if (width <= 0) return em26;
-  return std::max(1L, static_cast<long>(width) * 64 * face->units_per_EM / AverageWidthUnits(face));
+  const long pixels = std::min<long>(width, kLargestFontWidth);
+  return std::max(1L, pixels * 64 * face->units_per_EM / AverageWidthUnits(face));
 }
 
 std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const LOGFONTW& logFont) {

@@ -240,11 +240,14 @@ class ViewEventSource final : public EventSource {
   }
 
   // A window resized by the user shows the screen anew at its new zoom.
+  // When the new picture cannot be made, the old one stays.
   void Rezoom(int zoom) {
     if (zoom == zoom_) return;
-    zoom_ = zoom;
-    picture_ =
+    auto picture =
         std::make_unique<x11::Picture>(display_, window_, ScreenWidth(), ScreenHeight(), zoom);
+    if (!picture->Ready()) return;
+    zoom_ = zoom;
+    picture_ = std::move(picture);
     picture_->ShowChanges(ComposeScreen(), {RECT{0, 0, ScreenWidth(), ScreenHeight()}});
     XFlush(display_);
   }
