@@ -8,6 +8,7 @@
 
 #include "host/dialup/link_lives.h"
 #include "platform/ras.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_home.h"
 
@@ -32,17 +33,7 @@ TEST(LinkLives, EveryLifeIndexAndBootHasAHandleOfItsOwn) {
 }
 
 // The loopback interface, up in every namespace, is one active connection.
-DWORD LoopbackHandle() {
-  RASCONN list[20] = {};
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list);
-  DWORD count = 0;
-  if (RasEnumConnections(list, &byteSize, &count) != ERROR_SUCCESS) return 0;
-  for (DWORD index = 0; index < count; ++index) {
-    if (std::u16string(list[index].szEntryName) == u"lo") return list[index].hrasconn;
-  }
-  return 0;
-}
+DWORD LoopbackHandle() { return harness::ActiveConnectionOf(u"lo"); }
 
 // A restart of the program is a new boot of the device in the same boot of
 // the machine; a reboot of the machine brings another boot identity.

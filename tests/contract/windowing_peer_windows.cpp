@@ -217,19 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     tests::RowName{});
 
+// In a child: a booted device with a window of class WENLOX titled
+// "Wenlox", as the program's display, and one titled "Other".
+struct OwnersWindows {
+  HWND display;
+  HWND other;
+};
+
+OwnersWindows BootWithADisplay() {
+  host::DeviceConfig config;
+  config.source = host::EventSourceKind::Scripted;
+  host::Boot(config);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = u"WENLOX";
+  RegisterClassW(&windowClass);
+  const auto make = [](const char16_t* title) {
+    return CreateWindowExW(0, u"WENLOX", title, WS_VISIBLE, 0, 0, 30, 26, HWND{}, HMENU{},
+                           HINSTANCE{}, nullptr);
+  };
+  return OwnersWindows{make(u"Wenlox"), make(u"Other")};
+}
+
 TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
   Peer child([](Peer& test) {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.lpszClassName = u"WENLOX";
-    RegisterClassW(&windowClass);
-    HWND display = CreateWindowExW(0, u"WENLOX", u"Wenlox", WS_VISIBLE, 0, 0, 30, 26, HWND{},
-                                   HMENU{}, HINSTANCE{}, nullptr);
-    HWND other = CreateWindowExW(0, u"WENLOX", u"Other", WS_VISIBLE, 0, 0, 30, 26, HWND{}, HMENU{},
-                                 HINSTANCE{}, nullptr);
+    const auto [display, other] = BootWithADisplay();
     SetForegroundWindow(other);
     host::PublishWindow(display, u"WENLOX", u"Wenlox");
     test.Send(display);
@@ -286,15 +298,7 @@ bool SendAsAnotherUser(const std::string& path, const std::string& request) {
 TEST_F(PeerWindows, ARaiseRequestFromAnotherUserIsDropped) {
   if (geteuid() != 0) GTEST_SKIP() << "sending another user's credentials needs root";
   Peer owner([](Peer& test) {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.lpszClassName = u"WENLOX";
-    RegisterClassW(&windowClass);
-    HWND display = CreateWindowExW(0, u"WENLOX", u"Wenlox", WS_VISIBLE, 0, 0, 30, 26, HWND{},
-                                   HMENU{}, HINSTANCE{}, nullptr);
+    const HWND display = BootWithADisplay().display;
     host::PublishWindow(display, u"WENLOX", u"Wenlox");
     test.Send(display);
     test.Send(static_cast<std::uint32_t>(getpid()));

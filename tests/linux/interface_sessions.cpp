@@ -11,12 +11,14 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "host/events/scripted.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/veth_pair.h"
 
@@ -36,14 +38,9 @@ constexpr char kTargetGprs[] =
     "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 
 std::string ActiveNames() {
-  RASCONN list[20] = {};
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list);
-  DWORD count = 0;
-  if (RasEnumConnections(list, &byteSize, &count) != ERROR_SUCCESS) return "failed";
   std::string names;
-  for (DWORD index = 0; index < count; ++index) {
-    for (const char16_t* unit = list[index].szEntryName; *unit; ++unit)
+  for (const RASCONN& connection : harness::ActiveConnections()) {
+    for (const char16_t* unit = connection.szEntryName; *unit; ++unit)
       names += static_cast<char>(*unit);
     names += ';';
   }
@@ -60,15 +57,8 @@ struct GprsConnection {
 };
 
 GprsConnection FindGprs() {
-  RASCONN list[20] = {};
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list);
-  DWORD count = 0;
   GprsConnection gprs;
-  if (RasEnumConnections(list, &byteSize, &count) != ERROR_SUCCESS) return gprs;
-  for (DWORD index = 0; index < count; ++index) {
-    if (std::u16string(list[index].szEntryName) == u"GPRS") gprs.handle = list[index].hrasconn;
-  }
+  gprs.handle = harness::ActiveConnectionOf(u"GPRS");
   RASCONNSTATUS status{};
   status.dwSize = sizeof(status);
   if (RasGetConnectStatus(gprs.handle, &status) == ERROR_SUCCESS) gprs.state = status.rasconnstate;
@@ -344,13 +334,10 @@ TEST_F(InterfaceSessions, HangingUpWithoutTheRightFailsQuietly) {
     config.source = host::EventSourceKind::Scripted;
     host::Boot(config);
     if (setresuid(65534, 65534, 65534) != 0) return;
-    RASCONN list[20] = {};
-    list[0].dwSize = sizeof(RASCONN);
-    DWORD byteSize = sizeof(list);
-    DWORD count = 0;
-    RasEnumConnections(list, &byteSize, &count);
-    report["count"] = std::to_string(count);
-    report["hang-up"] = std::to_string(RasHangUp(list[0].hrasconn));
+    const std::vector<RASCONN> active = harness::ActiveConnections();
+    report["count"] = std::to_string(active.size());
+    if (active.empty()) return;
+    report["hang-up"] = std::to_string(RasHangUp(active[0].hrasconn));
     report["still up"] = InterfaceUp("GPRS") ? "yes" : "no";
     host::PowerOff();
   });

@@ -14,6 +14,7 @@
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
@@ -146,16 +147,7 @@ TEST_P(PlannerRequests, AreReleasedExactlyOnce) {
     releasesAfterConnect = script::ReleaseCalls();
     openAfterConnect = script::OpenPlannerRequests();
   });
-  host::scripted::At(35000, [] {
-    RASCONN list[20] = {};
-    list[0].dwSize = sizeof(RASCONN);
-    DWORD byteSize = sizeof(list);
-    DWORD count = 0;
-    RasEnumConnections(list, &byteSize, &count);
-    for (DWORD index = 0; index < count; ++index) {
-      if (std::u16string(list[index].szEntryName) == u"GPRS") script::Drop(list[index].hrasconn);
-    }
-  });
+  host::scripted::At(35000, [] { script::Drop(harness::ActiveConnectionOf(u"GPRS")); });
   CloseProgramAt(50000);
   EXPECT_EQ(device_.RunProgram(), 0);
 

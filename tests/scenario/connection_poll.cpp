@@ -21,6 +21,7 @@
 #include "host/drawing/window_access.h"
 #include "host/windowing/paint_state.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
@@ -322,12 +323,7 @@ TEST_F(ConnectionPoll, EndingTheSessionReleasesOurOwnPlannerRequestOnce) {
   Poll();
   ASSERT_TRUE(appState.traffic.online);
 
-  RASCONN list[20] = {};
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list);
-  DWORD count = 0;
-  RasEnumConnections(list, &byteSize, &count);
-  script::Drop(list[0].hrasconn);
+  script::Drop(harness::ActiveConnectionOf(u"GPRS"));
   Poll();
   Poll();
   EXPECT_EQ(script::ReleaseCacheValues(), std::vector<LONG>{0}) << "once, keeping nothing";
