@@ -84,11 +84,7 @@ void StartSession(HRASCONN link, const RAS_STATS& statistics) {
   traffic.savedSession = SavedSession{};
   const bool resumes = saved.link == link && statistics.dwBytesXmited >= saved.sent &&
                        statistics.dwBytesRcved >= saved.received;
-  if (resumes) {
-    FollowLink(link, saved.sent, saved.received);
-  } else {
-    FollowLink(link, 0, 0);
-  }
+  FollowLink(link, resumes ? saved.sent : 0, resumes ? saved.received : 0);
 }
 
 // One direction's new total: what the link carried since the last reading
