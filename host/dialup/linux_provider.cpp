@@ -185,7 +185,10 @@ class LinuxInterfaces final : public Provider {
   }
 
   // Records what the interface is now: down, or up in which life. A life
-  // seen for the first time begins here.
+  // seen for the first time begins here; one whose handle is the last
+  // life's (an interface that went down and up without its carrier counting
+  // a new coming-up, as the loopback does) goes on from that life's start,
+  // since nothing tells the two apart.
   Known& Note(const netlink::LinkRecord& link) {
     Known* known = KnownByIndex(link.index);
     const bool firstSight = known == nullptr;
@@ -195,7 +198,7 @@ class LinuxInterfaces final : public Provider {
     }
     const DWORD handle =
         (link.flags & IFF_UP) ? LifeHandle(BootId(), link.index, LifeNumber(link)) : 0;
-    if (handle != 0 && handle != known->handle) Begin(*known, handle, firstSight);
+    if (handle != 0 && handle != known->start.handle) Begin(*known, handle, firstSight);
     known->handle = handle;
     known->lastSent = link.sentBytes;
     known->lastReceived = link.receivedBytes;

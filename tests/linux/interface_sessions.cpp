@@ -47,8 +47,8 @@ std::string ActiveNames() {
   return names;
 }
 
-// The active connection named GPRS: its handle, state and byte counts as the
-// dial-up calls give them; the handle is 0 when there is none.
+// An active connection (GPRS unless said): its handle, state and byte counts
+// as the dial-up calls give them; the handle is 0 when there is none.
 struct GprsConnection {
   HRASCONN handle{};
   RASCONNSTATE state = 0;
@@ -56,9 +56,9 @@ struct GprsConnection {
   DWORD received = 0;
 };
 
-GprsConnection FindGprs() {
+GprsConnection FindConnection(std::u16string_view entry) {
   GprsConnection gprs;
-  gprs.handle = harness::ActiveConnectionOf(u"GPRS");
+  gprs.handle = harness::ActiveConnectionOf(entry);
   RASCONNSTATUS status{};
   status.dwSize = sizeof(status);
   if (RasGetConnectStatus(gprs.handle, &status) == ERROR_SUCCESS) gprs.state = status.rasconnstate;
@@ -70,6 +70,8 @@ GprsConnection FindGprs() {
   }
   return gprs;
 }
+
+GprsConnection FindGprs() { return FindConnection(u"GPRS"); }
 
 std::string EntryNames() {
   RASENTRYNAME entries[20] = {};
@@ -325,6 +327,32 @@ TEST_F(InterfaceSessions, ALifeKeepsItsHandleAndItsStartAcrossARestart) {
   EXPECT_EQ(report.at("lives differ"), "yes");
   EXPECT_EQ(report.at("handle kept"), "yes");
   EXPECT_EQ(report.at("sent before"), report.at("sent since the last reading of the first life"));
+  EXPECT_EQ(report.at("sent after"), report.at("sent before"));
+}
+
+// The loopback's carrier never counts a new coming-up, so after it went
+// down and up nothing tells its lives apart: it keeps its handle, and its
+// counts go on rather than start again, which a session would take for a
+// wrap of 4 GiB.
+TEST_F(InterfaceSessions, AnInterfaceUpAgainUnderTheSameHandleGoesOnCounting) {
+  const Report report = RunInGprsSpace([&](int, int, Report& report) {
+    Shell("ip link set lo up");
+    harness::ScriptedDevice device;
+    const int udp = harness::LoopbackSocket();
+    harness::SendDatagrams(udp, "127.0.0.1", 30, 1000);
+    const GprsConnection before = FindConnection(u"lo");
+    Shell("ip link set lo down");
+    report["listed while down"] = harness::ActiveConnectionOf(u"lo") != HRASCONN{} ? "yes" : "no";
+    Shell("ip link set lo up");
+    const GprsConnection after = FindConnection(u"lo");
+    report["same handle"] = after.handle == before.handle ? "yes" : "no";
+    report["sent before"] = std::to_string(before.sent);
+    report["sent after"] = std::to_string(after.sent);
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("listed while down"), "no");
+  EXPECT_EQ(report.at("same handle"), "yes");
+  EXPECT_NE(report.at("sent before"), "0");
   EXPECT_EQ(report.at("sent after"), report.at("sent before"));
 }
 

@@ -101,6 +101,8 @@ VethPair::~VethPair() {
   Shell("ip netns del " + peerSpace_);
 }
 
+int LoopbackSocket() { return BoundSocket("127.0.0.1"); }
+
 int VethPair::GprsSocket() const { return SocketIn(gprsSpace_, kGprsAddress); }
 int VethPair::PeerSocket() const { return SocketIn(peerSpace_, kPeerAddress); }
 

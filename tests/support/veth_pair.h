@@ -51,6 +51,8 @@ class VethPair {
   std::string problem_;
 };
 
+// A UDP socket on 127.0.0.1 of the calling thread's namespace, to send to.
+int LoopbackSocket();
 // Moves the calling thread into the named network namespace.
 bool EnterNamespace(const std::string& name);
 // Sends `count` datagrams of `payload` bytes to the other end's port.
