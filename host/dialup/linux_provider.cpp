@@ -158,8 +158,9 @@ class LinuxInterfaces final : public Provider {
   }
 
  private:
-  // What the provider has seen of an interface: while it is up, the handle
-  // of its life and where the kernel's counts stood when that life began;
+  // What the provider has seen of an interface: the handle of its life
+  // while it is up; its last life and where the kernel's counts stood when
+  // that began (kept while it is down, for a life that turns out to go on);
   // and the counts when it was last read.
   struct Known {
     int index;
