@@ -268,4 +268,24 @@ TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
   EXPECT_FALSE(TemporaryLeft());
 }
 
+// Without a log open, a failure goes to standard error: once, with the C
+// library's error (ENOSPC from the full device), however often the writes
+// fail, and then once the write that works again.
+TEST_F(CounterFile, WithoutALogFailuresAreToldOnStandardErrorOnce) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  const std::string temporary = home.DevicePath(kCounterFile + ".new");
+  fs::create_directories(home.DevicePath("Windows"));
+  fs::create_symlink("/dev/full", temporary);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveCounterSnapshot());
+  fs::create_symlink("/dev/full", temporary);
+  EXPECT_FALSE(SaveCounterSnapshot());
+  EXPECT_TRUE(SaveCounterSnapshot());
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find(" - counter file not written - 28\n"), std::string::npos) << told;
+  EXPECT_EQ(told.find("counter file not written"), told.rfind("counter file not written")) << told;
+  EXPECT_NE(told.find(" - counter file written again\n"), std::string::npos) << told;
+  EXPECT_FALSE(appState.traffic.fileBehind);
+}
+
 }  // namespace
