@@ -2,6 +2,7 @@
 // foreground and the focus. Internal to the host's window files.
 #pragma once
 
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ struct Window {
   RECT update{};               // client coordinates, the union of what was invalidated
   bool eraseRequested = false;
   Surface surface;  // top-level windows only: the backing bitmap of their size
+  // What a window class of the device's own (a dialog, a control) keeps for
+  // the window; it goes with the window.
+  std::any control;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   bool IsTopMost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
