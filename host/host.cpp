@@ -14,6 +14,7 @@
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
 #include "host/system/processes.h"
+#include "host/windowing/controls.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -89,6 +90,7 @@ void Boot(const DeviceConfig& config) {
     clock::UseRealClock();
   }
   InstallEventSource(MakeEventSource(config.source));
+  RegisterControlClasses();
   StartShell();
 }
 

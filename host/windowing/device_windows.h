@@ -13,4 +13,7 @@ inline constexpr HINSTANCE kHostInstance = static_cast<HINSTANCE>(0x7E000000u);
 // window come here.
 void CloseProgramWindows();
 
+// The window's extended style (WS_EX_*); 0 for an unknown window.
+DWORD ExtendedStyleOf(HWND window);
+
 }  // namespace host
