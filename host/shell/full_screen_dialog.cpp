@@ -92,13 +92,7 @@ const FullScreenDialog* CurrentFullScreenDialog() {
   return nullptr;
 }
 
-void RegisterMenuBarClass() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = MenuBarProcedure;
-  windowClass.hInstance = kHostInstance;
-  windowClass.lpszClassName = kMenuBarClass;
-  RegisterClassW(&windowClass);
-}
+void RegisterMenuBarClass() { RegisterDeviceClass(kMenuBarClass, MenuBarProcedure); }
 
 void ForgetFullScreenDialogs() { dialogs.clear(); }
 

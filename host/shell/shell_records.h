@@ -57,7 +57,7 @@ struct FullScreenDialog {
 const FullScreenDialog* CurrentFullScreenDialog();
 // The height of the menu bar at the bottom of the screen: as the taskbar's.
 int MenuBarHeight();
-// Where the taskbar's "ok" button is on a screen of this width.
-RECT DoneButtonRect(int screenWidth);
+// Where the taskbar's "ok" button is on a screen of this width and scale.
+RECT DoneButtonRect(int screenWidth, int scale);
 
 }  // namespace host

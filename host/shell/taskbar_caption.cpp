@@ -2,6 +2,7 @@
 // start flag and, when it asked for one, the "ok" button at the right,
 // which the device reports to the dialog as the command IDOK.
 #include "host/drawing/screen.h"
+#include "host/drawing/solid_fill.h"
 #include "host/shell/shell_records.h"
 #include "host/shell/taskbar.h"
 #include "platform/control_messages.h"
@@ -22,10 +23,8 @@ struct DoneButton {
 
 DoneButton done;
 
-int ScaleOf(int screenWidth) { return screenWidth > 320 ? 2 : 1; }
-
 bool OnDoneButton(LPARAM where) {
-  const RECT button = DoneButtonRect(ScreenWidth());
+  const RECT button = DoneButtonRect(ScreenWidth(), ScreenScale());
   const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(where)));
   const int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(where)));
   return CurrentFullScreenDialog() && CurrentFullScreenDialog()->doneButton && x >= button.left &&
@@ -42,16 +41,9 @@ void DrawText(HDC dc, LPCWSTR text, RECT area, UINT format, COLORREF colour) {
   DeleteObject(font);
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  const HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 }  // namespace
 
-RECT DoneButtonRect(int screenWidth) {
-  const int scale = ScaleOf(screenWidth);
+RECT DoneButtonRect(int screenWidth, int scale) {
   const int right = screenWidth - kDoneMargin * scale;
   const int top = (kTaskbarBaseHeight - kDoneHeight) * scale / 2;
   return RECT{right - kDoneWidth * scale, top, right, top + kDoneHeight * scale};
@@ -69,8 +61,8 @@ void PaintDialogCaption(HDC dc, const RECT& area) {
 int PaintDoneButton(HDC dc, const RECT& client) {
   const FullScreenDialog* dialog = CurrentFullScreenDialog();
   if (!dialog || !dialog->doneButton) return client.right;
-  const RECT button = DoneButtonRect(client.right - client.left);
-  const int line = ScaleOf(client.right - client.left);
+  const int line = ScreenScale();
+  const RECT button = DoneButtonRect(client.right - client.left, line);
   const COLORREF white = GetSysColor(COLOR_CAPTIONTEXT);
   const RECT sides[] = {
       {button.left + line, button.top, button.right - line, button.top + line},
@@ -78,10 +70,11 @@ int PaintDoneButton(HDC dc, const RECT& client) {
       {button.left, button.top + line, button.left + line, button.bottom - line},
       {button.right - line, button.top + line, button.right, button.bottom - line},
   };
-  for (const RECT& side : sides) Fill(dc, side, white);
+  for (const RECT& side : sides) FillSolid(dc, side, white);
   if (done.pressed) {
-    Fill(dc, RECT{button.left + line, button.top + line, button.right - line, button.bottom - line},
-         white);
+    FillSolid(
+        dc, RECT{button.left + line, button.top + line, button.right - line, button.bottom - line},
+        white);
   }
   DrawText(dc, u"ok", button, DT_CENTER, done.pressed ? GetSysColor(COLOR_HIGHLIGHT) : white);
   return button.left;

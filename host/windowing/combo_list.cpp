@@ -47,7 +47,7 @@ struct ListLayout {
 ListLayout LayOut(HWND window, const ListState& list) {
   ListLayout layout;
   GetClientRect(window, &layout.client);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   layout.items = Inset(layout.client, scale);
   const int rows = std::max(
       1, static_cast<int>(layout.items.bottom - layout.items.top) / ItemHeight(list.combo));
@@ -68,7 +68,7 @@ int ItemAt(const ListLayout& layout, const ListState& list, POINT point) {
 }
 
 void PaintItem(HDC dc, const ListState& list, const std::u16string& text, RECT row, bool lit) {
-  const int scale = Scale();
+  const int scale = ScreenScale();
   if (lit) Fill(dc, row, GetSysColor(COLOR_HIGHLIGHT));
   row.left += 3 * scale;
   Label(dc, FontOfControl(list.combo), text, row,
@@ -84,7 +84,7 @@ void Paint(HWND window) {
   if (list && combo) {
     const ListLayout layout = LayOut(window, *list);
     Fill(dc, layout.client, GetSysColor(COLOR_WINDOW));
-    Frame(dc, layout.client, GetSysColor(COLOR_WINDOWTEXT), Scale());
+    Frame(dc, layout.client, GetSysColor(COLOR_WINDOWTEXT), ScreenScale());
     const int height = ItemHeight(list->combo);
     for (int row = 0; row < layout.lines.page && list->first + row < ItemCount(*list); ++row) {
       const int index = list->first + row;
@@ -177,7 +177,7 @@ bool TakeListInput(HWND window, const MSG& message) {
 RECT ListBounds(HWND combo, const ComboState& state) {
   RECT field{};
   GetWindowRect(combo, &field);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   const int height = ItemHeight(combo);
   const int room =
       std::max(height, state.droppedHeight - static_cast<int>(field.bottom - field.top));
@@ -204,7 +204,7 @@ HWND OpenList(HWND combo, const ComboState& state, ListRun* run) {
 
 }  // namespace
 
-int ItemHeight(HWND combo) { return LineHeight(FontOfControl(combo)) + 2 * Scale(); }
+int ItemHeight(HWND combo) { return LineHeight(FontOfControl(combo)) + 2 * ScreenScale(); }
 
 int RunDroppedList(HWND combo) {
   const ComboState* state = StateOf<ComboState>(combo);

@@ -75,7 +75,7 @@ COLORREF TextColour(HWND button) {
 }
 
 void PaintPushButton(HDC dc, HWND button, const ButtonState& state, const RECT& client) {
-  const int scale = Scale();
+  const int scale = ScreenScale();
   const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
   const COLORREF face = state.pushed ? ink : GetSysColor(COLOR_BTNFACE);
   Fill(dc, client, face);
@@ -121,7 +121,7 @@ void PaintCircle(HDC dc, const RECT& box, COLORREF colour, int inset) {
 }
 
 void PaintMarkedButton(HDC dc, HWND button, const ButtonState& state, const RECT& client) {
-  const int scale = Scale();
+  const int scale = ScreenScale();
   HFONT font = FontOfControl(button);
   const int size = std::min(LineHeight(font) - 2 * scale, client.bottom - client.top);
   const RECT box = MarkBox(client, size);

@@ -20,13 +20,7 @@ constexpr ClassRow kClasses[] = {
 }  // namespace
 
 void RegisterControlClasses() {
-  for (const ClassRow& row : kClasses) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = row.procedure;
-    windowClass.hInstance = kHostInstance;
-    windowClass.lpszClassName = row.name;
-    RegisterClassW(&windowClass);
-  }
+  for (const ClassRow& row : kClasses) RegisterDeviceClass(row.name, row.procedure);
 }
 
 }  // namespace host

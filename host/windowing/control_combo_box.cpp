@@ -20,10 +20,10 @@ constexpr int kArrowWidth = 13;  // at scale 1
 
 bool HasEditField(HWND combo) { return (StyleOf(combo) & CBS_KIND_MASK) == CBS_DROPDOWN; }
 
-int FieldHeight(HWND combo) { return LineHeight(FontOfControl(combo)) + 6 * Scale(); }
+int FieldHeight(HWND combo) { return LineHeight(FontOfControl(combo)) + 6 * ScreenScale(); }
 
 RECT ArrowOf(const RECT& client) {
-  return RECT{client.right - kArrowWidth * Scale(), client.top, client.right, client.bottom};
+  return RECT{client.right - kArrowWidth * ScreenScale(), client.top, client.right, client.bottom};
 }
 
 // What the field shows: the edit field's text, or the selected item's.
@@ -42,7 +42,7 @@ void PaintCaret(HDC dc, HFONT font, const std::u16string& text, const RECT& area
   const int height = LineHeight(font);
   const int top = (area.top + area.bottom - height) / 2;
   const int x = std::min<int>(measured.right, area.right - 1);
-  Fill(dc, RECT{x, top, x + Scale(), top + height}, GetSysColor(COLOR_WINDOWTEXT));
+  Fill(dc, RECT{x, top, x + ScreenScale(), top + height}, GetSysColor(COLOR_WINDOWTEXT));
 }
 
 void Paint(HWND combo) {
@@ -51,7 +51,7 @@ void Paint(HWND combo) {
   const ComboState* state = StateOf<ComboState>(combo);
   RECT client{};
   GetClientRect(combo, &client);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
   const RECT arrow = ArrowOf(client);
   Fill(dc, client, GetSysColor(COLOR_WINDOW));

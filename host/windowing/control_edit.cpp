@@ -28,7 +28,7 @@ struct EditLayout {
 };
 
 EditLayout LayOut(HWND edit) {
-  const int scale = Scale();
+  const int scale = ScreenScale();
   const DWORD style = StyleOf(edit);
   EditLayout layout;
   GetClientRect(edit, &layout.client);
@@ -99,7 +99,7 @@ void Paint(HWND edit) {
   PaintText(dc, edit, layout, lines.first);
   if (StyleOf(edit) & WS_BORDER) {
     Frame(dc, layout.client, GetSysColor(COLOR_WINDOWTEXT),
-          GetFocus() == edit ? 2 * Scale() : Scale());
+          GetFocus() == edit ? 2 * ScreenScale() : ScreenScale());
   }
   if (layout.bar.right > layout.bar.left) {
     PaintScrollBar(dc, LayOutScrollBar(layout.bar, lines), lines);

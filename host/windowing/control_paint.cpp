@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
+#include "host/drawing/solid_fill.h"
 #include "host/windowing/dialog_codes.h"
 #include "host/windowing/window_store.h"
 
 namespace host::controls {
 
-int Scale() { return GetSystemMetrics(SM_CXSCREEN) > 320 ? 2 : 1; }
-
 RECT Inset(const RECT& rect, int by) {
   return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
+void Fill(HDC dc, const RECT& rect, COLORREF colour) { FillSolid(dc, rect, colour); }
 
 void Frame(HDC dc, const RECT& rect, COLORREF colour, int width) {
   HBRUSH brush = CreateSolidBrush(colour);

@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "host/drawing/screen.h"
 #include "platform/gdi.h"
 
 namespace host::controls {
-
-// 2 on screens wider than 320 pixels, else 1: what the device's own
-// outlines and margins grow with.
-int Scale();
 
 RECT Inset(const RECT& rect, int by);
 void Fill(HDC dc, const RECT& rect, COLORREF colour);

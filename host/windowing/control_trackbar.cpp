@@ -39,7 +39,7 @@ struct TrackbarLayout {
 TrackbarLayout LayOut(HWND trackbar) {
   TrackbarLayout layout;
   GetClientRect(trackbar, &layout.client);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   layout.channelLeft = kThumbWidth * scale / 2;
   layout.channelRight = layout.client.right - kThumbWidth * scale / 2;
   layout.channelTop = layout.client.bottom * 3 / 5 - kChannelHeight * scale / 2;
@@ -62,7 +62,7 @@ int PositionAt(const TrackbarLayout& layout, const TrackbarState& state, int cen
 }
 
 RECT ThumbOf(const TrackbarLayout& layout, const TrackbarState& state) {
-  const int scale = Scale();
+  const int scale = ScreenScale();
   const int centre = CentreOf(layout, state);
   const int half = kThumbWidth * scale / 2;
   return RECT{centre - half, 2 * scale, centre + half, layout.client.bottom - 3 * scale};
@@ -89,7 +89,7 @@ void Paint(HWND trackbar) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(trackbar, &paint);
   const TrackbarLayout layout = LayOut(trackbar);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   Fill(dc, layout.client, GetSysColor(COLOR_WINDOW));
   const RECT channel{layout.channelLeft - scale, layout.channelTop, layout.channelRight + scale,
                      layout.channelTop + kChannelHeight * scale};

@@ -27,7 +27,7 @@ int Scaled(int units, int base, int parts) { return (units * base + parts / 2) /
 
 BaseUnits BaseUnitsOf(const DialogTemplate& dialog) {
   const int points = PointSizeOf(dialog);
-  const int scale = controls::Scale();
+  const int scale = ScreenScale();
   return BaseUnits{InProportion(kReferenceBaseX, points) * scale,
                    InProportion(kReferenceBaseY, points) * scale};
 }

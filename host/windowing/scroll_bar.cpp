@@ -24,7 +24,7 @@ int FirstAtThumbTop(const ScrollBar& bar, const ScrollLines& lines, int thumbTop
 
 }  // namespace
 
-int ScrollBarWidth() { return kWidth * Scale(); }
+int ScrollBarWidth() { return kWidth * ScreenScale(); }
 
 ScrollBar LayOutScrollBar(const RECT& area, const ScrollLines& lines) {
   ScrollBar bar;
@@ -35,15 +35,15 @@ ScrollBar LayOutScrollBar(const RECT& area, const ScrollLines& lines) {
   bar.track = RECT{area.left, bar.up.bottom, area.right, bar.down.top};
   if (!lines.CanScroll()) return bar;
   const int trackHeight = TrackHeight(bar);
-  const int thumbHeight = std::min(
-      trackHeight, std::max(kShortestThumb * Scale(), trackHeight * lines.page / lines.total));
+  const int thumbHeight = std::min(trackHeight, std::max(kShortestThumb * ScreenScale(),
+                                                         trackHeight * lines.page / lines.total));
   const int top = bar.track.top + (trackHeight - thumbHeight) * lines.first / lines.LastFirst();
   bar.thumb = RECT{area.left, top, area.right, top + thumbHeight};
   return bar;
 }
 
 void PaintScrollBar(HDC dc, const ScrollBar& bar, const ScrollLines& lines) {
-  const int scale = Scale();
+  const int scale = ScreenScale();
   const COLORREF ink = GetSysColor(lines.CanScroll() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
   Fill(dc, bar.area, GetSysColor(COLOR_BTNFACE));
   for (const RECT& arrow : {bar.up, bar.down}) {
