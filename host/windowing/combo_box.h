@@ -25,4 +25,8 @@ int ItemHeight(HWND combo);
 // when none was chosen.
 int RunDroppedList(HWND combo);
 
+// Where the item `index` of the combo box's list is on the screen while it
+// is dropped down (tests tap there).
+RECT DroppedItemRect(HWND combo, int index);
+
 }  // namespace host::controls

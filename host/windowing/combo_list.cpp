@@ -206,6 +206,15 @@ HWND OpenList(HWND combo, const ComboState& state, ListRun* run) {
 
 int ItemHeight(HWND combo) { return LineHeight(FontOfControl(combo)) + 2 * ScreenScale(); }
 
+RECT DroppedItemRect(HWND combo, int index) {
+  const ComboState* state = StateOf<ComboState>(combo);
+  if (!state) return RECT{};
+  const RECT list = ListBounds(combo, *state);
+  const int height = ItemHeight(combo);
+  const int top = list.top + ScreenScale() + index * height;
+  return RECT{list.left + ScreenScale(), top, list.right - ScreenScale(), top + height};
+}
+
 int RunDroppedList(HWND combo) {
   const ComboState* state = StateOf<ComboState>(combo);
   if (!state) return -1;
