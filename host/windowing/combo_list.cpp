@@ -1,6 +1,7 @@
 // The list that a combo box drops down: a top-most window of the device
 // under the combo box, owned by its dialog, that lives for one choice. It
-// scrolls when the items do not all fit.
+// holds the input while it is open, so a press anywhere else dismisses it
+// and the keys are its own. It scrolls when the items do not all fit.
 #include <algorithm>
 
 #include "host/drawing/screen.h"
@@ -9,6 +10,7 @@
 #include "host/windowing/control_state.h"
 #include "host/windowing/controls.h"
 #include "host/windowing/device_windows.h"
+#include "host/windowing/input.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/scroll_bar.h"
 
@@ -127,6 +129,10 @@ void OnStylus(HWND window, UINT message, POINT point) {
   ListState* list = StateOf<ListState>(window);
   if (!list) return;
   const ListLayout layout = LayOut(window, *list);
+  if (message == WM_LBUTTONDOWN && !Contains(layout.client, point)) {
+    list->run->done = true;
+    return;
+  }
   const bool onBar = message == WM_LBUTTONDOWN && Contains(layout.bar, point);
   if (onBar || list->drag.active) {
     ShowFrom(window, FollowStylus(LayOutScrollBar(layout.bar, layout.lines), layout.lines, message,
@@ -142,34 +148,16 @@ void OnStylus(HWND window, UINT message, POINT point) {
   if (index >= 0) Choose(list, index);
 }
 
-// While the list is open, the keys are its own, and a press anywhere else
-// dismisses it and goes no further.
-bool TakeListInput(HWND window, const MSG& message) {
+void OnKey(HWND window, WPARAM key) {
   ListState* list = StateOf<ListState>(window);
-  if (!list) return false;
-  if (message.message == WM_LBUTTONDOWN && message.hwnd != window) {
+  if (!list) return;
+  if (key == VK_UP || key == VK_DOWN) {
+    Highlight(window, list->highlight + (key == VK_UP ? -1 : 1));
+  } else if (key == VK_RETURN && list->highlight >= 0) {
+    Choose(list, list->highlight);
+  } else if (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB) {
     list->run->done = true;
-    return true;
   }
-  if (message.message == WM_KEYUP || message.message == WM_CHAR) return true;
-  if (message.message != WM_KEYDOWN) return false;
-  switch (message.wParam) {
-    case VK_UP:
-    case VK_DOWN:
-      Highlight(window, list->highlight + (message.wParam == VK_UP ? -1 : 1));
-      break;
-    case VK_RETURN:
-      if (list->highlight >= 0) Choose(list, list->highlight);
-      list->run->done = true;
-      break;
-    case VK_ESCAPE:
-    case VK_TAB:
-      list->run->done = true;
-      break;
-    default:
-      break;
-  }
-  return true;
 }
 
 // Under the combo box as wide as it, as many items high as the template's
@@ -197,6 +185,7 @@ HWND OpenList(HWND combo, const ComboState& state, ListRun* run) {
   if (window == HWND{}) return window;
   AttachState(window, ListState{combo, run, -1, 0, false, {}});
   Highlight(window, state.selection);
+  input::HoldInput(window);
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   return window;
@@ -221,8 +210,8 @@ int RunDroppedList(HWND combo) {
   ListRun run;
   HWND window = OpenList(combo, *state, &run);
   if (window == HWND{}) return -1;
-  RunModalLoop(run.done, {},
-               [window](const MSG& message) { return TakeListInput(window, message); });
+  RunModalLoop(run.done);
+  input::HoldInput(HWND{});
   if (IsWindow(window)) DestroyWindow(window);
   return run.chosen;
 }
@@ -236,6 +225,9 @@ LRESULT ComboListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
       OnStylus(window, message, PointOf(lParam));
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(window, wParam);
       return 0;
     case WM_DESTROY:
       if (ListState* list = StateOf<ListState>(window)) list->run->done = true;

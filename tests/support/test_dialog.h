@@ -54,6 +54,8 @@ class TestDialog {
   std::vector<DialogMessage> received_;
 };
 
+// The window a message carries in its lParam.
+inline HWND WindowOf(LPARAM lParam) { return static_cast<HWND>(static_cast<DWORD>(lParam)); }
 // The centre of a window on the screen.
 POINT CentreOf(HWND window);
 // A press and a lift at the point, delivered now.
