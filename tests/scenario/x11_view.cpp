@@ -489,15 +489,27 @@ TEST_F(X11View, AKeyHeldWhenTheWindowLosesTheKeyboardComesUp) {
   EXPECT_EQ(Trace(), expected);
 }
 
+// With the settings dialog open too: its loop waits as the program's does.
 TEST_F(X11View, TheViewSleepsBetweenTicks) {
-  StartWenlox();
-  ASSERT_FALSE(HasFatalFailure());
-  host::Surface screen;
-  ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
-  // Between two ticks, ten seconds apart, nothing wakes the process.
-  const long before = wenlox_->VoluntarySwitches();
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  EXPECT_LE(wenlox_->VoluntarySwitches() - before, 2) << "the view wakes up between ticks";
+  for (const bool settingsOpen : {false, true}) {
+    SCOPED_TRACE(settingsOpen ? "the settings dialog open" : "the display alone");
+    StartWenlox();
+    ASSERT_FALSE(HasFatalFailure());
+    if (settingsOpen) {
+      XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+      Key(XK_Control_L, true);
+      Key(XK_a, true);
+      Key(XK_a, false);
+      Key(XK_Control_L, false);
+      ASSERT_TRUE(WaitUntil([&] { return SettingsDialogShown(); }, kPatience));
+    }
+    host::Surface screen;
+    ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
+    // Between two ticks, ten seconds apart, nothing wakes the process.
+    const long before = wenlox_->VoluntarySwitches();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_LE(wenlox_->VoluntarySwitches() - before, 2) << "the view wakes up between ticks";
+  }
 }
 
 void AskToClose(Display* display, Window window) {
