@@ -8,37 +8,20 @@
 // that takes the time and ends the dialog runs right after the first
 // complete paint.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <string>
 
 #include "app/app_state.h"
 #include "app/start_up.h"
 #include "host/events/scripted.h"
-#include "host/host.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "wenlox_resources.h"
+#include "tests/support/program_harness.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The device keeps its files and registry in a home of its own.
-std::string MakeHome() {
-  char pattern[] = "/tmp/wenlox-bench-XXXXXX";
-  const std::string home = mkdtemp(pattern);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-  std::filesystem::create_directories(home + "/runtime");
-  std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
-  return home;
-}
 
 // The program's own loop, as RunMessageLoop has it, until `done`.
 void RunProgramLoopUntil(const bool& done, HACCEL accelerators) {
@@ -51,14 +34,11 @@ void RunProgramLoopUntil(const bool& done, HACCEL accelerators) {
 }
 
 void OpenToFirstPaint(benchmark::State& state) {
-  const std::string home = MakeHome();
-  host::DeviceConfig config;
-  config.source = host::EventSourceKind::Scripted;
-  config.screenWidth = static_cast<int>(state.range(0));
-  config.screenHeight = static_cast<int>(state.range(1));
-  host::Boot(config);
-  ResetAppState();
-  const HINSTANCE instance = host::LoadModule(kWenloxResources);
+  harness::DeviceOptions options;
+  options.screenWidth = static_cast<int>(state.range(0));
+  options.screenHeight = static_cast<int>(state.range(1));
+  harness::ScriptedDevice device(options);
+  const HINSTANCE instance = device.instance();
   if (!InitInstance(instance)) state.SkipWithError("the program did not start");
   const HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(kAcceleratorTable));
   for (auto _ : state) {
@@ -80,8 +60,6 @@ void OpenToFirstPaint(benchmark::State& state) {
   PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
   bool never = false;
   RunProgramLoopUntil(never, accelerators);
-  host::PowerOff();
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

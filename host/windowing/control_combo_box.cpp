@@ -144,15 +144,6 @@ void OnCharacter(HWND combo, WPARAM character) {
   Notify(combo, CBN_EDITCHANGE);
 }
 
-LRESULT CopyText(const std::u16string& text, WPARAM maxCount, LPARAM buffer) {
-  auto* out = reinterpret_cast<char16_t*>(buffer);
-  if (!out || maxCount == 0) return 0;
-  const std::size_t count = std::min<std::size_t>(text.size(), maxCount - 1);
-  std::copy_n(text.begin(), count, out);
-  out[count] = 0;
-  return static_cast<LRESULT>(count);
-}
-
 LRESULT ItemText(const ComboState& state, WPARAM index, LPARAM buffer) {
   if (index >= state.items.size()) return CB_ERR;
   const std::u16string& item = state.items[index];
@@ -190,7 +181,7 @@ LRESULT ListMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
       return wParam < state->items.size() ? static_cast<LRESULT>(state->items[wParam].size())
                                           : CB_ERR;
     case WM_GETTEXT:
-      return CopyText(FieldText(combo, *state), wParam, lParam);
+      return windows::CopyText(FieldText(combo, *state), wParam, lParam);
     default:
       return CB_ERR;
   }

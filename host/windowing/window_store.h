@@ -103,6 +103,10 @@ void DamageWindowArea(const Window* window);
 void PublishToPeers(const Window* window);
 void WithdrawFromPeers(const Window* window);
 
+// WM_GETTEXT's answer: at most maxCount - 1 units of the text and a
+// terminator into the buffer; the units copied.
+LRESULT CopyText(const std::u16string& text, WPARAM maxCount, LPARAM buffer);
+
 // Marks the whole client area as waiting for a paint, with erasing.
 void InvalidateWhole(Window* window);
 // Makes a top-level window the foreground window, above the others of its band.

@@ -249,6 +249,16 @@ class X11View : public testing::Test {
   // The dialog's white page where the device's backdrop would show.
   bool SettingsDialogShown() const { return Screenshot().At(232, 200) == 0xFFFFFFu; }
 
+  // Ctrl+A, pressed and released; true once the settings dialog shows.
+  bool OpenSettings() {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    Key(XK_Control_L, true);
+    Key(XK_a, true);
+    Key(XK_a, false);
+    Key(XK_Control_L, false);
+    return WaitUntil([&] { return SettingsDialogShown(); }, kPatience);
+  }
+
   void Click(POINT device) {
     MoveMouseTo(device);
     Button(true);
@@ -444,15 +454,7 @@ TEST_F(X11View, ControlAReachesTheFocusedWindowAsTheDeviceKeys) {
 TEST_F(X11View, TheSettingsDialogKeepsALanguageChosenWithTheMouse) {
   StartWenlox();
   ASSERT_FALSE(HasFatalFailure());
-  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-  const auto openSettings = [&] {
-    Key(XK_Control_L, true);
-    Key(XK_a, true);
-    Key(XK_a, false);
-    Key(XK_Control_L, false);
-    return WaitUntil([&] { return SettingsDialogShown(); }, kPatience);
-  };
-  ASSERT_TRUE(openSettings());
+  ASSERT_TRUE(OpenSettings());
   Click(kLanguageArrow);
   ASSERT_TRUE(WaitUntil([&] { return TraceHasStart("stylus up 122 277 Combo"); }, kPatience))
       << harness::ReadFile(TracePath());
@@ -470,7 +472,7 @@ TEST_F(X11View, TheSettingsDialogKeepsALanguageChosenWithTheMouse) {
       << harness::ReadFile(registry);
   ASSERT_TRUE(WaitUntil([&] { return !SettingsDialogShown(); }, kPatience));
 
-  ASSERT_TRUE(openSettings());
+  ASSERT_TRUE(OpenSettings());
   kill(wenlox_->pid(), SIGTERM);
   EXPECT_EQ(wenlox_->WaitForExit(seconds(10)), 0);
 }
@@ -496,12 +498,7 @@ TEST_F(X11View, TheViewSleepsBetweenTicks) {
     StartWenlox();
     ASSERT_FALSE(HasFatalFailure());
     if (settingsOpen) {
-      XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-      Key(XK_Control_L, true);
-      Key(XK_a, true);
-      Key(XK_a, false);
-      Key(XK_Control_L, false);
-      ASSERT_TRUE(WaitUntil([&] { return SettingsDialogShown(); }, kPatience));
+      ASSERT_TRUE(OpenSettings());
     }
     host::Surface screen;
     ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
