@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/types.h"
-#include "platform/windows.h"
 
 // An item's identifier: its command, or for MF_POPUP the submenu's handle.
 using UINT_PTR = std::uintptr_t;

@@ -81,9 +81,17 @@ void OpenSubmenu(Tracking& tracking, std::size_t parent, int index) {
             menu_layout::LayOutBeside(submenu->items, opener.layout.bounds, row));
 }
 
+// The menu closes as soon as its loop has handled the current message; the
+// input is let go at once, so that nothing nested in that message waits
+// for it.
+void Close(Tracking& tracking) {
+  tracking.done = true;
+  input::HoldInput(HWND{});
+}
+
 void Choose(Tracking& tracking, UINT command) {
   tracking.chosen = command;
-  tracking.done = true;
+  Close(tracking);
 }
 
 // The innermost level under the point, or -1.
@@ -144,7 +152,7 @@ void Back(Tracking& tracking, bool dismissAtRoot) {
   if (tracking.levels.size() > 1) {
     CloseLevelsFrom(tracking, tracking.levels.size() - 1);
   } else if (dismissAtRoot) {
-    tracking.done = true;
+    Close(tracking);
   }
 }
 
@@ -179,6 +187,31 @@ struct OpenMenuScope {
   OpenMenuScope& operator=(const OpenMenuScope&) = delete;
 };
 
+// Fails, with the last error set, for what cannot be shown.
+bool CanShow(HMENU menu, UINT flags, HWND owner, const TPMPARAMS* exclusion) {
+  if (open) {
+    SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+    return false;
+  }
+  if (!menus::FindMenu(menu) || !windows::FindWindowRecord(owner)) return false;
+  if (flags == 0 && !exclusion) return true;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+// Shows the root level and runs the loop until the menu closes; false when
+// the root cannot be shown.
+bool Run(Tracking& tracking, HMENU menu, POINT corner) {
+  const menus::Menu* root = menus::LookUpMenu(menu);
+  if (!OpenLevel(tracking, menu, menu_layout::LayOutAt(root->items, corner))) return false;
+  input::HoldInput(tracking.levels.front().window);
+  RunModalLoop(tracking.done, [&tracking] {
+    if (LostItsGround(tracking)) Close(tracking);
+  });
+  CloseLevelsFrom(tracking, 0);
+  return true;
+}
+
 }  // namespace
 
 Tracking* OpenTracking() { return open; }
@@ -195,7 +228,7 @@ void OnStylus(UINT message, POINT point) {
   if (!open || open->done) return;
   int levelIndex = LevelAt(*open, point);
   if (levelIndex < 0) {
-    if (message == WM_LBUTTONDOWN) open->done = true;
+    if (message == WM_LBUTTONDOWN) Close(*open);
     return;
   }
   auto level = static_cast<std::size_t>(levelIndex);
@@ -219,7 +252,7 @@ void OnKey(UINT key) {
 // A level's window destroyed by anyone but the menu itself: its owner is
 // being destroyed, and the menu closes with it.
 void OnLevelWindowGone(HWND window) {
-  if (LevelOfWindow(window)) open->done = true;
+  if (LevelOfWindow(window)) Close(*open);
 }
 
 }  // namespace host::menu_tracking
@@ -252,28 +285,11 @@ bool FindOpenMenuItem(const std::u16string& text, POINT* centre) {
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner,
                       const TPMPARAMS* exclusion) {
-  using namespace host::menu_tracking;
-  if (OpenTracking()) {
-    SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
-    return FALSE;
-  }
-  const host::menus::Menu* root = host::menus::FindMenu(menu);
-  if (!root || !host::windows::FindWindowRecord(owner)) return FALSE;
-  if (flags != 0 || exclusion) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  using host::menu_tracking::Tracking;
+  if (!host::menu_tracking::CanShow(menu, flags, owner, exclusion)) return FALSE;
   Tracking tracking{owner, {}, {}, false};
-  OpenMenuScope scope(&tracking);
-  if (!OpenLevel(tracking, menu, host::menu_layout::LayOutAt(root->items, POINT{x, y}))) {
-    return FALSE;
-  }
-  host::input::HoldInput(tracking.levels.front().window);
-  host::RunModalLoop(tracking.done, [&tracking] {
-    if (LostItsGround(tracking)) tracking.done = true;
-  });
-  host::input::HoldInput(HWND{});
-  CloseLevelsFrom(tracking, 0);
+  host::menu_tracking::OpenMenuScope scope(&tracking);
+  if (!host::menu_tracking::Run(tracking, menu, POINT{x, y})) return FALSE;
   if (tracking.chosen && IsWindow(owner)) {
     PostMessageW(owner, WM_COMMAND, MAKEWPARAM(LOWORD(*tracking.chosen), 0), 0);
   }

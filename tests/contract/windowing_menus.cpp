@@ -8,12 +8,14 @@
 
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
+#include "host/shell/shell_records.h"
 #include "host/windowing/open_menus.h"
 #include "platform/menus.h"
 #include "platform/resources.h"
 #include "tests/support/case_names.h"
 #include "tests/support/menu_taps.h"
 #include "tests/support/message_log.h"
+#include "tests/support/scripted_host.h"
 #include "wenlox_resources.h"
 
 namespace {
@@ -229,6 +231,38 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"near the corner", {239, 319}, false, false}),
     tests::RowName{});
 
+// The heights of the open root level's rows on a screen of this size.
+std::vector<int> RowHeightsOnScreen(int width, int height) {
+  harness::BootScripted(width, height);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kAlpha, u"Alpha");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kOmega, u"Omega");
+  std::vector<host::OpenMenuLevel> levels;
+  NoteLevelsAt(100, &levels);
+  TrackPopupMenuEx(menu, 0, 0, 0, host::TaskbarWindow(), nullptr);
+  host::PowerOff();
+  std::vector<int> heights;
+  for (const host::OpenMenuLevel& level : levels) {
+    for (const host::OpenMenuItem& item : level.items) {
+      heights.push_back(item.rect.bottom - item.rect.top);
+    }
+  }
+  return heights;
+}
+
+TEST(MenuScale, RowsAreTwiceAsTallOnAScreenWiderThan320Pixels) {
+  std::vector<int> small = RowHeightsOnScreen(240, 320);
+  std::vector<int> large = RowHeightsOnScreen(480, 640);
+
+  ASSERT_EQ(small.size(), 3u);
+  EXPECT_GT(small[0], small[1]) << "a separator is lower than a text row";
+  EXPECT_EQ(RowHeightsOnScreen(320, 240), small);
+  std::vector<int> doubled;
+  for (int height : small) doubled.push_back(2 * height);
+  EXPECT_EQ(large, doubled);
+}
+
 TEST_F(Menus, TheOwnersTicksAndPaintsGoOnWhileItIsOpen) {
   SetTimer(owner, 1, 10000, nullptr);
   std::vector<std::int64_t> ticks;
@@ -246,6 +280,22 @@ TEST_F(Menus, TheOwnersTicksAndPaintsGoOnWhileItIsOpen) {
   EXPECT_TRUE(Track(MakeMenu()).empty());
   EXPECT_EQ(ticks, (std::vector<std::int64_t>{10000, 20000, 30000}));
   EXPECT_EQ(paints, std::vector<std::int64_t>{15000});
+}
+
+TEST_F(Menus, ABoxThatATickOpensWhileItIsOpenTakesTheKeysOnceItHasClosed) {
+  SetTimer(owner, 1, 10000, nullptr);
+  int answer = 0;
+  message_log::React([&answer, this](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_TIMER || answer != 0) return std::nullopt;
+    KillTimer(owner, 1);
+    answer = MessageBoxW(owner, u"text", u"c", MB_YESNO);
+    return 0;
+  });
+  host::scripted::At(10100, [] { host::scripted::PressKey(VK_ESCAPE); });
+  host::scripted::At(10200, [] { host::scripted::PressKey(VK_RETURN); });
+
+  EXPECT_TRUE(Track(MakeMenu()).empty());
+  EXPECT_EQ(answer, IDYES);
 }
 
 TEST_F(Menus, ItClosesWithItsOwner) {
