@@ -6,6 +6,7 @@
 // owner's ticks and paints go on) until EndDialog, until the dialog is
 // destroyed (with its owner, for one), or until a quit message comes.
 #include "host/resources/dialog_template.h"
+#include "host/resources/modules.h"
 #include "host/windowing/control_paint.h"
 #include "host/windowing/control_state.h"
 #include "host/windowing/controls.h"
@@ -20,9 +21,16 @@ namespace host::dialogs {
 
 namespace {
 
-// The device reads a template in memory without being told its size; its
-// last control ends it. This bounds the reading of a damaged one.
+// The device reads a template without being told its size: its last
+// control ends it. One in a loaded resource is read no further than the
+// resource; one that the caller made in its own memory is the caller's to
+// make whole.
 constexpr std::size_t kLongestTemplate = 0x10000;
+
+std::size_t TemplateBytes(LPCDLGTEMPLATEW dialogTemplate) {
+  const std::size_t inResource = ResourceBytesFrom(dialogTemplate);
+  return inResource != 0 ? inResource : kLongestTemplate;
+}
 
 // What the loop waits for; it lives in DialogBoxIndirectParamW's frame, so
 // that it outlives the dialog's window.
@@ -167,7 +175,8 @@ int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, 
                             DLGPROC procedure, LPARAM initParam) {
   host::DialogTemplate dialog;
   if (dialogTemplate == nullptr ||
-      !host::ParseDialogTemplate(dialogTemplate, host::dialogs::kLongestTemplate, &dialog)) {
+      !host::ParseDialogTemplate(dialogTemplate, host::dialogs::TemplateBytes(dialogTemplate),
+                                 &dialog)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "host/events/scripted.h"
+#include "host/resources/modules.h"
 #include "platform/control_messages.h"
+#include "platform/resources.h"
 #include "tests/support/case_names.h"
 #include "tests/support/message_log.h"
 #include "tests/support/test_dialog.h"
@@ -148,11 +150,19 @@ TEST_F(DialogBox, AnUnhandledCloseRequestBecomesIdCancel) {
   EXPECT_EQ(commands[0], (DialogMessage{WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0}));
 }
 
+// A dialog resource cut short in its last control: the template is read no
+// further than the resource, and refused.
 TEST_F(DialogBox, ADamagedTemplateIsRefused) {
-  const unsigned char truncated[] = {0, 0, 0, 0x80, 0, 0};
-  EXPECT_EQ(DialogBoxIndirectParamW(HINSTANCE{}, reinterpret_cast<LPCDLGTEMPLATEW>(truncated),
-                                    HWND{}, nullptr, 0),
-            -1);
+  const std::vector<unsigned char> whole = harness::CompileDialog(kSmallDialog);
+  const std::vector<unsigned char> cut(whole.begin(), whole.end() - 6);
+  const host::Resource resource{
+      {host::kResourceTypeDialog, nullptr}, {1, nullptr}, cut.data(), cut.size()};
+  const host::ResourceModule module{&resource, 1};  // kept by the device until power-off
+  const HINSTANCE instance = host::LoadModule(module);
+  HGLOBAL loaded = LoadResource(instance, FindResourceW(instance, MAKEINTRESOURCEW(1), RT_DIALOG));
+  const auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LockResource(loaded));
+  ASSERT_NE(dialogTemplate, nullptr);
+  EXPECT_EQ(DialogBoxIndirectParamW(instance, dialogTemplate, HWND{}, nullptr, 0), -1);
 }
 
 struct TextCase {
@@ -176,8 +186,8 @@ TEST_P(DialogItemText, GetDlgItemTextWCopiesAtMostTheGivenUnitsWithTheTerminator
   dialog.React([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
     if (message != WM_INITDIALOG) return std::nullopt;
     SetDlgItemTextW(window, 11, u"Internet");
-    char16_t buffer[16];
-    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    char16_t buffer[17] = {};
+    std::fill(std::begin(buffer), std::end(buffer) - 1, u'#');
     answer = GetDlgItemTextW(window, 11, buffer, row.maxCount);
     copied = buffer;
     EndDialog(window, 1);
