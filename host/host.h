@@ -37,7 +37,8 @@ struct DeviceConfig {
 // a test sees many ticks of the real process in a few seconds.
 DeviceConfig ConfigFromEnvironment();
 
-// Boots the device: screen, clock, event source, the shell and its taskbar.
+// Boots the device: screen, clock, event source, the classes of dialogs and
+// controls, the shell and its taskbar.
 void Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.

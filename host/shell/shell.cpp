@@ -50,6 +50,7 @@ void ResetShell() {
   notifications.clear();
   removals.clear();
   trayCalls.clear();
+  ForgetFullScreenDialogs();
   ForgetTaskbar();
 }
 

@@ -21,4 +21,7 @@ void CloseProgramWindows();
 // runs at this period, whatever its caller asked (0: each as asked).
 void RunEveryTimerAt(UINT periodMs);
 
+// The window's extended style (WS_EX_*); 0 for an unknown window.
+DWORD ExtendedStyleOf(HWND window);
+
 }  // namespace host

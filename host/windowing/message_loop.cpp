@@ -43,7 +43,8 @@ void WaitForMessages(std::int64_t deadlineMs) {
   WaitForMore(Filter{}, deadlineMs);
 }
 
-bool RunModalLoop(const bool& done, const std::function<void()>& onIdle) {
+bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
+                  const ModalIntercept& intercept) {
   MSG message;
   while (!done) {
     if (!PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
@@ -55,6 +56,7 @@ bool RunModalLoop(const bool& done, const std::function<void()>& onIdle) {
       PostQuitMessage(static_cast<int>(message.wParam));
       return false;
     }
+    if (intercept && intercept(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
