@@ -47,17 +47,17 @@ std::string ActiveNames() {
   return names;
 }
 
-// An active connection (GPRS unless said): its handle, state and byte counts
-// as the dial-up calls give them; the handle is 0 when there is none.
-struct GprsConnection {
+// An active connection as the dial-up calls give it: its handle, state and
+// byte counts; the handle is 0 when there is none.
+struct SeenConnection {
   HRASCONN handle{};
   RASCONNSTATE state = 0;
   DWORD sent = 0;
   DWORD received = 0;
 };
 
-GprsConnection FindConnection(std::u16string_view entry) {
-  GprsConnection gprs;
+SeenConnection FindConnection(std::u16string_view entry) {
+  SeenConnection gprs;
   gprs.handle = harness::ActiveConnectionOf(entry);
   RASCONNSTATUS status{};
   status.dwSize = sizeof(status);
@@ -71,7 +71,7 @@ GprsConnection FindConnection(std::u16string_view entry) {
   return gprs;
 }
 
-GprsConnection FindGprs() { return FindConnection(u"GPRS"); }
+SeenConnection FindGprs() { return FindConnection(u"GPRS"); }
 
 std::string EntryNames() {
   RASENTRYNAME entries[20] = {};
@@ -215,7 +215,7 @@ TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
     harness::WriteFile(device.RegistryPath(), kTargetGprs);
     using host::scripted::At;
     At(500, [&] {
-      const GprsConnection gprs = FindGprs();
+      const SeenConnection gprs = FindGprs();
       report["listed"] = gprs.handle != HRASCONN{} ? "yes" : "no";
       report["connected"] = gprs.state == RASCS_Connected ? "yes" : "no";
       report["online"] = appState.traffic.online ? "yes" : "no";
@@ -309,11 +309,11 @@ TEST_F(InterfaceSessions, ALifeKeepsItsHandleAndItsStartAcrossARestart) {
     report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
     const HRASCONN secondLife = FindGprs().handle;
     SendDatagrams(gprsSocket, kPeerAddress, 20, 1000);
-    const GprsConnection before = FindGprs();
+    const SeenConnection before = FindGprs();
     KernelCounts("GPRS", &sentNow, &received);
     host::PowerOff();
     host::Boot(host::DeviceConfig{.source = host::EventSourceKind::Scripted});
-    const GprsConnection after = FindGprs();
+    const SeenConnection after = FindGprs();
     report["lives differ"] = firstLife != secondLife ? "yes" : "no";
     report["handle kept"] =
         after.handle == before.handle && after.handle == secondLife ? "yes" : "no";
@@ -340,11 +340,11 @@ TEST_F(InterfaceSessions, AnInterfaceUpAgainUnderTheSameHandleGoesOnCounting) {
     harness::ScriptedDevice device;
     const int udp = harness::LoopbackSocket();
     harness::SendDatagrams(udp, "127.0.0.1", 30, 1000);
-    const GprsConnection before = FindConnection(u"lo");
+    const SeenConnection before = FindConnection(u"lo");
     Shell("ip link set lo down");
     report["listed while down"] = harness::ActiveConnectionOf(u"lo") != HRASCONN{} ? "yes" : "no";
     Shell("ip link set lo up");
-    const GprsConnection after = FindConnection(u"lo");
+    const SeenConnection after = FindConnection(u"lo");
     report["same handle"] = after.handle == before.handle ? "yes" : "no";
     report["sent before"] = std::to_string(before.sent);
     report["sent after"] = std::to_string(after.sent);
