@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app_state.h"
+#include "host/system/processes.h"
 #include "platform/entry.h"
 #include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
@@ -21,6 +22,9 @@ ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
   config.source = host::EventSourceKind::Scripted;
   config.scriptedStart = options.start;
   host::Boot(config);
+  // The device runs the program alone, whatever else runs on this machine
+  // (other tests start processes named like it); a test lists others itself.
+  host::SetScriptedProcesses({u"Wenlox2.exe"});
   ResetAppState();
   instance_ = host::LoadModule(kWenloxResources);
 }

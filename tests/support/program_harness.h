@@ -16,8 +16,9 @@ struct DeviceOptions {
 };
 
 // A new temporary home (HOME and the XDG folders point into it), a scripted
-// device booted in it, the program's state at its start values and its
-// module loaded. Powers off and removes the home when the test ends.
+// device booted in it on which the program is the only process (as
+// "Wenlox2.exe"), the program's state at its start values and its module
+// loaded. Powers off and removes the home when the test ends.
 class ScriptedDevice {
  public:
   explicit ScriptedDevice(const DeviceOptions& options = {});
