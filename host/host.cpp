@@ -17,6 +17,7 @@
 #include "host/system/clock.h"
 #include "host/system/processes.h"
 #include "host/windowing/controls.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
@@ -94,6 +95,9 @@ DeviceConfig ConfigFromEnvironment() {
     ReportBadScreenOnce(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
+  if (const char* period = std::getenv("WENLOX_TEST_TIMER_MS")) {
+    config.timerPeriodMs = static_cast<UINT>(std::strtoul(period, nullptr, 10));
+  }
   return config;
 }
 
@@ -105,6 +109,7 @@ void Boot(const DeviceConfig& config) {
     clock::UseRealClock();
   }
   InstallEventSource(MakeEventSource(config));
+  RunEveryTimerAt(config.timerPeriodMs);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   RegisterControlClasses();
   StartShell();

@@ -26,10 +26,15 @@ struct DeviceConfig {
   HICON windowIcon{};
   // Scripted only: the local time at virtual time 0.
   SYSTEMTIME scriptedStart{2008, 12, 6, 27, 9, 0, 0, 0};
+  // Tests of the whole process only: every timer runs at this period (0:
+  // as its caller asks).
+  UINT timerPeriodMs = 0;
 };
 
 // WENLOX_SCREEN ("240x320", the default) and DISPLAY pick the screen and the
 // source; a bad WENLOX_SCREEN is reported on standard error and ignored.
+// WENLOX_TEST_TIMER_MS, which only tests set, shortens every timer, so that
+// a test sees many ticks of the real process in a few seconds.
 DeviceConfig ConfigFromEnvironment();
 
 // Boots the device: screen, clock, event source, the classes of dialogs and

@@ -14,6 +14,7 @@ namespace {
 std::vector<TrayIconRecord> trayIcons;
 std::vector<NotificationRecord> notifications;
 std::vector<NotificationRemoval> removals;
+std::vector<DWORD> trayCalls;
 
 std::vector<TrayIconRecord>::iterator FindTrayIcon(HWND owner, UINT id) {
   return std::find_if(trayIcons.begin(), trayIcons.end(), [&](const TrayIconRecord& icon) {
@@ -41,12 +42,14 @@ void RepaintTray() {
 const std::vector<TrayIconRecord>& TrayIcons() { return trayIcons; }
 std::vector<NotificationRecord>& Notifications() { return notifications; }
 const std::vector<NotificationRemoval>& NotificationRemovals() { return removals; }
+const std::vector<DWORD>& TrayIconCalls() { return trayCalls; }
 
 // The windows are gone by now (they are destroyed first at power-off).
 void ResetShell() {
   trayIcons.clear();
   notifications.clear();
   removals.clear();
+  trayCalls.clear();
   ForgetFullScreenDialogs();
   ForgetTaskbar();
 }
@@ -58,6 +61,7 @@ BOOL SHInitExtraControls() { return TRUE; }
 // A press on an icon reaches its owner through the callback message; the
 // icons are drawn in the taskbar beside the clock.
 BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data) {
+  host::trayCalls.push_back(message);
   if (data == nullptr || data->cbSize != sizeof(NOTIFYICONDATA)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -1,5 +1,5 @@
-// What the shell keeps and records: the tray icons, the notifications shown,
-// and the calls that removed notifications.
+// What the shell keeps and records: the tray icons and the calls made to
+// them, the notifications shown, and the calls that removed notifications.
 #pragma once
 
 #include <string>
@@ -19,6 +19,9 @@ struct TrayIconRecord {
 
 // The icons in the tray, in the order they were added.
 const std::vector<TrayIconRecord>& TrayIcons();
+// The message (NIM_ADD, NIM_DELETE, ...) of every Shell_NotifyIcon call
+// since boot, in order, whether it succeeded or not.
+const std::vector<DWORD>& TrayIconCalls();
 
 // A notification on show. The bubble adds its own here; removing one
 // destroys its window (when it has one).

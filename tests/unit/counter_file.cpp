@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
 
@@ -58,7 +59,7 @@ class CounterFile : public ::testing::Test {
 
 TEST_F(CounterFile, SessionEndExampleIsTwentyFourCharacters) {
   SetAccumulators(12, 3, 450, 61, 980, 120, MakeDayStamp(2008, 12, 27));
-  EXPECT_TRUE(WriteCounters());
+  EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), "12 3 450 61 980 120 8627");
   EXPECT_EQ(Content().size(), 24u);
   EXPECT_FALSE(TemporaryLeft());
@@ -71,17 +72,57 @@ TEST_F(CounterFile, WritingReplacesTheWholeFile) {
   EXPECT_EQ(Content(), "-5 0 2147483647 -2147483648 1 2 -369");
 }
 
-// The snapshot adds the running session's kilobytes to every accumulator and
-// leaves the figures in memory alone.
-TEST_F(CounterFile, SnapshotIncludesTheRunningSession) {
+// While online the snapshot adds the running session's kilobytes to every
+// accumulator, names the session's link and the link's totals that these
+// kilobytes cover, and leaves the figures in memory alone.
+struct SnapshotCase {
+  const char* name;
+  DWORD sessionReceived, sessionSent;
+  DWORD linkReceived, linkSent;
+  const char* content;
+  friend void PrintTo(const SnapshotCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Snapshot : public CounterFile, public testing::WithParamInterface<SnapshotCase> {};
+
+TEST_P(Snapshot, HoldsTheSessionAndTheLinkTotalsItCovers) {
+  const SnapshotCase& row = GetParam();
   SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
-  appState.traffic.online = true;
-  appState.traffic.sessionReceived = 5 * 1024 + 1023;
-  appState.traffic.sessionSent = 2 * 1024;
-  SaveCounterSnapshot();
-  EXPECT_EQ(Content(), "17 5 455 63 985 122 8627");
-  EXPECT_EQ(appState.traffic.dayIn, 12);
-  EXPECT_EQ(appState.traffic.sessionReceived, 5u * 1024 + 1023);
+  TrafficState& traffic = appState.traffic;
+  traffic.online = true;
+  traffic.link = static_cast<HRASCONN>(0x9ABCDEF0u);
+  traffic.sessionReceived = row.sessionReceived;
+  traffic.sessionSent = row.sessionSent;
+  traffic.linkReceived = row.linkReceived;
+  traffic.linkSent = row.linkSent;
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(Content(), row.content);
+  EXPECT_EQ(traffic.dayIn, 12);
+  EXPECT_EQ(traffic.sessionReceived, row.sessionReceived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Snapshot,
+    testing::Values(
+        // The rest of a kilobyte is not in the figures, so not in the totals either.
+        SnapshotCase{"whole and part kilobytes", 5 * 1024 + 1023, 2 * 1024, 5 * 1024 + 1023,
+                     2 * 1024, "17 5 455 63 985 122 8627 -1698898192 5120 2048"},
+        SnapshotCase{"a session that began beyond the link's start", 1024 + 10, 0, 90000 + 1034,
+                     70000, "13 3 451 61 981 120 8627 -1698898192 91024 70000"},
+        // Totals beyond 2^31 print as the negative numbers of their bit pattern.
+        SnapshotCase{"totals of more than 2 GiB", 0, 3072, 0, 0xC0000C00u,
+                     "12 6 450 64 980 123 8627 -1698898192 0 -1073738752"},
+        // The link's count wrapped a moment ago: the rest of a kilobyte would
+        // reach below 0, and the whole total is taken.
+        SnapshotCase{"a count that has just wrapped", 1024 + 900, 0, 100, 0,
+                     "13 3 451 61 981 120 8627 -1698898192 100 0"}),
+    tests::RowName{});
+
+TEST_F(CounterFile, OfflineTheSnapshotIsTheSevenValues) {
+  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
+  appState.traffic.link = static_cast<HRASCONN>(0x100u);
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(Content(), "12 3 450 61 980 120 8627");
 }
 
 struct ReadCase {
@@ -104,6 +145,7 @@ const ReadCase kReadCases[] = {
     {"negative values", "-5 -1 0 0 0 0 -369", {-5, -1, 0, 0, 0, 0, -369}},
     {"empty", "", {100, 101, 102, 103, 104, 105, 106}},
     {"text after the seventh", "1 2 3 4 5 6 7 trailing words", {1, 2, 3, 4, 5, 6, 7}},
+    {"a session's link after the seventh", "1 2 3 4 5 6 7 -1 5120 2048", {1, 2, 3, 4, 5, 6, 7}},
 };
 
 TEST_F(CounterFile, AnyTextReadsBackAsFarAsItGoes) {
@@ -116,10 +158,40 @@ TEST_F(CounterFile, AnyTextReadsBackAsFarAsItGoes) {
   }
 }
 
+struct SavedSessionCase {
+  const char* name;
+  const char* content;
+  SavedSession expected;
+};
+
+const SavedSessionCase kSavedSessions[] = {
+    {"the three values",
+     "1 2 3 4 5 6 7 -1698898192 91024 -1073738752",
+     {static_cast<HRASCONN>(0x9ABCDEF0u), 0xC0000C00u, 91024}},
+    {"seven values", "1 2 3 4 5 6 7", {}},
+    {"eight values", "1 2 3 4 5 6 7 256", {}},
+    {"nine values", "1 2 3 4 5 6 7 256 5120", {}},
+    {"text in place of the third", "1 2 3 4 5 6 7 256 5120 x", {}},
+};
+
+TEST_F(CounterFile, TheSessionsLinkLoadsOnlyWhenAllThreeValuesAreThere) {
+  for (const SavedSessionCase& item : kSavedSessions) {
+    SCOPED_TRACE(item.name);
+    ResetAppState();
+    WriteFile(home.DevicePath(kCounterFile), item.content);
+    LoadCounters();
+    const SavedSession& saved = appState.traffic.savedSession;
+    EXPECT_EQ(saved.link, item.expected.link);
+    EXPECT_EQ(saved.received, item.expected.received);
+    EXPECT_EQ(saved.sent, item.expected.sent);
+    EXPECT_EQ(Accumulators(), (std::array<INT, kCounterFileValues>{1, 2, 3, 4, 5, 6, 7}));
+  }
+}
+
 TEST_F(CounterFile, OddFileIsWrittenBackWithSingleSpaces) {
   WriteFile(home.DevicePath(kCounterFile), "1\n2   3\r\n4 5\t6 7 8");
   LoadCounters();
-  EXPECT_TRUE(WriteCounters());
+  EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), "1 2 3 4 5 6 7");
 }
 
@@ -130,7 +202,7 @@ TEST_F(CounterFile, MissingFileFailsAndChangesNothing) {
       &traffic.dayIn,   &traffic.dayOut,   &traffic.monthIn,  &traffic.monthOut,
       &traffic.totalIn, &traffic.totalOut, &traffic.dayStamp,
   };
-  EXPECT_FALSE(ReadCounterFile(kCounterFilePath, destinations));
+  EXPECT_EQ(ReadCounterFile(kCounterFilePath, destinations, kCounterFileValues), -1);
   EXPECT_EQ(Accumulators(), kBefore);
 }
 
@@ -175,7 +247,8 @@ TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
   if (CanCreateIn(folder)) GTEST_SKIP() << "this user writes into read-only folders";
 
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_FALSE(WriteCounters());
+  EXPECT_FALSE(SaveCounterSnapshot());
+  EXPECT_TRUE(appState.traffic.fileBehind);
   EXPECT_EQ(Content(), kPrevious);
   EXPECT_FALSE(TemporaryLeft());
 }
@@ -188,11 +261,31 @@ TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
   fs::create_symlink("/dev/full", home.DevicePath(kCounterFile + ".new"));
 
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_FALSE(WriteCounters());
+  EXPECT_FALSE(SaveCounterSnapshot());
   // Moved over the counter file, /dev/full would read as endless zeros.
   ASSERT_FALSE(fs::is_symlink(home.DevicePath(kCounterFile)));
   EXPECT_EQ(Content(), kPrevious);
   EXPECT_FALSE(TemporaryLeft());
+}
+
+// Without a log open, a failure goes to standard error: once, with the C
+// library's error (ENOSPC from the full device), however often the writes
+// fail, and then once the write that works again.
+TEST_F(CounterFile, WithoutALogFailuresAreToldOnStandardErrorOnce) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  const std::string temporary = home.DevicePath(kCounterFile + ".new");
+  fs::create_directories(home.DevicePath("Windows"));
+  fs::create_symlink("/dev/full", temporary);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveCounterSnapshot());
+  fs::create_symlink("/dev/full", temporary);
+  EXPECT_FALSE(SaveCounterSnapshot());
+  EXPECT_TRUE(SaveCounterSnapshot());
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find(" - counter file not written - 28\n"), std::string::npos) << told;
+  EXPECT_EQ(told.find("counter file not written"), told.rfind("counter file not written")) << told;
+  EXPECT_NE(told.find(" - counter file written again\n"), std::string::npos) << told;
+  EXPECT_FALSE(appState.traffic.fileBehind);
 }
 
 }  // namespace
