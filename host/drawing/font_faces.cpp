@@ -120,8 +120,6 @@ FaceFile FileFor(const std::string& family, bool bold) {
   std::abort();
 }
 
-int ScreenScale() { return ScreenWidth() > 320 ? 2 : 1; }
-
 // Positive heights are cell heights (ascent + descent), negative ones the
 // em size, as on the device; 0 is the system font's height.
 int CellHeightFor(const LOGFONTW& logFont, FT_Face face) {

@@ -19,6 +19,8 @@ struct TrayIconRecord {
 
 // The icons in the tray, in the order they were added.
 const std::vector<TrayIconRecord>& TrayIcons();
+// Where they are on the screen, in the same order.
+std::vector<RECT> TrayIconPlaces();
 
 // A notification on show. The bubble adds its own here; removing one
 // destroys its window (when it has one).

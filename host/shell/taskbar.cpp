@@ -1,8 +1,12 @@
 // The shell's taskbar: a top-most strip across the top of the screen with a
 // blue gradient, the start flag at the left, the clock at the right and the
 // tray's icons beside it. It paints itself through the platform's own
-// drawing calls, like any window.
+// drawing calls, like any window. A press on a tray icon reaches the icon's
+// owner as its callback message, as the stylus goes down and comes up.
 #include "host/shell/taskbar.h"
+
+#include <optional>
+#include <vector>
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
@@ -26,8 +30,12 @@ constexpr COLORREF kGradientTop = RGB(0x5A, 0x8E, 0xE0);
 constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
 HWND taskbar{};
-
-int Scale() { return ScreenWidth() > 320 ? 2 : 1; }
+// The icon the stylus went down on, until it comes up.
+struct PressedIcon {
+  HWND owner{};
+  UINT id = 0;
+};
+std::optional<PressedIcon> pressedIcon;
 
 BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   const int a = static_cast<int>((top >> shift) & 0xFF),
@@ -64,8 +72,9 @@ void PaintStartFlag(HDC dc, int scale) {
   }
 }
 
-// Answers the clock's left edge.
-int PaintClock(HDC dc, const RECT& client, int scale) {
+// The clock in bold, right-aligned before the margin; answers its left edge
+// (and only measures when `paint` is false).
+int Clock(HDC dc, const RECT& client, int scale, bool paint) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   char16_t text[8];
@@ -75,26 +84,39 @@ int PaintClock(HDC dc, const RECT& client, int scale) {
   logFont.lfWeight = FW_BOLD;
   const HFONT font = CreateFontIndirectW(&logFont);
   const HFONT previous = SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
   RECT area{client.left, client.top, client.right - kMargin * scale, client.bottom};
   RECT measured = area;
   DrawTextW(dc, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
-  DrawTextW(dc, text, -1, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  if (paint) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    DrawTextW(dc, text, -1, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  }
   SelectObject(dc, previous);
   DeleteObject(font);
   return area.right - (measured.right - measured.left);
 }
 
-// The tray's icons right to left, the first added nearest the clock.
+// Where the tray's icons stand, in the order of TrayIcons(): right to left
+// before the clock, the first added nearest to it.
+std::vector<RECT> TrayIconRects(int clockLeft, int scale) {
+  const int size = kIconSize * scale, top = (kBaseHeight * scale - size) / 2;
+  std::vector<RECT> rects;
+  int right = clockLeft - kMargin * scale;
+  for (std::size_t i = 0; i < TrayIcons().size(); ++i) {
+    rects.push_back(RECT{right - size, top, right, top + size});
+    right -= size + kMargin * scale;
+  }
+  return rects;
+}
+
 void PaintTrayIcons(HDC dc, int clockLeft, int scale) {
   Canvas canvas;
   if (!CanvasOfDc(dc, &canvas)) return;
-  const int size = kIconSize * scale, top = (kBaseHeight * scale - size) / 2;
-  int right = clockLeft - kMargin * scale;
-  for (const TrayIconRecord& icon : TrayIcons()) {
-    DrawIconSized(canvas, right - size, top, size, icon.icon);
-    right -= size + kMargin * scale;
+  const std::vector<RECT> rects = TrayIconRects(clockLeft, scale);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    DrawIconSized(canvas, rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                  TrayIcons()[i].icon);
   }
 }
 
@@ -103,11 +125,64 @@ void Paint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   PaintGradient(dc, client);
   PaintStartFlag(dc, scale);
-  PaintTrayIcons(dc, PaintClock(dc, client, scale), scale);
+  PaintTrayIcons(dc, Clock(dc, client, scale, true), scale);
   EndPaint(window, &paint);
+}
+
+// The icons' places in the taskbar's client area as they are painted now.
+std::vector<RECT> CurrentTrayIconRects(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  const HDC dc = GetDC(window);
+  const int scale = ScreenScale();
+  const std::vector<RECT> rects = TrayIconRects(Clock(dc, client, scale, false), scale);
+  ReleaseDC(window, dc);
+  return rects;
+}
+
+const TrayIconRecord* TrayIconAt(HWND window, LPARAM where) {
+  const POINT point{static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(where))),
+                    static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(where)))};
+  const std::vector<RECT> rects = CurrentTrayIconRects(window);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const RECT& rect = rects[i];
+    if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+        point.y < rect.bottom) {
+      return &TrayIcons()[i];
+    }
+  }
+  return nullptr;
+}
+
+const TrayIconRecord* FindTrayIcon(const PressedIcon& pressed) {
+  for (const TrayIconRecord& icon : TrayIcons()) {
+    if (icon.owner == pressed.owner && icon.id == pressed.id) return &icon;
+  }
+  return nullptr;
+}
+
+// The device's tray tells the owner which stylus event happened on its icon.
+void TellOwner(const TrayIconRecord* icon, UINT stylusEvent) {
+  if (icon == nullptr || icon->callbackMessage == 0) return;
+  PostMessageW(icon->owner, icon->callbackMessage, icon->id, static_cast<LPARAM>(stylusEvent));
+}
+
+void PressTray(HWND window, LPARAM where) {
+  const TrayIconRecord* icon = TrayIconAt(window, where);
+  pressedIcon.reset();
+  if (icon == nullptr) return;
+  pressedIcon = PressedIcon{icon->owner, icon->id};
+  TellOwner(icon, WM_LBUTTONDOWN);
+}
+
+// The icon pressed hears of the lift wherever the stylus comes up.
+void LiftFromTray() {
+  if (!pressedIcon) return;
+  TellOwner(FindTrayIcon(*pressedIcon), WM_LBUTTONUP);
+  pressedIcon.reset();
 }
 
 // The clock turns at each full minute of local time.
@@ -126,6 +201,12 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       InvalidateRect(window, nullptr, FALSE);
       SetTimer(window, kClockTimer, MillisecondsToNextMinute(), nullptr);
       return 0;
+    case WM_LBUTTONDOWN:
+      PressTray(window, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      LiftFromTray();
+      return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
@@ -134,8 +215,18 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 HWND TaskbarWindow() { return taskbar; }
-int TaskbarHeight() { return kBaseHeight * Scale(); }
-void ForgetTaskbar() { taskbar = HWND{}; }
+
+// The taskbar stands at the screen's top-left corner: its client points
+// are screen points.
+std::vector<RECT> TrayIconPlaces() {
+  if (taskbar == HWND{}) return {};
+  return CurrentTrayIconRects(taskbar);
+}
+int TaskbarHeight() { return kBaseHeight * ScreenScale(); }
+void ForgetTaskbar() {
+  taskbar = HWND{};
+  pressedIcon.reset();
+}
 
 void StartShell() {
   WNDCLASSW windowClass{};

@@ -43,12 +43,13 @@ void WaitForMessages(std::int64_t deadlineMs) {
   WaitForMore(Filter{}, deadlineMs);
 }
 
-bool RunModalLoop(const bool& done, const std::function<void()>& onIdle) {
+bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
+                  const std::function<std::int64_t()>& wakeAtMs) {
   MSG message;
   while (!done) {
     if (!PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
       if (onIdle) onIdle();
-      if (!done) WaitForMessages();
+      if (!done) WaitForMessages(wakeAtMs ? wakeAtMs() : kNoDeadline);
       continue;
     }
     if (message.message == WM_QUIT) {

@@ -363,41 +363,23 @@ TEST_F(X11View, ADraggedStylusStaysWithItsWindowAndAtTheScreenEdge) {
   EXPECT_EQ(Trace(), expected);
 }
 
-TEST_F(X11View, APressHeldStillIsTheContextMenuGestureShownByARing) {
+// The view draws nothing of its own over the screen, not even while a
+// press is held: what the shell shows of a hold is on the device screen.
+TEST_F(X11View, WhileAPressIsHeldTheWindowShowsJustTheScreen) {
   StartWenlox();
   ASSERT_FALSE(HasFatalFailure());
   MoveMouseTo(kOnDisplay);
   Button(true);
-  const std::string gesture =
-      "gesture contextmenu " + std::to_string(kOnDisplay.x) + " " + std::to_string(kOnDisplay.y);
-  ASSERT_TRUE(WaitUntil([&] { return TraceHas(gesture); }, kPatience));
-
-  // While it is held, the window shows a ring around the point that the
-  // device's screen has not.
+  ASSERT_TRUE(WaitUntil([&] { return TraceHas(StylusLine("down", kOnDisplay, kOnDisplayClient)); },
+                        kPatience));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   host::Surface screen;
-  Difference ring;
-  WaitUntil(
-      [&] {
-        screen = Screenshot();
-        ring = Compare(WindowPicture(display_, window_), screen, 2);
-        return ring.pixels > 0;
-      },
-      kPatience);
-  const int centerX = kOnDisplay.x * 2 + 1, centerY = kOnDisplay.y * 2 + 1;
-  EXPECT_GT(ring.pixels, 0) << "no ring";
-  EXPECT_LT(ring.bounds.left, centerX - 15);
-  EXPECT_GT(ring.bounds.right, centerX + 15);
-  EXPECT_GT(ring.bounds.bottom, centerY + 15);
-  EXPECT_GE(ring.bounds.left, centerX - 40) << "the ring lies around the point";
-  EXPECT_LE(ring.bounds.right, centerX + 40);
-  EXPECT_LE(ring.bounds.bottom, centerY + 40);
-
+  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
   Button(false);
-  const std::vector<std::string> expected{StylusLine("down", kOnDisplay, kOnDisplayClient), gesture,
+  const std::vector<std::string> expected{StylusLine("down", kOnDisplay, kOnDisplayClient),
                                           StylusLine("up", kOnDisplay, kOnDisplayClient)};
   WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
   EXPECT_EQ(Trace(), expected);
-  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0) << "the ring stays after the lift";
 }
 
 TEST_F(X11View, ControlAReachesTheFocusedWindowAsTheDeviceKeys) {
