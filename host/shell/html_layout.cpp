@@ -22,13 +22,15 @@ struct Metrics {
   int cell = 0;  // a line of text
   int buttonHeight = 0;
   int buttonLine = 0;  // a line with a button
+  int lineWidth = 0;
   int scale = 1;
 
   ScaledFont& Font(bool isBold) const { return isBold ? *bold : *regular; }
 };
 
-Metrics MeasureFonts() {
+Metrics MeasureFonts(int lineWidth) {
   Metrics metrics;
+  metrics.lineWidth = lineWidth;
   metrics.regular = &FontFor(BodyFont(false));
   metrics.bold = &FontFor(BodyFont(true));
   metrics.scale = ScreenScale();
@@ -38,9 +40,11 @@ Metrics MeasureFonts() {
   return metrics;
 }
 
+// A label too long for a line is cut at the button's edges.
 int ButtonWidth(const Metrics& metrics, const std::u32string& label) {
-  return std::max(kButtonMinimumWidth * metrics.scale,
-                  LineWidth(*metrics.regular, label) + 2 * kButtonPaddingX * metrics.scale);
+  const int wanted = std::max(kButtonMinimumWidth * metrics.scale,
+                              LineWidth(*metrics.regular, label) + 2 * kButtonPaddingX * metrics.scale);
+  return std::min(wanted, std::max(0, metrics.lineWidth));
 }
 
 int PieceWidth(const Metrics& metrics, const Piece& piece) {
@@ -224,7 +228,7 @@ LOGFONTW BodyFont(bool bold) {
 }
 
 BodyLayout LayOutBody(const std::vector<Paragraph>& paragraphs, int width, int maxHeight) {
-  const Metrics metrics = MeasureFonts();
+  const Metrics metrics = MeasureFonts(width);
   BodyLayout layout;
   LineFiller line(metrics, width, maxHeight, layout);
   for (const Paragraph& paragraph : paragraphs) {
