@@ -42,8 +42,9 @@ Metrics MeasureFonts(int lineWidth) {
 
 // A label too long for a line is cut at the button's edges.
 int ButtonWidth(const Metrics& metrics, const std::u32string& label) {
-  const int wanted = std::max(kButtonMinimumWidth * metrics.scale,
-                              LineWidth(*metrics.regular, label) + 2 * kButtonPaddingX * metrics.scale);
+  const int wanted =
+      std::max(kButtonMinimumWidth * metrics.scale,
+               LineWidth(*metrics.regular, label) + 2 * kButtonPaddingX * metrics.scale);
   return std::min(wanted, std::max(0, metrics.lineWidth));
 }
 

@@ -20,7 +20,8 @@ TEST(DispatchTables, MessagesWithoutRowsGoToTheDefaultHandling) {
 }
 
 TEST(DispatchTables, CommandsWithoutRowsGoToTheDefaultHandling) {
-  for (UINT command : {kCommandExit, kCommandBubbleConnect, kCommandToggleConnection}) {
+  for (UINT command : {kCommandExit, kCommandBubbleConnect, kCommandToggleConnection,
+                       kCommandCloseBubble, kCommandToggleHideOffline}) {
     EXPECT_NE(FindCommandRow(command), nullptr) << "command " << command;
   }
   for (UINT command : {kCommandQuitKey, 0u, 65535u}) {
