@@ -6,6 +6,7 @@
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/objects.h"
+#include "host/drawing/solid_fill.h"
 #include "host/shell/notification_store.h"
 #include "host/system/utf8.h"
 #include "host/windowing/device_windows.h"
@@ -31,12 +32,6 @@ struct Press {
   int button = -1;
 };
 Press press;
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  const HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
 
 void DrawLine(HDC dc, HFONT font, COLORREF colour, const std::u16string& text, RECT area,
               UINT format) {
@@ -75,9 +70,9 @@ void Paint(HWND window, const NotificationRecord& notification) {
   const BubbleLayout& layout = notification.layout;
   const RECT client{0, 0, layout.bounds.right - layout.bounds.left,
                     layout.bounds.bottom - layout.bounds.top};
-  Fill(dc, client, kFrameColour);
-  Fill(dc, RECT{1, 1, client.right - 1, client.bottom - 1}, kBodyColour);
-  Fill(dc, layout.titleBar, kTitleBarColour);
+  FillSolid(dc, client, kFrameColour);
+  FillSolid(dc, RECT{1, 1, client.right - 1, client.bottom - 1}, kBodyColour);
+  FillSolid(dc, layout.titleBar, kTitleBarColour);
   PaintIcon(dc, layout.icon, notification.icon);
 
   const LOGFONTW regularFont = html::BodyFont(false), boldFont = html::BodyFont(true);
@@ -156,18 +151,10 @@ LRESULT BubbleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
-void RegisterBubbleClass() {
-  WNDCLASSW bubbleClass{};
-  bubbleClass.lpfnWndProc = BubbleProcedure;
-  bubbleClass.hInstance = kHostInstance;
-  bubbleClass.lpszClassName = kBubbleClass;
-  RegisterClassW(&bubbleClass);  // fails harmlessly when it is registered already
-}
-
 }  // namespace
 
 HWND ShowBubble(const NotificationRecord& notification) {
-  RegisterBubbleClass();
+  RegisterDeviceClass(kBubbleClass, BubbleProcedure);
   const RECT& bounds = notification.layout.bounds;
   const HWND window =
       CreateWindowExW(WS_EX_TOPMOST, kBubbleClass, notification.title.c_str(), WS_POPUP,

@@ -72,14 +72,6 @@ LRESULT RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void RegisterRingClass() {
-  WNDCLASSW ringClass{};
-  ringClass.lpfnWndProc = RingProcedure;
-  ringClass.hInstance = kHostInstance;
-  ringClass.lpszClassName = kRingClass;
-  RegisterClassW(&ringClass);  // fails harmlessly when it is registered already
-}
-
 // The screen under the ring, taken before the ring covers it.
 RingPicture TakeBackground(int left, int top, int size) {
   RingPicture picture;
@@ -118,7 +110,7 @@ std::int64_t NextRingChangeMs(std::int64_t heldMs) {
 }
 
 GestureRing::GestureRing(POINT center) {
-  RegisterRingClass();
+  RegisterDeviceClass(kRingClass, RingProcedure);
   const int reach = Reach(), size = 2 * reach + 1;
   const int left = center.x - reach, top = center.y - reach;
   const RingPicture picture = TakeBackground(left, top, size);

@@ -10,6 +10,7 @@
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
+#include "host/drawing/solid_fill.h"
 #include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
 #include "host/windowing/device_windows.h"
@@ -43,12 +44,6 @@ BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   return static_cast<BYTE>(a + (b - a) * row / (rows > 1 ? rows - 1 : 1));
 }
 
-void FillColor(HDC dc, const RECT& rect, COLORREF color) {
-  const HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 // Lighter at the top, one colour per row.
 void PaintGradient(HDC dc, const RECT& client) {
   const int rows = client.bottom - client.top;
@@ -56,7 +51,7 @@ void PaintGradient(HDC dc, const RECT& client) {
     const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
                                Mix(kGradientTop, kGradientBottom, 8, row, rows),
                                Mix(kGradientTop, kGradientBottom, 16, row, rows));
-    FillColor(dc, RECT{client.left, row, client.right, row + 1}, color);
+    FillSolid(dc, RECT{client.left, row, client.right, row + 1}, color);
   }
 }
 
@@ -68,7 +63,7 @@ void PaintStartFlag(HDC dc, int scale) {
                              RGB(0xFF, 0xB9, 0x00)};
   for (int i = 0; i < 4; ++i) {
     const int x = left + (i % 2) * (pane + gap), y = top + (i / 2) * (pane + gap);
-    FillColor(dc, RECT{x, y, x + pane, y + pane}, colors[i]);
+    FillSolid(dc, RECT{x, y, x + pane, y + pane}, colors[i]);
   }
 }
 
@@ -229,11 +224,7 @@ void ForgetTaskbar() {
 }
 
 void StartShell() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = TaskbarProcedure;
-  windowClass.hInstance = kHostInstance;
-  windowClass.lpszClassName = kTaskbarClass;
-  RegisterClassW(&windowClass);
+  RegisterDeviceClass(kTaskbarClass, TaskbarProcedure);
   taskbar =
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);

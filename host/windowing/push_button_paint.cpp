@@ -1,5 +1,7 @@
 #include "host/windowing/push_button_paint.h"
 
+#include "host/drawing/solid_fill.h"
+
 namespace host {
 namespace {
 
@@ -10,23 +12,17 @@ constexpr COLORREF kLitEdgeColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kShadedEdgeColour = RGB(0x90, 0x90, 0x90);
 constexpr COLORREF kLabelColour = RGB(0x00, 0x00, 0x00);
 
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  const HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 }  // namespace
 
 void PaintPushButton(HDC dc, const RECT& rect, const std::u16string& label, bool pressed) {
   const RECT face{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
-  Fill(dc, rect, kFrameColour);
+  FillSolid(dc, rect, kFrameColour);
   if (pressed) {
-    Fill(dc, face, kPressedFaceColour);
+    FillSolid(dc, face, kPressedFaceColour);
   } else {
-    Fill(dc, face, kShadedEdgeColour);
-    Fill(dc, RECT{face.left, face.top, face.right - 1, face.bottom - 1}, kLitEdgeColour);
-    Fill(dc, RECT{face.left + 1, face.top + 1, face.right - 1, face.bottom - 1}, kFaceColour);
+    FillSolid(dc, face, kShadedEdgeColour);
+    FillSolid(dc, RECT{face.left, face.top, face.right - 1, face.bottom - 1}, kLitEdgeColour);
+    FillSolid(dc, RECT{face.left + 1, face.top + 1, face.right - 1, face.bottom - 1}, kFaceColour);
   }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kLabelColour);

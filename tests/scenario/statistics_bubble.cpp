@@ -11,6 +11,7 @@
 #include "host/dialup/script.h"
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
+#include "host/system/processes.h"
 #include "platform/resources.h"
 #include "platform/shell_services.h"
 #include "platform/windows.h"
@@ -75,8 +76,12 @@ struct BubbleCase {
   friend void PrintTo(const BubbleCase& row, std::ostream* out) { *out << row.name; }
 };
 
+// This copy alone, whatever else runs on the machine.
+void RunAlone() { host::SetScriptedProcesses({u"Wenlox2.exe"}); }
+
 class StatisticsBubble : public testing::Test, public testing::WithParamInterface<BubbleCase> {
  protected:
+  StatisticsBubble() { RunAlone(); }
   ScriptedDevice device_;
 };
 
@@ -182,6 +187,7 @@ void SampleAt(std::int64_t timeMs, std::vector<bool>* shown) {
 class BubbleLife : public testing::Test {
  protected:
   BubbleLife() {
+    RunAlone();
     harness::WriteFile(device_.RegistryPath(), Registry(""));
     script::UseScriptedDialup();
   }
