@@ -7,7 +7,7 @@ namespace {
 using MessageRows = std::span<const MessageRow>;
 using CommandRows = std::span<const CommandRow>;
 
-std::array<MessageRows, 1> MessageTable() { return {MainWindowMessageRows()}; }
+std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
 std::array<CommandRows, 3> CommandTable() {
   return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows()};

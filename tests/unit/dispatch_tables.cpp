@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "platform/shell_services.h"
 #include "platform/windows.h"
 
 namespace {
@@ -11,7 +12,8 @@ namespace {
 TEST(DispatchTables, NoKeyHasTwoRows) { EXPECT_TRUE(CheckDispatchTables()); }
 
 TEST(DispatchTables, MessagesWithoutRowsGoToTheDefaultHandling) {
-  for (UINT message : {WM_CREATE, WM_DESTROY, WM_PAINT, WM_COMMAND, WM_TIMER}) {
+  for (UINT message :
+       {WM_CREATE, WM_DESTROY, WM_PAINT, WM_COMMAND, WM_TIMER, WM_LBUTTONDOWN, kTrayMessage}) {
     EXPECT_NE(FindMessageRow(message), nullptr) << "message " << message;
   }
   for (UINT message : {WM_CLOSE, WM_SIZE, WM_KEYDOWN}) {
