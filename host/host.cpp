@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/cli/peer_questions.h"
 #include "host/dialup/provider.h"
+#include "host/drawing/icon_access.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
@@ -14,6 +16,7 @@
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
 #include "host/system/processes.h"
+#include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -50,7 +53,10 @@ void ReportBadScreenOnce(const char* value) {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  std::fprintf(stderr, "wenlox: WENLOX_SCREEN=\"%s\" is not WIDTHxHEIGHT; using 240x320\n", value);
+  std::fprintf(stderr,
+               "wenlox: WENLOX_SCREEN=\"%s\" is not WIDTHxHEIGHT with sides from 1 to %d; using "
+               "240x320\n",
+               value, kLargestScreenSide);
 }
 
 bool DisplayIsSet() {
@@ -58,11 +64,20 @@ bool DisplayIsSet() {
   return display && *display;
 }
 
+ViewIcon IconOf(HICON icon) {
+  ViewIcon image;
+  if (icon != HICON{}) IconPixels(icon, &image.colour, &image.transparent);
+  return image;
+}
+
 // Without a display to show it on, the device runs headless, and says so.
-std::unique_ptr<EventSource> MakeEventSource(EventSourceKind kind) {
+std::unique_ptr<EventSource> MakeEventSource(const DeviceConfig& config) {
+  const EventSourceKind kind = config.source;
   if (kind == EventSourceKind::Scripted) return MakeScriptedEventSource();
   if (kind == EventSourceKind::View) {
-    if (std::unique_ptr<EventSource> view = MakeViewEventSource()) return view;
+    if (std::unique_ptr<EventSource> view = MakeViewEventSource(IconOf(config.windowIcon))) {
+      return view;
+    }
   } else if (!DisplayIsSet()) {
     ReportNoDisplay("DISPLAY is not set");
   }
@@ -74,7 +89,7 @@ std::unique_ptr<EventSource> MakeEventSource(EventSourceKind kind) {
 DeviceConfig ConfigFromEnvironment() {
   DeviceConfig config;
   const char* screen = std::getenv("WENLOX_SCREEN");
-  if (screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
+  if (screen && *screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
     ReportBadScreenOnce(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
@@ -88,7 +103,8 @@ void Boot(const DeviceConfig& config) {
   } else {
     clock::UseRealClock();
   }
-  InstallEventSource(MakeEventSource(config.source));
+  InstallEventSource(MakeEventSource(config));
+  AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   StartShell();
 }
 

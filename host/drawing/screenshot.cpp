@@ -6,26 +6,31 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/system/device_paths.h"
 #include "host/drawing/screen.h"
+#include "host/system/device_paths.h"
 
 namespace host {
 namespace {
 
-std::vector<png_byte> RgbRows(const Surface& surface) {
-  std::vector<png_byte> rgb;
-  rgb.reserve(surface.pixels.size() * 3);
-  for (const std::uint32_t pixel : surface.pixels) {
-    rgb.push_back(static_cast<png_byte>(pixel >> 16));
-    rgb.push_back(static_cast<png_byte>(pixel >> 8));
-    rgb.push_back(static_cast<png_byte>(pixel));
+// The pixels as bytes, red, green and blue, and alpha when there is a mask.
+std::vector<png_byte> PixelRows(const Surface& surface, const std::vector<bool>* transparent) {
+  std::vector<png_byte> bytes;
+  bytes.reserve(surface.pixels.size() * 4);
+  for (std::size_t index = 0; index < surface.pixels.size(); ++index) {
+    const std::uint32_t pixel = surface.pixels[index];
+    bytes.push_back(static_cast<png_byte>(pixel >> 16));
+    bytes.push_back(static_cast<png_byte>(pixel >> 8));
+    bytes.push_back(static_cast<png_byte>(pixel));
+    if (transparent != nullptr) bytes.push_back((*transparent)[index] ? 0 : 0xFF);
   }
-  return rgb;
+  return bytes;
 }
 
 // The rows are made beforehand: nothing with a destructor may live between
 // the jump point and the calls that may jump.
-bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byte>& rgb) {
+bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byte>& bytes,
+              bool withAlpha) {
+  const std::size_t stride = static_cast<std::size_t>(surface.width) * (withAlpha ? 4 : 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -39,32 +44,47 @@ bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byt
   }
   png_init_io(png, file);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
-               static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               static_cast<png_uint_32>(surface.height), 8,
+               withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < surface.height; ++y) {
-    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * surface.width * 3);
+    png_write_row(png, bytes.data() + static_cast<std::size_t>(y) * stride);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-}  // namespace
-
-bool WriteSurfacePng(const Surface& surface, const std::string& path) {
+bool WritePngFile(const Surface& surface, const std::vector<bool>* transparent,
+                  const std::string& path) {
   if (surface.width <= 0 || surface.height <= 0) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = WritePng(file, surface, RgbRows(surface));
+  const bool written =
+      WritePng(file, surface, PixelRows(surface, transparent), transparent != nullptr);
   return std::fclose(file) == 0 && written;
 }
 
-bool WriteScreenshot() {
+}  // namespace
+
+bool WriteSurfacePng(const Surface& surface, const std::string& path) {
+  return WritePngFile(surface, nullptr, path);
+}
+
+bool WriteTransparentPng(const Surface& surface, const std::vector<bool>& transparent,
+                         const std::string& path) {
+  if (transparent.size() != surface.pixels.size()) return false;
+  return WritePngFile(surface, &transparent, path);
+}
+
+std::string DefaultScreenshotPath() {
   const std::string root = DeviceRoot();
-  if (root.empty()) return false;
-  const std::string path = root + "/screen.png";
-  if (!MakeParentDirectories(path)) return false;
+  return root.empty() ? root : root + "/screen.png";
+}
+
+bool WriteScreenshot(const std::string& path) {
+  if (path.empty() || !MakeParentDirectories(path)) return false;
   return WriteSurfacePng(ComposeScreen(), path);
 }
 

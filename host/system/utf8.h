@@ -21,4 +21,9 @@ std::u32string CodePointsOfUtf8(std::string_view bytes);
 // Code points as UTF-16, those beyond the first plane as surrogate pairs.
 std::u16string FromCodePoints(std::u32string_view codePoints);
 
+// Every unit as four hex digits, so that no text can break a line-based
+// format; UnitsOfHex answers false for text that is not such digits.
+std::string HexOfUnits(std::u16string_view text);
+bool UnitsOfHex(std::string_view hex, std::u16string* text);
+
 }  // namespace host
