@@ -19,6 +19,7 @@
 #include "tests/support/bubble_picture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/message_log.h"
+#include "tests/support/scripted_host.h"
 #include "wenlox_resources.h"
 
 namespace {
@@ -64,12 +65,6 @@ class Notifications : public message_log::ScriptedBoot {
   HWND sink_{};
 };
 
-void RunUntil(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostQuitMessage(0); });
-  MSG message;
-  while (GetMessageW(&message, HWND{}, 0, 0)) DispatchMessageW(&message);
-}
-
 const host::NotificationRecord& OnlyNotification() {
   EXPECT_EQ(host::Notifications().size(), 1u);
   return host::Notifications().front();
@@ -78,7 +73,7 @@ const host::NotificationRecord& OnlyNotification() {
 TEST_F(Notifications, TheBubbleStandsUnderTheTaskbarWithItsTitleTextAndButtons) {
   const SHNOTIFICATIONDATA data = Record(kOfflineBody);
   ASSERT_EQ(SHNotificationAdd(&data), 0) << "shown at once";
-  RunUntil(100);
+  harness::RunUntil(100);
   ASSERT_EQ(host::Notifications().size(), 1u);
   const host::NotificationRecord& shown = OnlyNotification();
   EXPECT_EQ(BubbleText(shown),
@@ -115,7 +110,7 @@ TEST_F(Notifications, TheRecordAndItsTextsAreCopiedDuringTheCall) {
   html.assign(html.size(), u'x');
   title.assign(title.size(), u'y');
   data = SHNOTIFICATIONDATA{};
-  RunUntil(100);
+  harness::RunUntil(100);
   const host::NotificationRecord& shown = OnlyNotification();
   EXPECT_EQ(BubbleText(shown), "*first* text\n");
   EXPECT_EQ(shown.title, u"Title");
@@ -134,7 +129,7 @@ TEST_F(Notifications, ASecondAddOfTheSameClassAndIdReplacesTheFirst) {
   const HWND firstWindow = OnlyNotification().window;
   const SHNOTIFICATIONDATA second = Record(u"second<br>and more");
   ASSERT_EQ(SHNotificationAdd(&second), 0);
-  RunUntil(100);
+  harness::RunUntil(100);
   EXPECT_FALSE(IsWindow(firstWindow));
   EXPECT_EQ(BubbleText(OnlyNotification()), "second\nand more\n");
   EXPECT_TRUE(harness::BubbleIsOnScreen(OnlyNotification()));
@@ -152,10 +147,10 @@ TEST_F(Notifications, TheBubbleGoesWhenItsDurationIsOver) {
   const SHNOTIFICATIONDATA data = Record(kOfflineBody, 10);
   ASSERT_EQ(SHNotificationAdd(&data), 0);
   const HWND window = OnlyNotification().window;
-  RunUntil(9900);
+  harness::RunUntil(9900);
   EXPECT_EQ(host::Notifications().size(), 1u);
   EXPECT_NE(host::ComposeScreen().pixels, before.pixels);
-  RunUntil(10100);
+  harness::RunUntil(10100);
   EXPECT_TRUE(host::Notifications().empty());
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(host::ComposeScreen().pixels, before.pixels);
@@ -166,7 +161,7 @@ TEST_F(Notifications, OfNoDurationItStaysUntilRemoved) {
   const SHNOTIFICATIONDATA data = Record(u"stays", 0);
   ASSERT_EQ(SHNotificationAdd(&data), 0);
   host::scripted::At(3'600'000, [] {});
-  RunUntil(3'600'000);
+  harness::RunUntil(3'600'000);
   EXPECT_EQ(host::Notifications().size(), 1u);
 }
 
@@ -193,7 +188,7 @@ TEST_F(Notifications, AShownNotificationIsRemovedWithItsBubble) {
   EXPECT_FALSE(IsWindow(bubble));
   EXPECT_TRUE(host::Notifications().empty());
   EXPECT_NE(SHNotificationRemove(&kClass, 8088), 0) << "gone already";
-  RunUntil(100);
+  harness::RunUntil(100);
   EXPECT_EQ(host::ComposeScreen().pixels, before.pixels);
 
   ASSERT_EQ(host::NotificationRemovals().size(), 4u);
@@ -217,7 +212,7 @@ TEST_F(Notifications, ATapOnAButtonNamedCmdSendsItsCommandToTheSink) {
       u"value='Help'> <input type=button name='cmd:70000' value='Far'> <input type=button "
       u"name='cmd:10' value='Close'>");
   ASSERT_EQ(SHNotificationAdd(&data), 0);
-  RunUntil(100);
+  harness::RunUntil(100);
   const host::NotificationRecord& shown = OnlyNotification();
   const auto tap = [&](std::int64_t atMs, const char16_t* label, POINT lift = {-1, -1}) {
     const POINT at = harness::BubbleButtonOnScreen(shown, label);
@@ -232,7 +227,7 @@ TEST_F(Notifications, ATapOnAButtonNamedCmdSendsItsCommandToTheSink) {
   tap(4000, u"Close", POINT{5, 300});  // lifted away from the button
   tap(5000, u"Close");
   message_log::ClearLog();
-  RunUntil(6000);
+  harness::RunUntil(6000);
   const std::vector<message_log::Received> commands = message_log::Recorded({WM_COMMAND});
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].window, sink_);
@@ -247,7 +242,7 @@ TEST_F(Notifications, ABodyTallerThanTheScreenEndsAtItsBottom) {
   for (int line = 0; line < 1000; ++line) html += u"line<br>";
   const SHNOTIFICATIONDATA data = Record(html.c_str());
   ASSERT_EQ(SHNotificationAdd(&data), 0);
-  RunUntil(100);
+  harness::RunUntil(100);
   const host::NotificationRecord& shown = OnlyNotification();
   EXPECT_EQ(shown.layout.bounds.bottom, 320);
   const auto& texts = shown.layout.body.texts;
@@ -268,7 +263,7 @@ class Body : public Notifications, public testing::WithParamInterface<BodyCase> 
 TEST_P(Body, ShowsWhatCouldBeRead) {
   const SHNOTIFICATIONDATA data = Record(GetParam().html.c_str());
   ASSERT_EQ(SHNotificationAdd(&data), 0);
-  RunUntil(100);
+  harness::RunUntil(100);
   const host::NotificationRecord& shown = OnlyNotification();
   EXPECT_EQ(BubbleText(shown), GetParam().shown);
   EXPECT_TRUE(harness::BubbleIsOnScreen(shown));

@@ -163,16 +163,10 @@ int WhitePixels(const RECT& area) {
   return white;
 }
 
-void RunUntil(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostQuitMessage(0); });
-  MSG message;
-  while (GetMessageW(&message, HWND{}, 0, 0)) DispatchMessageW(&message);
-}
-
 TEST_F(TrayPresses, IconsStandBeforeTheClockInTheOrderAdded) {
   const HWND first = AddIcon("first", 100, NIF_MESSAGE | NIF_ICON, 9000);
   const HWND second = AddIcon("second", 7, NIF_MESSAGE | NIF_ICON, 9001);
-  RunUntil(100);
+  harness::RunUntil(100);
   const std::vector<RECT> places = host::TrayIconPlaces();
   ASSERT_EQ(places.size(), 2u);
   EXPECT_GT(places[0].left, places[1].right) << "the first added is nearest the clock";
@@ -188,7 +182,7 @@ TEST_F(TrayPresses, IconsStandBeforeTheClockInTheOrderAdded) {
   data.hWnd = first;
   data.uID = 100;
   ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
-  RunUntil(200);
+  harness::RunUntil(200);
   ASSERT_EQ(host::TrayIconPlaces().size(), 1u);
   EXPECT_EQ(host::TrayIconPlaces()[0].left, places[0].left) << "the second moves up";
   EXPECT_EQ(host::TrayIcons()[0].owner, second);
@@ -199,7 +193,7 @@ TEST_F(TrayPresses, APressTellsTheIconsOwnerAsTheStylusGoesDownAndComesUp) {
   AddIcon("first", 100, NIF_MESSAGE | NIF_ICON, 9000);
   AddIcon("second", 7, NIF_MESSAGE | NIF_ICON, 9001);
   AddIcon("silent", 5, NIF_ICON, 9002);
-  RunUntil(100);
+  harness::RunUntil(100);
   const std::vector<RECT> places = host::TrayIconPlaces();
   ASSERT_EQ(places.size(), 3u);
   message_log::ClearLog();
@@ -211,7 +205,7 @@ TEST_F(TrayPresses, APressTellsTheIconsOwnerAsTheStylusGoesDownAndComesUp) {
   tap(2000, Centre(places[0]), Centre(places[0]));
   tap(3000, Centre(places[2]), Centre(places[2]));  // no callback message
   tap(4000, POINT{10, 10}, POINT{10, 10});          // the start flag
-  RunUntil(5000);
+  harness::RunUntil(5000);
 
   const std::vector<message_log::Received> told = message_log::Recorded({9000, 9001, 9002});
   EXPECT_TRUE(message_log::SequenceIs(

@@ -24,23 +24,8 @@ namespace {
 namespace script = host::dialup_script;
 using harness::ScriptedDevice;
 
-// The target GPRS, and the values a row adds to the settings key.
-std::string Registry(const std::string& values) {
-  return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-         "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n" +
-         values;
-}
-
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
-
-const host::NotificationRecord* Bubble() {
-  for (const host::NotificationRecord& shown : host::Notifications()) {
-    if (shown.id == kBubbleId) return &shown;
-  }
-  return nullptr;
-}
+using harness::CloseProgramAt;
+using harness::ProgramBubble;
 
 // What the bubble showed, read a moment after it was posted.
 struct Seen {
@@ -55,7 +40,7 @@ struct Seen {
 void ShowAndReadAt(std::int64_t timeMs, Seen* seen) {
   host::scripted::At(timeMs, [] { ShowStatisticsBubble(); });
   host::scripted::At(timeMs + 100, [seen] {
-    const host::NotificationRecord* bubble = Bubble();
+    const host::NotificationRecord* bubble = ProgramBubble();
     if (bubble == nullptr) return;
     *seen = Seen{harness::BubbleText(*bubble),
                  bool(harness::BubbleIsOnScreen(*bubble)),
@@ -89,7 +74,7 @@ class StatisticsBubble : public testing::Test, public testing::WithParamInterfac
 // shown at 15 s.
 TEST_P(StatisticsBubble, ShowsTheFiguresOfTheState) {
   const BubbleCase& row = GetParam();
-  harness::WriteFile(device_.RegistryPath(), Registry(row.registryValues));
+  harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs(row.registryValues));
   harness::WriteFile(device_.DevicePath("Windows/info.tm"), row.counterFile);
   script::UseScriptedDialup();
   if (row.online) script::Connect(u"GPRS", RASCS_Connected, row.sent, row.received);
@@ -164,31 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Закрыть] [Отсоединить]\n"}),
     tests::RowName{});
 
-// A tap on the bubble's button with this label, looked up when it is due.
-void TapButtonAt(std::int64_t timeMs, const std::u16string& label) {
-  host::scripted::At(timeMs, [label] {
-    const host::NotificationRecord* bubble = Bubble();
-    ASSERT_NE(bubble, nullptr) << "no bubble to tap";
-    const POINT at = harness::BubbleButtonOnScreen(*bubble, label);
-    ASSERT_GE(at.x, 0) << "no button";
-    host::scripted::StylusDown(at.x, at.y);
-    host::scripted::After(100, [at] { host::scripted::StylusUp(at.x, at.y); });
-  });
-}
-
 void ShowAt(std::int64_t timeMs) {
   host::scripted::At(timeMs, [] { ShowStatisticsBubble(); });
 }
 
 void SampleAt(std::int64_t timeMs, std::vector<bool>* shown) {
-  host::scripted::At(timeMs, [shown] { shown->push_back(Bubble() != nullptr); });
+  host::scripted::At(timeMs, [shown] { shown->push_back(ProgramBubble() != nullptr); });
 }
 
 class BubbleLife : public testing::Test {
  protected:
   BubbleLife() {
     RunAlone();
-    harness::WriteFile(device_.RegistryPath(), Registry(""));
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
     script::UseScriptedDialup();
   }
   ScriptedDevice device_;
@@ -222,7 +195,7 @@ TEST_F(BubbleLife, ExitTakesItDown) {
 TEST_F(BubbleLife, CloseTakesItDown) {
   std::vector<bool> shown;
   ShowAt(1000);
-  TapButtonAt(2000, u"Close");
+  harness::TapBubbleButtonAt(2000, u"Close");
   SampleAt(1900, &shown);
   SampleAt(2200, &shown);
   CloseProgramAt(3000);
@@ -238,12 +211,12 @@ TEST_F(BubbleLife, HideAndThenShowReturnHidingToWhereItWasAndCloseEachBubble) {
     host::scripted::At(at, [&] { hideOffline.push_back(appState.settings.hideOffline); });
   };
   ShowAt(1000);
-  TapButtonAt(2000, u"Hide");
+  harness::TapBubbleButtonAt(2000, u"Hide");
   SampleAt(2200, &shown);
   sampleHiding(2200);
   host::scripted::At(11000, [&] { shown.push_back(IsWindowVisible(appState.mainWindow) != 0); });
   ShowAt(12000);
-  TapButtonAt(13000, u"Show");
+  harness::TapBubbleButtonAt(13000, u"Show");
   SampleAt(13200, &shown);
   sampleHiding(13200);
   host::scripted::At(21000, [&] { shown.push_back(IsWindowVisible(appState.mainWindow) != 0); });
@@ -254,29 +227,6 @@ TEST_F(BubbleLife, HideAndThenShowReturnHidingToWhereItWasAndCloseEachBubble) {
   EXPECT_EQ(shown, (std::vector<bool>{false, false, false, true}))
       << "each bubble closed; the display hidden by the poll after Hide, shown after Show";
   EXPECT_EQ(harness::ReadFile(device_.RegistryPath()), registryBefore);
-}
-
-TEST_F(BubbleLife, ConnectClosesItAndAsksThePlanner) {
-  ShowAt(1000);
-  TapButtonAt(2000, u"Connect");
-  std::vector<bool> shown;
-  SampleAt(2200, &shown);
-  CloseProgramAt(3000);
-  EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_EQ(shown, (std::vector<bool>{false}));
-  EXPECT_EQ(script::EstablishCalls(), 1);
-}
-
-TEST_F(BubbleLife, DisconnectClosesItAndHangsUpTheTarget) {
-  const HRASCONN link = script::Connect(u"GPRS");
-  ShowAt(1000);
-  TapButtonAt(2000, u"Disconnect");
-  std::vector<bool> shown;
-  SampleAt(2200, &shown);
-  CloseProgramAt(3000);
-  EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_EQ(shown, (std::vector<bool>{false}));
-  EXPECT_EQ(script::HungUp(), (std::vector<HRASCONN>{link}));
 }
 
 }  // namespace

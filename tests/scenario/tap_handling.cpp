@@ -29,22 +29,8 @@ using harness::DeviceOptions;
 using harness::ScriptedDevice;
 using host::input::kHoldMs;
 
-std::string Registry(const std::string& values) {
-  return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-         "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n" +
-         values;
-}
-
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
-
-const host::NotificationRecord* Bubble() {
-  for (const host::NotificationRecord& shown : host::Notifications()) {
-    if (shown.id == kBubbleId) return &shown;
-  }
-  return nullptr;
-}
+using harness::CloseProgramAt;
+using harness::ProgramBubble;
 
 // The stylus down at `point` at `timeMs` and up `heldMs` later.
 void PressAt(std::int64_t timeMs, POINT point, std::int64_t heldMs) {
@@ -97,7 +83,7 @@ class TapHandling : public testing::Test {
     script::UseScriptedDialup();
   }
   void UseRegistry(const std::string& values) {
-    harness::WriteFile(device_.RegistryPath(), Registry(values));
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs(values));
   }
   ScriptedDevice device_;
 };
@@ -106,11 +92,11 @@ TEST_F(TapHandling, ATapOnTheDisplayShowsTheBubbleWhenTheStylusComesUp) {
   UseRegistry("");
   std::vector<bool> shown;
   PressAt(1000, DisplayPoint(1), 200);
-  host::scripted::At(1100, [&] { shown.push_back(Bubble() != nullptr); });
+  host::scripted::At(1100, [&] { shown.push_back(ProgramBubble() != nullptr); });
   std::string text;
   host::scripted::At(1300, [&] {
-    shown.push_back(Bubble() != nullptr);
-    if (Bubble()) text = harness::BubbleText(*Bubble());
+    shown.push_back(ProgramBubble() != nullptr);
+    if (ProgramBubble()) text = harness::BubbleText(*ProgramBubble());
   });
   CloseProgramAt(2000);
   EXPECT_EQ(device_.RunProgram(), 0);
@@ -132,7 +118,7 @@ TEST_F(TapHandling, AHoldShowsTheRingAndThenTheMenuInsteadOfTheBubble) {
   SampleMenuAt(1000 + kHoldMs - 10, &beforeHold);
   SampleMenuAt(1000 + kHoldMs + 10, &afterHold);
   bool bubbleAfterLift = true;
-  host::scripted::At(3500, [&] { bubbleAfterLift = Bubble() != nullptr; });
+  host::scripted::At(3500, [&] { bubbleAfterLift = ProgramBubble() != nullptr; });
   TapMenuItemAt(4000, u"Exit");
   CloseProgramAt(9000);
   EXPECT_EQ(device_.RunProgram(), 0);
@@ -203,7 +189,7 @@ TEST_F(TapHandling, EveryTrayMessageThatIsNoHoldPostsTheBubbleAgain) {
       CloseBubble();
       PostMessageW(appState.mainWindow, kTrayMessage, kTrayIconId, event);
     });
-    host::scripted::At(at + 100, [&] { bubbles.push_back(Bubble() != nullptr ? 1 : 0); });
+    host::scripted::At(at + 100, [&] { bubbles.push_back(ProgramBubble() != nullptr ? 1 : 0); });
     at += 1000;
   }
   CloseProgramAt(at);
@@ -251,29 +237,51 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"Соединить", u"-", u"Настройки", u"Выход"}}),
     tests::RowName{});
 
-TEST_F(TapHandling, ConnectFromTheMenuAsksThePlanner) {
+enum class Route { BubbleButton, MenuItem };
+
+struct ToggleCase {
+  const char* name;
+  Route route;
+  bool online;
+  const char16_t* label;
+  friend void PrintTo(const ToggleCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Toggle : public TapHandling, public testing::WithParamInterface<ToggleCase> {};
+
+// A tap and the bubble's second button, or a hold and the menu's first
+// item: offline the planner is asked for the Internet, online the target
+// is hung up; the bubble and the menu are gone either way.
+TEST_P(Toggle, TheConnectionFromTheBubbleOrTheMenu) {
+  const ToggleCase& row = GetParam();
   UseRegistry("");
   harness::SetPlannerInternetEntry(u"GPRS");
   script::AddEntry(u"GPRS");
-  PressAt(1000, DisplayPoint(1), 1000);
-  TapMenuItemAt(2500, u"Connect");
-  bool menuOpen = true;
-  host::scripted::At(2700, [&] { menuOpen = !host::OpenMenuLevels().empty(); });
+  const HRASCONN link = row.online ? script::Connect(u"GPRS") : HRASCONN{};
+  if (row.route == Route::BubbleButton) {
+    PressAt(1000, DisplayPoint(1), 100);
+    harness::TapBubbleButtonAt(2500, row.label);
+  } else {
+    PressAt(1000, DisplayPoint(1), 1000);
+    TapMenuItemAt(2500, row.label);
+  }
+  bool bubbleOrMenu = true;
+  host::scripted::At(
+      2800, [&] { bubbleOrMenu = ProgramBubble() != nullptr || !host::OpenMenuLevels().empty(); });
   CloseProgramAt(3000);
   EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_FALSE(menuOpen);
-  EXPECT_EQ(script::EstablishCalls(), 1);
+  EXPECT_FALSE(bubbleOrMenu);
+  EXPECT_EQ(script::EstablishCalls(), row.online ? 0 : 1);
+  EXPECT_EQ(script::HungUp(), row.online ? std::vector<HRASCONN>{link} : std::vector<HRASCONN>{});
 }
 
-TEST_F(TapHandling, DisconnectFromTheMenuHangsUpTheTarget) {
-  UseRegistry("");
-  const HRASCONN link = script::Connect(u"GPRS");
-  PressAt(1000, DisplayPoint(1), 1000);
-  TapMenuItemAt(2500, u"Disconnect");
-  CloseProgramAt(3000);
-  EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_EQ(script::HungUp(), (std::vector<HRASCONN>{link}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Routes, Toggle,
+    testing::Values(ToggleCase{"the bubble's Connect", Route::BubbleButton, false, u"Connect"},
+                    ToggleCase{"the bubble's Disconnect", Route::BubbleButton, true, u"Disconnect"},
+                    ToggleCase{"the menu's Connect", Route::MenuItem, false, u"Connect"},
+                    ToggleCase{"the menu's Disconnect", Route::MenuItem, true, u"Disconnect"}),
+    tests::RowName{});
 
 TEST_F(TapHandling, ATapOutsideTheMenuClosesItAndDoesNothingElse) {
   UseRegistry("");

@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "host/drawing/screen.h"
+#include "host/events/scripted.h"
 #include "host/system/utf8.h"
 #include "platform/gdi.h"
+#include "platform/shell_services.h"
 
 namespace harness {
 namespace {
@@ -94,6 +96,13 @@ int InkIn(const host::Surface& screen, const RECT& area, std::uint32_t face) {
 
 }  // namespace
 
+const host::NotificationRecord* ProgramBubble() {
+  for (const host::NotificationRecord& shown : host::Notifications()) {
+    if (shown.id == kBubbleId) return &shown;
+  }
+  return nullptr;
+}
+
 std::string BubbleText(const host::NotificationRecord& notification) {
   // Pieces of one line share the middle of their height.
   std::map<LONG, std::vector<LinePiece>> lines;
@@ -158,6 +167,17 @@ POINT BubbleButtonOnScreen(const host::NotificationRecord& notification,
     return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
   }
   return POINT{-1, -1};
+}
+
+void TapBubbleButtonAt(std::int64_t timeMs, const std::u16string& label) {
+  host::scripted::At(timeMs, [label] {
+    const host::NotificationRecord* bubble = ProgramBubble();
+    ASSERT_NE(bubble, nullptr) << "no bubble to tap";
+    const POINT at = BubbleButtonOnScreen(*bubble, label);
+    ASSERT_GE(at.x, 0) << "no button";
+    host::scripted::StylusDown(at.x, at.y);
+    host::scripted::After(100, [at] { host::scripted::StylusUp(at.x, at.y); });
+  });
 }
 
 }  // namespace harness

@@ -10,6 +10,9 @@
 
 namespace harness {
 
+// The program's statistics bubble (its id) while it is shown; else null.
+const host::NotificationRecord* ProgramBubble();
+
 // The bubble's body line by line, in UTF-8: texts as they read (bold ones
 // between asterisks, a no-break space as a space), buttons as "[label]",
 // each line ended by "\n".
@@ -23,5 +26,9 @@ std::string BubbleText(const host::NotificationRecord& notification);
 // The centre of the body button `label` on the screen; (-1, -1) for none.
 POINT BubbleButtonOnScreen(const host::NotificationRecord& notification,
                            const std::u16string& label);
+
+// A tap at virtual time `timeMs` on the program's bubble's button `label`,
+// looked up then; the stylus comes up 100 ms later.
+void TapBubbleButtonAt(std::int64_t timeMs, const std::u16string& label);
 
 }  // namespace harness

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/app_state.h"
+#include "host/events/scripted.h"
 #include "platform/entry.h"
+#include "platform/windows.h"
 #include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
 
@@ -46,6 +48,16 @@ int ScriptedDevice::RunProgram() {
     appState.logFile = nullptr;
   }
   return exitCode;
+}
+
+void CloseProgramAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+std::string SettingsWithTargetGprs(const std::string& values) {
+  return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+         "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n" +
+         values;
 }
 
 std::string ReadFile(const std::string& path) {
