@@ -36,10 +36,10 @@ BubbleLayout LayOutBubble(const std::u16string& html) {
   return layout;
 }
 
-RECT ButtonArea(const BubbleLayout& layout, const html::PlacedButton& button) {
+RECT InClientArea(const BubbleLayout& layout, const RECT& bodyBox) {
   const POINT origin = layout.bodyOrigin;
-  return RECT{button.box.left + origin.x, button.box.top + origin.y, button.box.right + origin.x,
-              button.box.bottom + origin.y};
+  return RECT{bodyBox.left + origin.x, bodyBox.top + origin.y, bodyBox.right + origin.x,
+              bodyBox.bottom + origin.y};
 }
 
 }  // namespace host

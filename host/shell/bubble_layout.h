@@ -21,7 +21,7 @@ struct BubbleLayout {
 
 BubbleLayout LayOutBubble(const std::u16string& html);
 
-// A body button's place in the bubble's client area.
-RECT ButtonArea(const BubbleLayout& layout, const html::PlacedButton& button);
+// A box of the body (a text's, a button's) in the bubble's client area.
+RECT InClientArea(const BubbleLayout& layout, const RECT& bodyBox);
 
 }  // namespace host

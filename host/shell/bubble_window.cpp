@@ -50,17 +50,15 @@ void PaintIcon(HDC dc, const RECT& place, HICON icon) {
 void PaintBody(HDC dc, const NotificationRecord& notification, HFONT regular, HFONT bold) {
   const BubbleLayout& layout = notification.layout;
   for (const html::PlacedText& text : layout.body.texts) {
-    const RECT& box = text.box;
-    const RECT area{box.left + layout.bodyOrigin.x, box.top + layout.bodyOrigin.y,
-                    box.right + layout.bodyOrigin.x, box.bottom + layout.bodyOrigin.y};
-    DrawLine(dc, text.bold ? bold : regular, kTextColour, FromCodePoints(text.text), area, DT_LEFT);
+    DrawLine(dc, text.bold ? bold : regular, kTextColour, FromCodePoints(text.text),
+             InClientArea(layout, text.box), DT_LEFT);
   }
   const auto& buttons = layout.body.buttons;
   for (std::size_t index = 0; index < buttons.size(); ++index) {
     const bool pressed =
         press.bubble == notification.window && press.button == static_cast<int>(index);
-    PaintPushButton(dc, ButtonArea(layout, buttons[index]), FromCodePoints(buttons[index].label),
-                    pressed);
+    PaintPushButton(dc, InClientArea(layout, buttons[index].box),
+                    FromCodePoints(buttons[index].label), pressed);
   }
 }
 
@@ -92,7 +90,7 @@ int ButtonAt(const BubbleLayout& layout, LPARAM where) {
   const int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(where)));
   const auto& buttons = layout.body.buttons;
   for (std::size_t index = 0; index < buttons.size(); ++index) {
-    const RECT area = ButtonArea(layout, buttons[index]);
+    const RECT area = InClientArea(layout, buttons[index].box);
     if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) {
       return static_cast<int>(index);
     }
