@@ -67,6 +67,11 @@ inline constexpr DWORD SHRG_RETURNCMD = 0x00000001;
 inline constexpr DWORD GN_CONTEXTMENU = 1000;
 
 BOOL SHInitExtraControls();
+// Adds, changes or deletes a tray icon, known by its owner and id. The
+// icons stand in the taskbar before the clock, the first added nearest it;
+// a press on one posts its callback message to the owner, with the id in
+// wParam and WM_LBUTTONDOWN in lParam, and WM_LBUTTONUP when the stylus
+// comes up.
 BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data);
 // Shows the notification at once, under the taskbar, for its duration; one
 // of the same class and id already shown is replaced. The record and its
