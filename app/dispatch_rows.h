@@ -28,3 +28,4 @@ std::span<const MessageRow> TapMessageRows();
 std::span<const CommandRow> MainWindowCommandRows();
 std::span<const CommandRow> ConnectionCommandRows();
 std::span<const CommandRow> StatisticsBubbleCommandRows();
+std::span<const CommandRow> SettingsCommandRows();

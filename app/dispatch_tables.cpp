@@ -9,8 +9,9 @@ using CommandRows = std::span<const CommandRow>;
 
 std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
-std::array<CommandRows, 3> CommandTable() {
-  return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows()};
+std::array<CommandRows, 4> CommandTable() {
+  return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows(),
+          SettingsCommandRows()};
 }
 
 template <typename Row, typename Key>

@@ -16,6 +16,7 @@
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
 #include "host/system/processes.h"
+#include "host/windowing/controls.h"
 #include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
@@ -105,6 +106,7 @@ void Boot(const DeviceConfig& config) {
   }
   InstallEventSource(MakeEventSource(config));
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
+  RegisterControlClasses();
   StartShell();
 }
 

@@ -32,7 +32,8 @@ struct DeviceConfig {
 // source; a bad WENLOX_SCREEN is reported on standard error and ignored.
 DeviceConfig ConfigFromEnvironment();
 
-// Boots the device: screen, clock, event source, the shell and its taskbar.
+// Boots the device: screen, clock, event source, the classes of dialogs and
+// controls, the shell and its taskbar.
 void Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.

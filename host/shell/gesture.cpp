@@ -52,7 +52,7 @@ DWORD SHRecognizeGesture(const SHRGINFO* info) {
   {
     host::GestureRing ring(hold.press.point);
     host::RunModalLoop(
-        hold.decided, [&] { host::Decide(hold, ring); },
+        hold.decided, [&] { host::Decide(hold, ring); }, {},
         [&] { return hold.press.pressedMs + host::NextRingChangeMs(hold.HeldMs()); });
   }
   if (hold.answer == GN_CONTEXTMENU)

@@ -40,6 +40,7 @@ const std::vector<TrayIconRecord>& TrayIcons() { return trayIcons; }
 void ResetShell() {
   trayIcons.clear();
   ForgetNotifications();
+  ForgetFullScreenDialogs();
   ForgetTaskbar();
 }
 

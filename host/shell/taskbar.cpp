@@ -24,19 +24,23 @@ namespace {
 
 constexpr char16_t kTaskbarClass[] = u"HHTaskBar";
 constexpr UINT kClockTimer = 1;
-constexpr int kBaseHeight = 26;
 constexpr int kMargin = 4;     // at scale 1
 constexpr int kIconSize = 16;  // a tray icon, at scale 1
+constexpr int kFlagPane = 7;   // a pane of the start flag, at scale 1
 constexpr COLORREF kGradientTop = RGB(0x5A, 0x8E, 0xE0);
 constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
 HWND taskbar{};
-// The icon the stylus went down on, until it comes up.
-struct PressedIcon {
+
+// A tray icon where it was last painted.
+struct PlacedIcon {
+  RECT rect{};
   HWND owner{};
   UINT id = 0;
 };
-std::optional<PressedIcon> pressedIcon;
+std::vector<PlacedIcon> placedIcons;
+// The icon the stylus went down on, until it comes up.
+std::optional<PlacedIcon> pressedIcon;
 
 BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   const int a = static_cast<int>((top >> shift) & 0xFF),
@@ -44,21 +48,10 @@ BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   return static_cast<BYTE>(a + (b - a) * row / (rows > 1 ? rows - 1 : 1));
 }
 
-// Lighter at the top, one colour per row.
-void PaintGradient(HDC dc, const RECT& client) {
-  const int rows = client.bottom - client.top;
-  for (int row = 0; row < rows; ++row) {
-    const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
-                               Mix(kGradientTop, kGradientBottom, 8, row, rows),
-                               Mix(kGradientTop, kGradientBottom, 16, row, rows));
-    FillSolid(dc, RECT{client.left, row, client.right, row + 1}, color);
-  }
-}
-
 // Four coloured panes with a gap between them.
 void PaintStartFlag(HDC dc, int scale) {
-  const int pane = 7 * scale, gap = scale, left = kMargin * scale;
-  const int top = (kBaseHeight * scale - 2 * pane - gap) / 2;
+  const int pane = kFlagPane * scale, gap = scale, left = kMargin * scale;
+  const int top = (kTaskbarBaseHeight * scale - 2 * pane - gap) / 2;
   const COLORREF colors[] = {RGB(0xF2, 0x50, 0x22), RGB(0x7F, 0xBA, 0x00), RGB(0x00, 0xA4, 0xEF),
                              RGB(0xFF, 0xB9, 0x00)};
   for (int i = 0; i < 4; ++i) {
@@ -67,117 +60,104 @@ void PaintStartFlag(HDC dc, int scale) {
   }
 }
 
-// The clock in bold, right-aligned before the margin; answers its left edge
-// (and only measures when `paint` is false).
-int Clock(HDC dc, const RECT& client, int scale, bool paint) {
+// Answers the clock's left edge.
+int PaintClock(HDC dc, const RECT& client, int scale) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   char16_t text[8];
   wsprintfW(text, u"%02d:%02d", now.wHour, now.wMinute);
-  LOGFONTW logFont{};
-  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
-  logFont.lfWeight = FW_BOLD;
-  const HFONT font = CreateFontIndirectW(&logFont);
+  const HFONT font = CreateTaskbarFont();
   const HFONT previous = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
   RECT area{client.left, client.top, client.right - kMargin * scale, client.bottom};
   RECT measured = area;
   DrawTextW(dc, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
-  if (paint) {
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    DrawTextW(dc, text, -1, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  }
+  DrawTextW(dc, text, -1, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   SelectObject(dc, previous);
   DeleteObject(font);
   return area.right - (measured.right - measured.left);
 }
 
-// Where the tray's icons stand, in the order of TrayIcons(): right to left
-// before the clock, the first added nearest to it.
-std::vector<RECT> TrayIconRects(int clockLeft, int scale) {
-  const int size = kIconSize * scale, top = (kBaseHeight * scale - size) / 2;
-  std::vector<RECT> rects;
+// The tray's icons right to left, the first added nearest the clock;
+// answers the left edge of the last one. Presses find them where they are
+// painted.
+int PaintTrayIcons(HDC dc, int clockLeft, int scale) {
+  placedIcons.clear();
+  Canvas canvas;
+  if (!CanvasOfDc(dc, &canvas)) return clockLeft;
+  const int size = kIconSize * scale, top = (kTaskbarBaseHeight * scale - size) / 2;
   int right = clockLeft - kMargin * scale;
-  for (std::size_t i = 0; i < TrayIcons().size(); ++i) {
-    rects.push_back(RECT{right - size, top, right, top + size});
+  for (const TrayIconRecord& icon : TrayIcons()) {
+    DrawIconSized(canvas, right - size, top, size, icon.icon);
+    placedIcons.push_back(
+        PlacedIcon{RECT{right - size, top, right, top + size}, icon.owner, icon.id});
     right -= size + kMargin * scale;
   }
-  return rects;
+  return right + kMargin * scale;
 }
 
-void PaintTrayIcons(HDC dc, int clockLeft, int scale) {
-  Canvas canvas;
-  if (!CanvasOfDc(dc, &canvas)) return;
-  const std::vector<RECT> rects = TrayIconRects(clockLeft, scale);
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    DrawIconSized(canvas, rects[i].left, rects[i].top, rects[i].right - rects[i].left,
-                  TrayIcons()[i].icon);
-  }
-}
-
+// With a full-screen dialog open: its "ok" at the right, its caption after
+// the start flag.
 void Paint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
   const int scale = ScreenScale();
-  PaintGradient(dc, client);
+  PaintTaskbarGradient(dc, client);
   PaintStartFlag(dc, scale);
-  PaintTrayIcons(dc, Clock(dc, client, scale, true), scale);
+  const RECT beforeDone{client.left, client.top, PaintDoneButton(dc, client), client.bottom};
+  const int trayLeft = PaintTrayIcons(dc, PaintClock(dc, beforeDone, scale), scale);
+  const int flagRight = (kMargin + 2 * kFlagPane + 1 + kMargin) * scale;
+  PaintDialogCaption(dc, RECT{flagRight, client.top, trayLeft - kMargin * scale, client.bottom});
   EndPaint(window, &paint);
 }
 
-// The icons' places in the taskbar's client area as they are painted now.
-std::vector<RECT> CurrentTrayIconRects(HWND window) {
-  RECT client;
-  GetClientRect(window, &client);
-  const HDC dc = GetDC(window);
-  const int scale = ScreenScale();
-  const std::vector<RECT> rects = TrayIconRects(Clock(dc, client, scale, false), scale);
-  ReleaseDC(window, dc);
-  return rects;
-}
-
-const TrayIconRecord* TrayIconAt(HWND window, LPARAM where) {
-  const POINT point{static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(where))),
-                    static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(where)))};
-  const std::vector<RECT> rects = CurrentTrayIconRects(window);
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    const RECT& rect = rects[i];
-    if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-        point.y < rect.bottom) {
-      return &TrayIcons()[i];
+// The icon still in the tray that was painted under a point of the
+// taskbar's client area.
+const TrayIconRecord* TrayIconAt(LPARAM where) {
+  const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(where)));
+  const int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(where)));
+  for (const PlacedIcon& placed : placedIcons) {
+    const RECT& rect = placed.rect;
+    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) continue;
+    for (const TrayIconRecord& icon : TrayIcons()) {
+      if (icon.owner == placed.owner && icon.id == placed.id) return &icon;
     }
   }
   return nullptr;
 }
 
-const TrayIconRecord* FindTrayIcon(const PressedIcon& pressed) {
-  for (const TrayIconRecord& icon : TrayIcons()) {
-    if (icon.owner == pressed.owner && icon.id == pressed.id) return &icon;
-  }
-  return nullptr;
-}
-
 // The device's tray tells the owner which stylus event happened on its icon.
-void TellOwner(const TrayIconRecord* icon, UINT stylusEvent) {
-  if (icon == nullptr || icon->callbackMessage == 0) return;
-  PostMessageW(icon->owner, icon->callbackMessage, icon->id, static_cast<LPARAM>(stylusEvent));
+void TellOwner(const TrayIconRecord& icon, UINT stylusEvent) {
+  if (icon.callbackMessage == 0) return;
+  PostMessageW(icon.owner, icon.callbackMessage, icon.id, static_cast<LPARAM>(stylusEvent));
 }
 
-void PressTray(HWND window, LPARAM where) {
-  const TrayIconRecord* icon = TrayIconAt(window, where);
+void PressTray(LPARAM where) {
   pressedIcon.reset();
+  const TrayIconRecord* icon = TrayIconAt(where);
   if (icon == nullptr) return;
-  pressedIcon = PressedIcon{icon->owner, icon->id};
-  TellOwner(icon, WM_LBUTTONDOWN);
+  pressedIcon = PlacedIcon{RECT{}, icon->owner, icon->id};
+  TellOwner(*icon, WM_LBUTTONDOWN);
 }
 
 // The icon pressed hears of the lift wherever the stylus comes up.
 void LiftFromTray() {
   if (!pressedIcon) return;
-  TellOwner(FindTrayIcon(*pressedIcon), WM_LBUTTONUP);
+  for (const TrayIconRecord& icon : TrayIcons()) {
+    if (icon.owner == pressedIcon->owner && icon.id == pressedIcon->id) {
+      TellOwner(icon, WM_LBUTTONUP);
+    }
+  }
   pressedIcon.reset();
+}
+
+void FollowStylus(HWND window, UINT message, LPARAM where) {
+  if (message == WM_LBUTTONDOWN) PressTray(where);
+  if (message == WM_LBUTTONUP) LiftFromTray();
+  FollowDoneButton(window, message, where);
 }
 
 // The clock turns at each full minute of local time.
@@ -197,10 +177,9 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       SetTimer(window, kClockTimer, MillisecondsToNextMinute(), nullptr);
       return 0;
     case WM_LBUTTONDOWN:
-      PressTray(window, lParam);
-      return 0;
+    case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-      LiftFromTray();
+      FollowStylus(window, message, lParam);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -209,22 +188,44 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
+// Lighter at the top, one colour per row.
+void PaintTaskbarGradient(HDC dc, const RECT& area) {
+  const int rows = area.bottom - area.top;
+  for (int row = 0; row < rows; ++row) {
+    const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
+                               Mix(kGradientTop, kGradientBottom, 8, row, rows),
+                               Mix(kGradientTop, kGradientBottom, 16, row, rows));
+    FillSolid(dc, RECT{area.left, area.top + row, area.right, area.top + row + 1}, color);
+  }
+}
+
 HWND TaskbarWindow() { return taskbar; }
 
 // The taskbar stands at the screen's top-left corner: its client points
 // are screen points.
 std::vector<RECT> TrayIconPlaces() {
-  if (taskbar == HWND{}) return {};
-  return CurrentTrayIconRects(taskbar);
+  std::vector<RECT> places;
+  for (const PlacedIcon& placed : placedIcons) places.push_back(placed.rect);
+  return places;
 }
-int TaskbarHeight() { return kBaseHeight * ScreenScale(); }
+int TaskbarHeight() { return kTaskbarBaseHeight * ScreenScale(); }
 void ForgetTaskbar() {
   taskbar = HWND{};
+  placedIcons.clear();
   pressedIcon.reset();
+  ForgetDoneButton();
+}
+
+HFONT CreateTaskbarFont() {
+  LOGFONTW logFont{};
+  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
+  logFont.lfWeight = FW_BOLD;
+  return CreateFontIndirectW(&logFont);
 }
 
 void StartShell() {
   RegisterDeviceClass(kTaskbarClass, TaskbarProcedure);
+  RegisterMenuBarClass();
   taskbar =
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);

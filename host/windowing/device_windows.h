@@ -17,4 +17,7 @@ void RegisterDeviceClass(const char16_t* name, WNDPROC procedure);
 // window come here.
 void CloseProgramWindows();
 
+// The window's extended style (WS_EX_*); 0 for an unknown window.
+DWORD ExtendedStyleOf(HWND window);
+
 }  // namespace host

@@ -44,6 +44,7 @@ void WaitForMessages(std::int64_t deadlineMs) {
 }
 
 bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
+                  const ModalIntercept& intercept,
                   const std::function<std::int64_t()>& wakeAtMs) {
   MSG message;
   while (!done) {
@@ -56,6 +57,7 @@ bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
       PostQuitMessage(static_cast<int>(message.wParam));
       return false;
     }
+    if (intercept && intercept(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

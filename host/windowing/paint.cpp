@@ -23,8 +23,15 @@ RECT Union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+RECT Shift(const RECT& rect, int dx, int dy) {
+  return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
 // Invalid parts are kept as one rectangle that covers them all, so however
-// many parts were invalidated, one WM_PAINT repaints them.
+// many parts were invalidated, one WM_PAINT repaints them. Children share
+// their parent's pixels: what the parent repaints under a visible child,
+// the child paints again after it (a parent is older than its children,
+// and paints come in the order the windows were made).
 void AddInvalidPart(Window* window, const RECT* part, bool erase) {
   RECT client{0, 0, window->Width(), window->Height()};
   RECT invalid = part ? Intersect(*part, client) : client;
@@ -32,6 +39,11 @@ void AddInvalidPart(Window* window, const RECT* part, bool erase) {
   window->update = window->updatePending ? Union(window->update, invalid) : invalid;
   window->updatePending = true;
   window->eraseRequested = window->eraseRequested || erase;
+  for (Window* child : host::windows::ChildrenOf(window->handle)) {
+    if (!child->visible) continue;
+    const RECT under = Shift(invalid, -child->bounds.left, -child->bounds.top);
+    AddInvalidPart(child, &under, erase);
+  }
 }
 
 }  // namespace

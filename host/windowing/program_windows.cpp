@@ -1,4 +1,5 @@
-// The program's windows as the shell closes them.
+// The program's windows as the shell closes them, and what the shell reads
+// of windows.
 #include "host/windowing/device_windows.h"
 #include "host/windowing/window_store.h"
 
@@ -11,6 +12,11 @@ void CloseProgramWindows() {
     if (window->classInstance == kHostInstance || window->destroying) continue;
     PostMessageW(handle, WM_CLOSE, 0, 0);
   }
+}
+
+DWORD ExtendedStyleOf(HWND window) {
+  const windows::Window* record = windows::LookUpWindow(window);
+  return record ? record->exStyle : 0;
 }
 
 }  // namespace host

@@ -17,10 +17,13 @@
 #include "host/windowing/open_menus.h"
 #include "platform/shell_services.h"
 #include "platform/windows.h"
+#include "settings/settings_dialog.h"
 #include "tests/support/bubble_picture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/menu_taps.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/settings_dialog_driver.h"
 
 namespace {
 
@@ -36,16 +39,6 @@ using harness::ProgramBubble;
 void PressAt(std::int64_t timeMs, POINT point, std::int64_t heldMs) {
   host::scripted::At(timeMs, [point] { host::scripted::StylusDown(point.x, point.y); });
   host::scripted::At(timeMs + heldMs, [point] { host::scripted::StylusUp(point.x, point.y); });
-}
-
-// A tap on the open menu's item with this text, looked up when it is due.
-void TapMenuItemAt(std::int64_t timeMs, const std::u16string& text) {
-  host::scripted::At(timeMs, [text] {
-    POINT centre{};
-    ASSERT_TRUE(host::FindOpenMenuItem(text, &centre)) << "no open menu item";
-    host::scripted::StylusDown(centre.x, centre.y);
-    host::scripted::After(50, [centre] { host::scripted::StylusUp(centre.x, centre.y); });
-  });
 }
 
 // The open menu's items as they read, "-" for the separator.
@@ -119,7 +112,7 @@ TEST_F(TapHandling, AHoldShowsTheRingAndThenTheMenuInsteadOfTheBubble) {
   SampleMenuAt(1000 + kHoldMs + 10, &afterHold);
   bool bubbleAfterLift = true;
   host::scripted::At(3500, [&] { bubbleAfterLift = ProgramBubble() != nullptr; });
-  TapMenuItemAt(4000, u"Exit");
+  harness::TapMenuItemAt(4000, u"Exit");
   CloseProgramAt(9000);
   EXPECT_EQ(device_.RunProgram(), 0);
   EXPECT_GT(ringPixels, 0) << "the ring grows round the press";
@@ -263,7 +256,7 @@ TEST_P(Toggle, TheConnectionFromTheBubbleOrTheMenu) {
     harness::TapBubbleButtonAt(2500, row.label);
   } else {
     PressAt(1000, DisplayPoint(1), 1000);
-    TapMenuItemAt(2500, row.label);
+    harness::TapMenuItemAt(2500, row.label);
   }
   bool bubbleOrMenu = true;
   host::scripted::At(
@@ -294,6 +287,32 @@ TEST_F(TapHandling, ATapOutsideTheMenuClosesItAndDoesNothingElse) {
   EXPECT_FALSE(menuOpen);
   EXPECT_EQ(script::EstablishCalls(), 0);
   EXPECT_EQ(host::scripted::Now(), 3000) << "the program ran on";
+}
+
+// The menu's Settings opens the dialog; Russian chosen there and
+// confirmed, the next hold's menu speaks Russian.
+TEST_F(TapHandling, AfterTheSettingsOkTheMenuSpeaksTheNewLanguage) {
+  UseRegistry("");
+  MenuSeen before, after;
+  PressAt(1000, DisplayPoint(1), 1000);
+  SampleMenuAt(1800, &before);
+  harness::TapMenuItemAt(2500, u"Settings");
+  bool dialogOpen = false;
+  host::scripted::At(3000, [&] {
+    dialogOpen = harness::SettingsDialog() != HWND{};
+    harness::ChooseListItem(kLanguageList, 1);
+  });
+  host::scripted::At(4000, [] { harness::TapItem(kOkButton); });
+  bool dialogClosed = false;
+  host::scripted::At(4500, [&] { dialogClosed = harness::SettingsDialog() == HWND{}; });
+  PressAt(5000, DisplayPoint(1), 1000);
+  SampleMenuAt(5800, &after);
+  CloseProgramAt(7000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(before.items, (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"Exit"}));
+  EXPECT_TRUE(dialogOpen);
+  EXPECT_TRUE(dialogClosed);
+  EXPECT_EQ(after.items, (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"Выход"}));
 }
 
 }  // namespace
