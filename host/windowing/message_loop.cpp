@@ -44,8 +44,7 @@ void WaitForMessages(std::int64_t deadlineMs) {
 }
 
 bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
-                  const ModalIntercept& intercept,
-                  const std::function<std::int64_t()>& wakeAtMs) {
+                  const ModalIntercept& intercept, const std::function<std::int64_t()>& wakeAtMs) {
   MSG message;
   while (!done) {
     if (!PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
