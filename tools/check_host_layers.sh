@@ -68,7 +68,9 @@ if [ -n "$objects" ]; then
     [[ "$allowed" == *" $definer "* ]] && continue
     name="${symbol%%(*}"
     name="${name##*::}"
-    if cat "$host/$user"/*_access.h 2>/dev/null | grep -qE "[ *&]$name\("; then continue; fi
+    # grep reads the headers itself: behind a pipe, its early exit on a match
+    # could fail the writer, and pipefail the whole test.
+    if grep -qsE "[ *&]$name\(" "$host/$user"/*_access.h; then continue; fi
     echo "host/$user/$object: calls $symbol of $definer; $user uses:$allowed"
     status=1
   done <"$work/calls"
