@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -32,35 +31,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/start_up.h"
+#include "bench/support/new_count.h"
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
 #include "host/host.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 #include "traffic/connection_poll.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler does not pair this free with a new.
-[[gnu::noinline]] void Release(void* block) { std::free(block); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
 
 namespace {
 
@@ -206,9 +188,9 @@ class InRowsLinks {
 template <typename Work>
 void Measure(benchmark::State& state, Work work) {
   for (int warmUp = 0; warmUp < kWarmUpTicks; ++warmUp) work();
-  const long allocationsBefore = allocations.load();
+  const long allocationsBefore = bench::NewCount();
   for (auto _ : state) work();
-  const long made = allocations.load() - allocationsBefore;
+  const long made = bench::NewCount() - allocationsBefore;
   state.counters["allocations per tick"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
   state.counters["online"] = appState.traffic.online ? 1 : 0;

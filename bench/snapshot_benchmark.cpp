@@ -10,31 +10,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "app/app_state.h"
+#include "bench/support/new_count.h"
 #include "traffic/counter_file.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler does not pair this free with a new.
-[[gnu::noinline]] void Release(void* block) { std::free(block); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
 
 namespace {
 
@@ -56,13 +38,13 @@ void StartSession() {
 void Snapshot(benchmark::State& state, DWORD receivedPerSnapshot) {
   StartSession();
   if (!SaveCounterSnapshot()) state.SkipWithError("the counter file cannot be written");
-  const long allocationsBefore = allocations.load();
+  const long allocationsBefore = bench::NewCount();
   for (auto _ : state) {
     appState.traffic.sessionReceived += receivedPerSnapshot;
     appState.traffic.linkReceived += receivedPerSnapshot;
     SaveCounterSnapshot();
   }
-  const long made = allocations.load() - allocationsBefore;
+  const long made = bench::NewCount() - allocationsBefore;
   state.counters["allocations per snapshot"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
 }

@@ -40,6 +40,20 @@ void SetAccumulators(INT dayIn, INT dayOut, INT monthIn, INT monthOut, INT total
   traffic.dayStamp = dayStamp;
 }
 
+// The accumulators of the example and a session on `link` of these bytes,
+// the link's totals as last read beside them.
+void StartSession(DWORD link, DWORD sessionReceived, DWORD sessionSent, DWORD linkReceived,
+                  DWORD linkSent) {
+  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
+  TrafficState& traffic = appState.traffic;
+  traffic.online = true;
+  traffic.link = static_cast<HRASCONN>(link);
+  traffic.sessionReceived = sessionReceived;
+  traffic.sessionSent = sessionSent;
+  traffic.linkReceived = linkReceived;
+  traffic.linkSent = linkSent;
+}
+
 std::array<INT, kCounterFileValues> Accumulators() {
   const TrafficState& traffic = appState.traffic;
   return {traffic.dayIn,   traffic.dayOut,   traffic.monthIn, traffic.monthOut,
@@ -87,14 +101,8 @@ class Snapshot : public CounterFile, public testing::WithParamInterface<Snapshot
 
 TEST_P(Snapshot, HoldsTheSessionAndTheLinkTotalsItCovers) {
   const SnapshotCase& row = GetParam();
-  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
-  TrafficState& traffic = appState.traffic;
-  traffic.online = true;
-  traffic.link = static_cast<HRASCONN>(0x9ABCDEF0u);
-  traffic.sessionReceived = row.sessionReceived;
-  traffic.sessionSent = row.sessionSent;
-  traffic.linkReceived = row.linkReceived;
-  traffic.linkSent = row.linkSent;
+  StartSession(0x9ABCDEF0u, row.sessionReceived, row.sessionSent, row.linkReceived, row.linkSent);
+  const TrafficState& traffic = appState.traffic;
   EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), row.content);
   EXPECT_EQ(traffic.dayIn, 12);
@@ -145,12 +153,8 @@ class SecondSnapshot : public CounterFile, public testing::WithParamInterface<Se
 
 TEST_P(SecondSnapshot, IsWrittenOnlyWhenItsValuesDiffer) {
   const SecondSnapshotCase& row = GetParam();
-  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
+  StartSession(0x100u, 5 * 1024 + 10, 2 * 1024, 5 * 1024 + 10, 2 * 1024);
   TrafficState& traffic = appState.traffic;
-  traffic.online = true;
-  traffic.link = static_cast<HRASCONN>(0x100u);
-  traffic.sessionReceived = traffic.linkReceived = 5 * 1024 + 10;
-  traffic.sessionSent = traffic.linkSent = 2 * 1024;
   ASSERT_TRUE(SaveCounterSnapshot());
   const unsigned long first = FileIdentity();
   ASSERT_NE(first, 0u);
