@@ -1,57 +1,114 @@
-// One tick's poll against the Linux interfaces: the time it takes and the
-// heap allocations it makes, with 1 and 20 active interfaces, and with 20
-// active among 200 that are down.
+// One tick against the Linux interfaces, with 1, 20, 200 and 1000 veth
+// links of which at most 20 are up (the program lists no more than 20
+// active connections): the time it takes and the heap allocations that C++
+// makes in it, after the first ticks have sized what is kept.
 //
-// The interfaces are veth pairs made in network namespaces of the
-// benchmark's own (this needs root); the poll runs with the main thread in
-// the namespace that holds one end of each pair. The target is the first
-// active interface, so every poll enumerates, asks its state and reads its
-// statistics.
+// - PollOfOneTick: the poll alone. The target is the first active link, so
+//   every poll lists the active connections, asks the target's state and
+//   reads its counts.
+// - WholeTick: the program started on the scripted device with the same
+//   links, its target connected: the timer's message, the poll, the
+//   display's paint and the composition of the screen.
+//
+// The links are veth pairs made in network namespaces of the benchmark's
+// own (this needs root): one end of each in the namespace the benchmark
+// runs in, the other in a second one. The namespaces go when the benchmark
+// ends, also when it fails or is interrupted; those of an earlier run that
+// was killed go at the next start.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/start_up.h"
+#include "bench/support/new_count.h"
+#include "host/drawing/screen.h"
+#include "host/events/scripted.h"
 #include "host/host.h"
 #include "platform/windows.h"
+#include "tests/support/program_harness.h"
 #include "traffic/connection_poll.h"
-#include "wenlox_resources.h"
 
 namespace {
 
-std::atomic<long> allocations{0};
+constexpr char kNamespaceFolder[] = "/var/run/netns/";
+constexpr char kNamespacePrefix[] = "wlx-bench-";
+constexpr int kMostNamespaces = 16;
+constexpr int kMostActive = 20;
+constexpr int kWarmUpTicks = 10;
+constexpr std::int64_t kFarFutureMs = std::int64_t{1} << 50;
 
-// Out of line, so that the compiler does not pair this free with a new.
-[[gnu::noinline]] void Release(void* block) { std::free(block); }
+// The paths of the namespaces made, fixed buffers that a signal handler
+// may read.
+char madePaths[kMostNamespaces][128];
+volatile std::sig_atomic_t madeCount = 0;
 
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-
-namespace {
-
-std::vector<std::string> namespacesMade;
 // The namespace the benchmark started in, to come back to after each run.
 int startSpace = -1;
 
+// What `ip netns del` does, in calls that a signal handler may make: the
+// namespace's links go once nothing holds it any more.
+void RemoveMadeNamespaces() {
+  for (int made = 0; made < madeCount; ++made) {
+    umount2(madePaths[made], MNT_DETACH);
+    unlink(madePaths[made]);
+  }
+  madeCount = 0;
+}
+
+void RemoveOnSignal(int caught) {
+  RemoveMadeNamespaces();
+  std::signal(caught, SIG_DFL);
+  std::raise(caught);
+}
+
+void RemoveOnFailure() {
+  std::atexit(RemoveMadeNamespaces);
+  for (int fatal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    std::signal(fatal, RemoveOnSignal);
+  }
+}
+
+// Namespaces of an earlier run whose process is gone: wlx-bench-<pid>-...
+void RemoveLeftovers() {
+  DIR* folder = opendir(kNamespaceFolder);
+  if (folder == nullptr) return;
+  const std::size_t prefixLength = std::strlen(kNamespacePrefix);
+  for (const dirent* entry = readdir(folder); entry != nullptr; entry = readdir(folder)) {
+    if (std::strncmp(entry->d_name, kNamespacePrefix, prefixLength) != 0) continue;
+    const long owner = std::strtol(entry->d_name + prefixLength, nullptr, 10);
+    if (owner <= 0 || kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = std::string(kNamespaceFolder) + entry->d_name;
+    umount2(path.c_str(), MNT_DETACH);
+    unlink(path.c_str());
+  }
+  closedir(folder);
+}
+
 bool Shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool MakeNamespace(const std::string& name) {
+  if (madeCount >= kMostNamespaces || !Shell("ip netns add " + name)) return false;
+  std::snprintf(madePaths[madeCount], sizeof(madePaths[0]), "%s%s", kNamespaceFolder, name.c_str());
+  madeCount = madeCount + 1;
+  return true;
 }
 
 bool RunBatch(const std::string& space, const std::vector<std::string>& commands) {
@@ -65,20 +122,17 @@ bool RunBatch(const std::string& space, const std::vector<std::string>& commands
   return ran;
 }
 
-// A namespace with `active` interfaces up and running and `down` more that
-// are down; answers its name, or an empty one when it cannot be made.
-std::string MakeInterfaces(int active, int down) {
-  const std::string tag =
-      std::to_string(getpid()) + "-" + std::to_string(active) + "-" + std::to_string(down);
-  const std::string space = "wlx-bench-" + tag;
-  const std::string peers = "wlx-peers-" + tag;
-  if (!Shell("ip netns add " + space)) return {};
-  namespacesMade.push_back(space);
-  if (!Shell("ip netns add " + peers)) return {};
-  namespacesMade.push_back(peers);
+// A namespace with `links` veth ends named wlx0, wlx1, ..., the first
+// `active` of them up and running; answers its name, or an empty one when
+// it cannot be made.
+std::string MakeLinks(int links, int active) {
+  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(links);
+  const std::string space = kNamespacePrefix + tag;
+  const std::string peers = kNamespacePrefix + tag + "-peers";
+  if (!MakeNamespace(space) || !MakeNamespace(peers)) return {};
   std::vector<std::string> ends;
   std::vector<std::string> peerEnds;
-  for (int index = 0; index < active + down; ++index) {
+  for (int index = 0; index < links; ++index) {
     const std::string name = "wlx" + std::to_string(index);
     const std::string peer = "peer" + std::to_string(index);
     ends.push_back("link add " + name + " type veth peer name " + peer + " netns " + peers);
@@ -89,21 +143,57 @@ std::string MakeInterfaces(int active, int down) {
   return space;
 }
 
-std::string InterfacesFor(int active, int down) {
-  static std::vector<std::pair<std::pair<int, int>, std::string>> made;
-  for (const auto& [layout, space] : made) {
-    if (layout == std::make_pair(active, down)) return space;
+std::string LinksFor(int links) {
+  static std::vector<std::pair<int, std::string>> made;
+  for (const auto& [count, space] : made) {
+    if (count == links) return space;
   }
-  made.push_back({{active, down}, MakeInterfaces(active, down)});
+  made.push_back({links, MakeLinks(links, std::min(links, kMostActive))});
   return made.back().second;
 }
 
-bool Enter(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool Enter(const std::string& space) {
+  const int descriptor = open((kNamespaceFolder + space).c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
   close(descriptor);
   return entered;
+}
+
+// In the namespace of the row's links while it lives; the device boots
+// after, so that the Linux provider opens its sockets there.
+class InRowsLinks {
+ public:
+  explicit InRowsLinks(benchmark::State& state) {
+    if (geteuid() != 0) {
+      state.SkipWithError("making network namespaces needs root");
+      return;
+    }
+    const std::string space = LinksFor(static_cast<int>(state.range(0)));
+    entered_ = !space.empty() && Enter(space);
+    if (!entered_) state.SkipWithError("cannot make or enter the benchmark's network namespace");
+  }
+  ~InRowsLinks() { setns(startSpace, CLONE_NEWNET); }
+  InRowsLinks(const InRowsLinks&) = delete;
+  InRowsLinks& operator=(const InRowsLinks&) = delete;
+
+  bool entered() const { return entered_; }
+
+ private:
+  bool entered_ = false;
+};
+
+// Runs `work` for the warm-up, then measures it: its time and the
+// allocations per run.
+template <typename Work>
+void Measure(benchmark::State& state, Work work) {
+  for (int warmUp = 0; warmUp < kWarmUpTicks; ++warmUp) work();
+  const long allocationsBefore = bench::NewCount();
+  for (auto _ : state) work();
+  const long made = bench::NewCount() - allocationsBefore;
+  state.counters["allocations per tick"] =
+      benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+  state.counters["online"] = appState.traffic.online ? 1 : 0;
 }
 
 HWND MakeDisplayWindow(HINSTANCE instance) {
@@ -117,51 +207,64 @@ HWND MakeDisplayWindow(HINSTANCE instance) {
 }
 
 void PollOfOneTick(benchmark::State& state) {
-  if (geteuid() != 0) {
-    state.SkipWithError("making network namespaces needs root");
-    return;
-  }
-  const std::string space =
-      InterfacesFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (space.empty() || !Enter("/var/run/netns/" + space)) {
-    state.SkipWithError("cannot make or enter the benchmark's network namespace");
-    return;
-  }
-  host::DeviceConfig config;
-  config.source = host::EventSourceKind::Scripted;
-  host::Boot(config);
-  ResetAppState();
+  InRowsLinks links(state);
+  if (!links.entered()) return;
+  harness::ScriptedDevice device;
   std::copy_n(u"wlx0", 5, appState.settings.target);
-  const HWND display = MakeDisplayWindow(host::LoadModule(kWenloxResources));
-  PollConnection(display);  // the provider's buffers grow here, once
-  PollConnection(display);
+  const HWND display = MakeDisplayWindow(device.instance());
+  Measure(state, [display] { PollConnection(display); });
+}
 
-  const long allocationsBefore = allocations.load();
-  for (auto _ : state) PollConnection(display);
-  const long made = allocations.load() - allocationsBefore;
+// Retrieves and dispatches messages as the program's loop does, up to and
+// including the display's paint: the scripted clock jumps to the tick.
+void RunOneTick() {
+  MSG message{};
+  while (GetMessageW(&message, HWND{}, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    if (message.message == WM_PAINT && message.hwnd == appState.mainWindow) break;
+  }
+  host::ComposeScreen();
+}
 
-  state.counters["allocations per poll"] =
-      benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-  state.counters["online"] = appState.traffic.online ? 1 : 0;
-  host::PowerOff();
-  setns(startSpace, CLONE_NEWNET);
+void WholeTick(benchmark::State& state) {
+  InRowsLinks links(state);
+  if (!links.entered()) return;
+  harness::ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(),
+                     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+                     "\"connection\"=hex:77,00,6c,00,78,00,30,00,00,00\n");
+  if (!InitInstance(device.instance())) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  // Something still to come keeps the scripted device from taking the
+  // endless ticks for a run that forgot to end.
+  host::scripted::At(kFarFutureMs, [] {});
+  Measure(state, RunOneTick);
+  DestroyWindow(appState.mainWindow);
 }
 
 BENCHMARK(PollOfOneTick)
-    ->ArgNames({"active", "down"})
-    ->Args({1, 0})
-    ->Args({20, 0})
-    ->Args({20, 200})
+    ->ArgName("links")
+    ->Arg(1)
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeTick)->ArgName("links")->Arg(1)->Arg(20)->Arg(200)->Arg(1000)->Unit(
+    benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   startSpace = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+  RemoveLeftovers();
+  RemoveOnFailure();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const std::string& space : namespacesMade) Shell("ip netns del " + space);
+  RemoveMadeNamespaces();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "traffic/counter_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <string>
@@ -78,6 +79,11 @@ bool NoteWrite(int reason) {
   return false;
 }
 
+bool SameContent(const CounterFileContent& left, const CounterFileContent& right) {
+  return left.count == right.count &&
+         std::equal(left.values, left.values + left.count, right.values);
+}
+
 }  // namespace
 
 bool WriteCounterFile(LPCWSTR path, const INT* values, int count) {
@@ -113,19 +119,28 @@ void LoadCounters() {
 }
 
 bool SaveCounterSnapshot() {
-  const TrafficState& traffic = appState.traffic;
-  const INT values[kCounterFileSessionValues] = {
-      KilobytesOf(PeriodDay, DirectionIncoming),
-      KilobytesOf(PeriodDay, DirectionOutgoing),
-      KilobytesOf(PeriodMonth, DirectionIncoming),
-      KilobytesOf(PeriodMonth, DirectionOutgoing),
-      KilobytesOf(PeriodTotal, DirectionIncoming),
-      KilobytesOf(PeriodTotal, DirectionOutgoing),
-      traffic.dayStamp,
-      static_cast<INT>(traffic.link),
-      static_cast<INT>(IncludedTotal(traffic.linkReceived, traffic.sessionReceived)),
-      static_cast<INT>(IncludedTotal(traffic.linkSent, traffic.sessionSent)),
+  TrafficState& traffic = appState.traffic;
+  const CounterFileContent content{
+      traffic.online ? kCounterFileSessionValues : kCounterFileValues,
+      {
+          KilobytesOf(PeriodDay, DirectionIncoming),
+          KilobytesOf(PeriodDay, DirectionOutgoing),
+          KilobytesOf(PeriodMonth, DirectionIncoming),
+          KilobytesOf(PeriodMonth, DirectionOutgoing),
+          KilobytesOf(PeriodTotal, DirectionIncoming),
+          KilobytesOf(PeriodTotal, DirectionOutgoing),
+          traffic.dayStamp,
+          static_cast<INT>(traffic.link),
+          static_cast<INT>(IncludedTotal(traffic.linkReceived, traffic.sessionReceived)),
+          static_cast<INT>(IncludedTotal(traffic.linkSent, traffic.sessionSent)),
+      },
   };
-  const int count = traffic.online ? kCounterFileSessionValues : kCounterFileValues;
-  return NoteWrite(WriteCounterFileReason(kCounterFilePath, values, count));
+  // A file behind is written whatever it would hold, so that the log tells
+  // when it is up to date again.
+  if (!traffic.fileBehind && SameContent(content, traffic.fileContent)) return true;
+  if (!NoteWrite(WriteCounterFileReason(kCounterFilePath, content.values, content.count))) {
+    return false;
+  }
+  traffic.fileContent = content;
+  return true;
 }

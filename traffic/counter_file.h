@@ -16,10 +16,9 @@
 #pragma once
 
 #include "platform/types.h"
+#include "traffic/traffic_state.h"
 
 inline constexpr char16_t kCounterFilePath[] = u"\\Windows\\info.tm";
-inline constexpr int kCounterFileValues = 7;
-inline constexpr int kCounterFileSessionValues = 10;
 
 // (year − 2000) × 1000 + month × 50 + day.
 INT MakeDayStamp(int year, int month, int day);
@@ -39,7 +38,9 @@ int ReadCounterFile(LPCWSTR path, INT* const* destinations, int count);
 // during, if it names one.
 void LoadCounters();
 // Writes the counters as the display shows them, the running session's
-// kilobytes included, and while a session runs its link. A failure is
-// remembered (the calendar check writes again until a write succeeds) and
-// reported once, and so is the write that succeeds again.
+// kilobytes included, and while a session runs its link. Values that equal
+// what this run last wrote are not written again: a link without traffic
+// costs no disk access. A failure is remembered (the calendar check writes
+// again until a write succeeds) and reported once, and so is the write that
+// succeeds again.
 bool SaveCounterSnapshot();

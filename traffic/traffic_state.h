@@ -4,6 +4,16 @@
 #include "platform/ras.h"
 #include "platform/types.h"
 
+// The values of one write of the counter file (counter_file.h): the seven
+// alone, or while a session runs ten.
+inline constexpr int kCounterFileValues = 7;
+inline constexpr int kCounterFileSessionValues = 10;
+
+struct CounterFileContent {
+  int count;  // 0: nothing written
+  INT values[kCounterFileSessionValues];
+};
+
 // The session that the counter file says was running when it was written:
 // its link, and the link's totals that the file's figures already hold.
 struct SavedSession {
@@ -33,4 +43,7 @@ struct TrafficState {
   DWORD linkReceived;
   SavedSession savedSession;  // from the counter file, until a session starts
   bool fileBehind;            // the last write of the counter file failed
+  // What the counter file holds as this run last wrote it, so that a
+  // snapshot of the same values is not written again.
+  CounterFileContent fileContent;
 };

@@ -62,6 +62,14 @@ EntryName WidenedName(const char* name) {
   return entry;
 }
 
+// Up with its carrier but not yet running: the kernel settles an
+// interface's operational state a while after its carrier changes (up to a
+// second later) and tells of it only then, while a request for that one
+// interface settles it at once.
+bool Unsettled(const netlink::LinkRecord& link) {
+  return (link.flags & IFF_UP) && (link.flags & kCarrierUp) && !(link.flags & IFF_RUNNING);
+}
+
 bool SameEntry(const EntryName& left, const EntryName& right) {
   return std::u16string_view(left.units) == std::u16string_view(right.units);
 }
@@ -72,103 +80,116 @@ DWORD ErrorOfErrno(int error) {
   return ERROR_GEN_FAILURE;
 }
 
+// The interfaces as the kernel last told of them, each with what the
+// provider keeps of it: the handle of its life while it is up; its last
+// life and where the kernel's counts stood when that began (kept while it
+// is down, for a life that turns out to go on); and its counts as a caller
+// last read them.
+//
+// The picture is made by one reading of every interface and kept up to date
+// by the kernel's news, which the event source's wait takes as it comes and
+// every call takes first, so that listing interfaces reads memory. Only the
+// counts of a connection are asked of the kernel, for that interface alone.
 class LinuxInterfaces final : public Provider {
  public:
   DWORD ActiveLinks(std::vector<ActiveLink>* links) override {
     links->clear();
-    if (!Refresh()) return ERROR_GEN_FAILURE;
-    for (const netlink::LinkRecord& link : interfaces_) {
-      const Known* known = KnownByIndex(link.index);
-      if (known->handle != 0) links->push_back(ActiveLink{known->handle, WidenedName(link.name)});
+    if (!Follow()) return ERROR_GEN_FAILURE;
+    for (const Interface& each : interfaces_) {
+      if (each.handle != 0) links->push_back(ActiveLink{each.handle, each.entry});
     }
     return ERROR_SUCCESS;
   }
 
   DWORD LinkState(DWORD handle, RASCONNSTATE* state) override {
-    netlink::LinkRecord link{};
-    const DWORD error = ReadActive(handle, &link);
-    if (error != ERROR_SUCCESS) return error;
-    *state = (link.flags & IFF_RUNNING) ? RASCS_Connected : RASCS_OpenPort;
+    if (!Follow()) return ERROR_GEN_FAILURE;
+    Interface* known = ByHandle(handle);
+    if (known == nullptr) return ERROR_INVALID_HANDLE;
+    if (Unsettled(known->link)) {
+      const DWORD error = Settle(known);
+      if (error != ERROR_SUCCESS) return error;
+      if (known->handle != handle) return ERROR_INVALID_HANDLE;
+    }
+    *state = (known->link.flags & IFF_RUNNING) ? RASCS_Connected : RASCS_OpenPort;
     return ERROR_SUCCESS;
   }
 
+  // The one request of a poll: the counts of this interface alone.
   DWORD Counts(DWORD handle, LinkCounts* counts) override {
-    netlink::LinkRecord link{};
-    const DWORD error = ReadActive(handle, &link);
+    if (!Follow()) return ERROR_GEN_FAILURE;
+    Interface* known = ByHandle(handle);
+    if (known == nullptr) return ERROR_INVALID_HANDLE;
+    netlink::ByteCounts now{};
+    const DWORD error = ErrorOfRead(reader_.ReadCounts(known->link.index, &now), known);
     if (error != ERROR_SUCCESS) return error;
-    const Known* known = KnownByHandle(handle);
-    counts->sent = static_cast<DWORD>(link.sentBytes - known->start.sent);
-    counts->received = static_cast<DWORD>(link.receivedBytes - known->start.received);
+    known->reading = now;
+    counts->sent = static_cast<DWORD>(now.sent - known->start.sent);
+    counts->received = static_cast<DWORD>(now.received - known->start.received);
     return ERROR_SUCCESS;
   }
 
   DWORD Entries(std::vector<EntryName>* entries) override {
     entries->clear();
-    if (!Refresh()) return ERROR_GEN_FAILURE;
-    for (const netlink::LinkRecord& link : interfaces_) {
-      entries->push_back(WidenedName(link.name));
-    }
+    if (!Follow()) return ERROR_GEN_FAILURE;
+    for (const Interface& each : interfaces_) entries->push_back(each.entry);
     return ERROR_SUCCESS;
   }
 
   // Without the right to take the interface down this fails, and nothing
   // is said: the caller does not report it either.
   DWORD HangUp(DWORD handle) override {
-    netlink::LinkRecord link{};
-    const DWORD error = ReadActive(handle, &link);
-    if (error != ERROR_SUCCESS) return error;
-    const int failure = netlink::SetInterfaceUp(link.name, false);
+    if (!Follow()) return ERROR_GEN_FAILURE;
+    Interface* known = ByHandle(handle);
+    if (known == nullptr) return ERROR_INVALID_HANDLE;
+    const int failure = netlink::SetInterfaceUp(known->link.name, false);
     if (failure != 0) return ErrorOfErrno(failure);
-    KnownByHandle(handle)->handle = 0;
+    known->handle = 0;
     return ERROR_SUCCESS;
   }
 
   bool StartEntry(const EntryName& entry) override {
-    const netlink::LinkRecord* link = FindInterface(entry);
-    if (link == nullptr) return false;
-    if (link->flags & IFF_UP) return true;
-    return netlink::SetInterfaceUp(link->name, true) == 0;
+    const Interface* known = FindInterface(entry);
+    if (known == nullptr) return false;
+    if (known->link.flags & IFF_UP) return true;
+    return netlink::SetInterfaceUp(known->link.name, true) == 0;
   }
 
+  // Whatever life the interface is in: the planner waits for the entry.
   bool EntryRunning(const EntryName& entry) override {
-    watch_.Drain();
-    const netlink::LinkRecord* link = FindInterface(entry);
-    return link != nullptr && (link->flags & IFF_UP) && (link->flags & IFF_RUNNING);
+    Interface* known = FindInterface(entry);
+    if (known == nullptr) return false;
+    if (Unsettled(known->link)) Settle(known);
+    return known->handle != 0 && (known->link.flags & IFF_RUNNING);
   }
 
   // Wakes on the kernel's news of any link. Without it, or in virtual time,
   // where the kernel's changes cannot be waited for, looks again in steps.
   void AwaitChange(std::int64_t untilMs) override {
-    const int descriptor = watch_.Descriptor();
     const std::int64_t now = clock::MonotonicMs();
-    if (descriptor < 0 || clock::IsVirtual()) {
+    if (!following_ || clock::IsVirtual()) {
       CurrentEventSource().Sleep(std::min(untilMs, now + kLookAgainMs));
       return;
     }
     if (untilMs <= now) return;
-    pollfd watched{descriptor, POLLIN, 0};
+    pollfd watched{watch_.Descriptor(), POLLIN, 0};
     poll(&watched, 1, static_cast<int>(std::min<std::int64_t>(untilMs - now, INT32_MAX)));
   }
 
   void Reset() {
+    StopFollowing();
     reader_.Close();
-    watch_.Close();
-    known_.clear();
+    interfaces_.clear();
     bootId_.reset();
   }
 
  private:
-  // What the provider has seen of an interface: the handle of its life
-  // while it is up; its last life and where the kernel's counts stood when
-  // that began (kept while it is down, for a life that turns out to go on);
-  // and the counts when it was last read.
-  struct Known {
-    int index;
+  struct Interface {
+    netlink::LinkRecord link;  // its name, flags and carrier as last told
+    EntryName entry;
     DWORD handle;  // 0 while down
     LifeStart start;
-    std::uint64_t lastSent;
-    std::uint64_t lastReceived;
-    bool seen;
+    std::optional<netlink::ByteCounts> reading;
+    bool listed;  // in the last reading of every interface
   };
 
   const std::string& BootId() {
@@ -176,12 +197,55 @@ class LinuxInterfaces final : public Provider {
     return *bootId_;
   }
 
+  // Brings the picture up to date: with the news since the last look, or by
+  // reading every interface anew at the first look, after news was lost, and
+  // at every look while there is no news to follow.
+  bool Follow() {
+    if (following_ && TakeNews()) return true;
+    StopFollowing();
+    return StartFollowing();
+  }
+
+  // False when the news cannot tell everything that changed.
+  bool TakeNews() {
+    if (watch_.TakeNews(&changes_) != netlink::NewsResult::Taken) return false;
+    for (const netlink::LinkChange& change : changes_) {
+      if (!change.gone) {
+        Note(change.link);
+        continue;
+      }
+      std::erase_if(interfaces_, [&change](const Interface& each) {
+        return each.link.index == change.link.index;
+      });
+    }
+    return true;
+  }
+
+  // The news is asked for before the interfaces are read, so that nothing
+  // that changes meanwhile goes untold.
+  bool StartFollowing() {
+    const int descriptor = watch_.Descriptor();
+    if (!ReadEveryInterface()) {
+      watch_.Close();
+      return false;
+    }
+    following_ = descriptor >= 0;
+    if (following_) WatchDescriptor(descriptor, [this] { Follow(); });
+    return true;
+  }
+
+  void StopFollowing() {
+    if (following_) UnwatchDescriptor(watch_.Descriptor());
+    following_ = false;
+    watch_.Close();
+  }
+
   // Reads every interface and brings what is known of them up to date.
-  bool Refresh() {
-    if (!reader_.ReadAll(&interfaces_)) return false;
-    for (Known& known : known_) known.seen = false;
-    for (const netlink::LinkRecord& link : interfaces_) Note(link).seen = true;
-    std::erase_if(known_, [](const Known& known) { return !known.seen; });
+  bool ReadEveryInterface() {
+    if (!reader_.ReadAll(&dump_)) return false;
+    for (Interface& known : interfaces_) known.listed = false;
+    for (const netlink::LinkRecord& link : dump_) Note(link).listed = true;
+    std::erase_if(interfaces_, [](const Interface& known) { return !known.listed; });
     return true;
   }
 
@@ -190,28 +254,34 @@ class LinuxInterfaces final : public Provider {
   // life's (an interface that went down and up without its carrier counting
   // a new coming-up, as the loopback does) goes on from that life's start,
   // since nothing tells the two apart.
-  Known& Note(const netlink::LinkRecord& link) {
-    Known* known = KnownByIndex(link.index);
-    const bool firstSight = known == nullptr;
-    if (firstSight) {
-      known_.push_back(Known{link.index, 0, {}, link.sentBytes, link.receivedBytes, false});
-      known = &known_.back();
-    }
+  Interface& Note(const netlink::LinkRecord& link) {
+    auto [known, firstSight] = Place(link.index);
+    known->link = link;
+    known->entry = WidenedName(link.name);
     const DWORD handle =
         (link.flags & IFF_UP) ? LifeHandle(BootId(), link.index, LifeNumber(link)) : 0;
     if (handle != 0 && handle != known->start.handle) Begin(*known, handle, firstSight);
     known->handle = handle;
-    known->lastSent = link.sentBytes;
-    known->lastReceived = link.receivedBytes;
     return *known;
+  }
+
+  // The interface of this index, added in the kernel's order (by index) when
+  // it is new; answers whether it was.
+  std::pair<Interface*, bool> Place(int index) {
+    const auto place =
+        std::find_if(interfaces_.begin(), interfaces_.end(),
+                     [index](const Interface& each) { return each.link.index >= index; });
+    if (place != interfaces_.end() && place->link.index == index) return {&*place, false};
+    return {&*interfaces_.insert(place, Interface{}), true};
   }
 
   // Where a life's counting starts: where another process of this boot saw
   // it begin; at the interface's very start for one that was up before any
-  // of them looked; otherwise at the counts last read, so that what the
-  // interface carried between that reading and going down counts in the new
-  // life rather than nowhere.
-  void Begin(Known& known, DWORD handle, bool firstSight) {
+  // of them looked; otherwise at the counts a caller last read, so that what
+  // the interface carried between that reading and going down counts in the
+  // new life rather than nowhere. An interface that no caller read starts
+  // its life at the counts of the news that began it.
+  void Begin(Interface& known, DWORD handle, bool firstSight) {
     std::vector<LifeStart> kept = ReadLifeStarts(BootId());
     for (const LifeStart& start : kept) {
       if (start.handle == handle) {
@@ -221,52 +291,57 @@ class LinuxInterfaces final : public Provider {
     }
     known.start = LifeStart{handle, 0, 0};
     if (firstSight) return;
-    known.start = LifeStart{handle, known.lastSent, known.lastReceived};
-    std::erase_if(
-        kept, [this](const LifeStart& start) { return KnownByHandle(start.handle) == nullptr; });
+    if (known.reading) {
+      known.start = LifeStart{handle, known.reading->sent, known.reading->received};
+    } else if (known.link.hasCounts) {
+      known.start = LifeStart{handle, known.link.counts.sent, known.link.counts.received};
+    }
+    std::erase_if(kept,
+                  [this](const LifeStart& start) { return ByHandle(start.handle) == nullptr; });
     kept.push_back(known.start);
     KeepLifeStarts(BootId(), kept);
   }
 
-  Known* KnownByIndex(int index) {
-    const auto found = std::find_if(known_.begin(), known_.end(),
-                                    [index](const Known& each) { return each.index == index; });
-    return found == known_.end() ? nullptr : &*found;
-  }
-
-  Known* KnownByHandle(DWORD handle) {
+  Interface* ByHandle(DWORD handle) {
     if (handle == 0) return nullptr;
-    const auto found = std::find_if(known_.begin(), known_.end(),
-                                    [handle](const Known& each) { return each.handle == handle; });
-    return found == known_.end() ? nullptr : &*found;
+    const auto found =
+        std::find_if(interfaces_.begin(), interfaces_.end(),
+                     [handle](const Interface& each) { return each.handle == handle; });
+    return found == interfaces_.end() ? nullptr : &*found;
   }
 
-  // The interface of an active handle. One that went down or away since it
-  // was listed, or began another life, is no longer this connection.
-  DWORD ReadActive(DWORD handle, netlink::LinkRecord* link) {
-    Known* known = KnownByHandle(handle);
-    if (known == nullptr) return ERROR_INVALID_HANDLE;
-    const netlink::ReadResult result = reader_.ReadOne(known->index, link);
+  // What a request about an interface that was listed means: one that has
+  // gone since is no longer an active connection.
+  static DWORD ErrorOfRead(netlink::ReadResult result, Interface* known) {
     if (result == netlink::ReadResult::Failed) return ERROR_GEN_FAILURE;
-    if (result == netlink::ReadResult::Gone) {
-      known->handle = 0;
-      return ERROR_INVALID_HANDLE;
-    }
-    return Note(*link).handle == handle ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    if (result != netlink::ReadResult::Gone) return ERROR_SUCCESS;
+    known->handle = 0;
+    return ERROR_INVALID_HANDLE;
   }
 
-  const netlink::LinkRecord* FindInterface(const EntryName& entry) {
-    if (!Refresh()) return nullptr;
-    for (const netlink::LinkRecord& link : interfaces_) {
-      if (SameEntry(WidenedName(link.name), entry)) return &link;
+  // Asks the kernel for the interface as it is now (which may be another
+  // life of it).
+  DWORD Settle(Interface* known) {
+    netlink::LinkRecord link{};
+    const DWORD error = ErrorOfRead(reader_.ReadOne(known->link.index, &link), known);
+    if (error == ERROR_SUCCESS) Note(link);
+    return error;
+  }
+
+  Interface* FindInterface(const EntryName& entry) {
+    if (!Follow()) return nullptr;
+    for (Interface& each : interfaces_) {
+      if (SameEntry(each.entry, entry)) return &each;
     }
     return nullptr;
   }
 
   netlink::LinkReader reader_;
   netlink::LinkWatch watch_;
-  std::vector<netlink::LinkRecord> interfaces_;
-  std::vector<Known> known_;
+  bool following_ = false;
+  std::vector<netlink::LinkChange> changes_;
+  std::vector<netlink::LinkRecord> dump_;
+  std::vector<Interface> interfaces_;
   std::optional<std::string> bootId_;
 };
 

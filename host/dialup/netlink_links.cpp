@@ -17,9 +17,20 @@ namespace {
 // Large enough for the biggest batch the kernel puts in one datagram.
 constexpr std::size_t kReceiveBufferBytes = std::size_t{64} * 1024;
 
+// A request for one interface (an index) or for every one (a dump), without
+// their statistics.
 struct LinkRequest {
   nlmsghdr header;
   ifinfomsg info;
+  rtattr filterHeader;
+  std::uint32_t filter;
+};
+
+// A request for the 64-bit link statistics of one interface, and nothing
+// else of it.
+struct CountsRequest {
+  nlmsghdr header;
+  if_stats_msg info;
 };
 
 // The two counter layouts begin alike: packets in, packets out, bytes in,
@@ -30,14 +41,14 @@ void ReadCounters(const rtattr* attribute, LinkRecord* link, bool* have64) {
   if (attribute->rta_type == IFLA_STATS64 && length >= sizeof(rtnl_link_stats64)) {
     rtnl_link_stats64 counters;
     std::memcpy(&counters, data, sizeof(counters));
-    link->sentBytes = counters.tx_bytes;
-    link->receivedBytes = counters.rx_bytes;
+    link->counts = ByteCounts{counters.tx_bytes, counters.rx_bytes};
+    link->hasCounts = true;
     *have64 = true;
   } else if (attribute->rta_type == IFLA_STATS && length >= sizeof(rtnl_link_stats) && !*have64) {
     rtnl_link_stats counters;
     std::memcpy(&counters, data, sizeof(counters));
-    link->sentBytes = counters.tx_bytes;
-    link->receivedBytes = counters.rx_bytes;
+    link->counts = ByteCounts{counters.tx_bytes, counters.rx_bytes};
+    link->hasCounts = true;
   }
 }
 
@@ -62,6 +73,39 @@ LinkRecord ParseLink(const nlmsghdr* message) {
   return link;
 }
 
+// The byte counts in an answer to a CountsRequest; false when it has none.
+bool ParseCounts(const nlmsghdr* message, ByteCounts* counts) {
+  if (message->nlmsg_type != RTM_NEWSTATS) return false;
+  int length = static_cast<int>(NLMSG_PAYLOAD(message, sizeof(if_stats_msg)));
+  const auto* attribute = reinterpret_cast<const rtattr*>(
+      static_cast<const char*>(NLMSG_DATA(message)) + NLMSG_ALIGN(sizeof(if_stats_msg)));
+  for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+    if (attribute->rta_type != IFLA_STATS_LINK_64) continue;
+    if (RTA_PAYLOAD(attribute) < sizeof(rtnl_link_stats64)) return false;
+    rtnl_link_stats64 statistics;
+    std::memcpy(&statistics, RTA_DATA(attribute), sizeof(statistics));
+    *counts = ByteCounts{statistics.tx_bytes, statistics.rx_bytes};
+    return true;
+  }
+  return false;
+}
+
+// Interfaces as such: a bridge also tells of its ports in messages of its
+// own family, and its "deleted" there means a port that left the bridge.
+bool IsInterfaceMessage(const nlmsghdr* message) {
+  if (message->nlmsg_type != RTM_NEWLINK && message->nlmsg_type != RTM_DELLINK) return false;
+  if (message->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) return false;
+  return static_cast<const ifinfomsg*>(NLMSG_DATA(message))->ifi_family == AF_UNSPEC;
+}
+
+void AddChanges(const char* datagram, int length, std::vector<LinkChange>* changes) {
+  for (const auto* message = reinterpret_cast<const nlmsghdr*>(datagram); NLMSG_OK(message, length);
+       message = NLMSG_NEXT(message, length)) {
+    if (!IsInterfaceMessage(message)) continue;
+    changes->push_back(LinkChange{ParseLink(message), message->nlmsg_type == RTM_DELLINK});
+  }
+}
+
 }  // namespace
 
 LinkReader::~LinkReader() { Close(); }
@@ -79,22 +123,32 @@ bool LinkReader::Open() {
   return true;
 }
 
-bool LinkReader::Request(int index, bool dump) {
+bool LinkReader::Send(nlmsghdr* request) {
+  if (!Open()) return false;
+  request->nlmsg_flags |= NLM_F_REQUEST;
+  request->nlmsg_seq = ++sequence_;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  const ssize_t sent = sendto(socket_, request, request->nlmsg_len, 0,
+                              reinterpret_cast<const sockaddr*>(&kernel), sizeof(kernel));
+  return sent == static_cast<ssize_t>(request->nlmsg_len);
+}
+
+bool LinkReader::RequestLinks(int index, bool dump) {
   LinkRequest request{};
   request.header.nlmsg_len = sizeof(request);
   request.header.nlmsg_type = RTM_GETLINK;
-  request.header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
-  request.header.nlmsg_seq = ++sequence_;
+  request.header.nlmsg_flags = dump ? NLM_F_DUMP : 0;
   request.info.ifi_family = AF_UNSPEC;
   request.info.ifi_index = index;
-  sockaddr_nl kernel{};
-  kernel.nl_family = AF_NETLINK;
-  const ssize_t sent = sendto(socket_, &request, sizeof(request), 0,
-                              reinterpret_cast<const sockaddr*>(&kernel), sizeof(kernel));
-  return sent == static_cast<ssize_t>(sizeof(request));
+  request.filterHeader.rta_len = RTA_LENGTH(sizeof(request.filter));
+  request.filterHeader.rta_type = IFLA_EXT_MASK;
+  request.filter = RTEXT_FILTER_SKIP_STATS;
+  return Send(&request.header);
 }
 
-bool LinkReader::Receive(std::vector<LinkRecord>* links, int* error) {
+template <typename Take>
+bool LinkReader::Receive(Take take, int* error) {
   *error = 0;
   for (;;) {
     const ssize_t received = recv(socket_, buffer_.data(), buffer_.size(), 0);
@@ -109,8 +163,7 @@ bool LinkReader::Receive(std::vector<LinkRecord>* links, int* error) {
         *error = static_cast<const nlmsgerr*>(NLMSG_DATA(message))->error;
         return true;
       }
-      if (message->nlmsg_type != RTM_NEWLINK) continue;
-      links->push_back(ParseLink(message));
+      take(message);
       // A single answer has no end marker: it ends with its only message.
       if ((message->nlmsg_flags & NLM_F_MULTI) == 0) return true;
     }
@@ -119,20 +172,44 @@ bool LinkReader::Receive(std::vector<LinkRecord>* links, int* error) {
 
 bool LinkReader::ReadAll(std::vector<LinkRecord>* links) {
   links->clear();
-  if (!Open() || !Request(0, true)) return false;
+  if (!RequestLinks(0, true)) return false;
   int error = 0;
-  return Receive(links, &error) && error == 0;
+  const auto take = [links](const nlmsghdr* message) {
+    if (IsInterfaceMessage(message)) links->push_back(ParseLink(message));
+  };
+  return Receive(take, &error) && error == 0;
 }
 
 ReadResult LinkReader::ReadOne(int index, LinkRecord* link) {
-  one_.clear();
-  if (!Open() || !Request(index, false)) return ReadResult::Failed;
+  if (!RequestLinks(index, false)) return ReadResult::Failed;
   int error = 0;
-  if (!Receive(&one_, &error)) return ReadResult::Failed;
+  bool found = false;
+  const auto take = [link, &found](const nlmsghdr* message) {
+    if (!IsInterfaceMessage(message)) return;
+    *link = ParseLink(message);
+    found = true;
+  };
+  if (!Receive(take, &error)) return ReadResult::Failed;
   if (error == -ENODEV) return ReadResult::Gone;
-  if (error != 0 || one_.empty()) return ReadResult::Failed;
-  *link = one_.front();
-  return ReadResult::Found;
+  return error == 0 && found ? ReadResult::Found : ReadResult::Failed;
+}
+
+ReadResult LinkReader::ReadCounts(int index, ByteCounts* counts) {
+  CountsRequest request{};
+  request.header.nlmsg_len = sizeof(request);
+  request.header.nlmsg_type = RTM_GETSTATS;
+  request.info.family = AF_UNSPEC;
+  request.info.ifindex = index;
+  request.info.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+  if (!Send(&request.header)) return ReadResult::Failed;
+  int error = 0;
+  bool found = false;
+  const auto take = [counts, &found](const nlmsghdr* message) {
+    found = found || ParseCounts(message, counts);
+  };
+  if (!Receive(take, &error)) return ReadResult::Failed;
+  if (error == -ENODEV) return ReadResult::Gone;
+  return error == 0 && found ? ReadResult::Found : ReadResult::Failed;
 }
 
 LinkWatch::~LinkWatch() { Close(); }
@@ -146,17 +223,34 @@ int LinkWatch::Descriptor() {
   if (socket_ >= 0) return socket_;
   socket_ = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
   if (socket_ < 0) return -1;
+  // The kernel tells only sockets that have an address of their own.
   sockaddr_nl local{};
   local.nl_family = AF_NETLINK;
-  local.nl_groups = RTMGRP_LINK;
-  if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) Close();
+  const int group = RTNLGRP_LINK;
+  if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0 ||
+      setsockopt(socket_, SOL_NETLINK, NETLINK_ADD_MEMBERSHIP, &group, sizeof(group)) != 0) {
+    Close();
+    return -1;
+  }
+  buffer_.resize(kReceiveBufferBytes);
   return socket_;
 }
 
-void LinkWatch::Drain() {
-  if (socket_ < 0) return;
-  char discard[8192];
-  while (recv(socket_, discard, sizeof(discard), MSG_DONTWAIT) > 0) {
+NewsResult LinkWatch::TakeNews(std::vector<LinkChange>* changes) {
+  changes->clear();
+  if (socket_ < 0) return NewsResult::Failed;
+  for (;;) {
+    sockaddr_nl sender{};
+    socklen_t senderSize = sizeof(sender);
+    const ssize_t received = recvfrom(socket_, buffer_.data(), buffer_.size(), MSG_TRUNC,
+                                      reinterpret_cast<sockaddr*>(&sender), &senderSize);
+    if (received < 0 && errno == EINTR) continue;
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return NewsResult::Taken;
+    if (received < 0) return errno == ENOBUFS ? NewsResult::Lost : NewsResult::Failed;
+    // Only the kernel tells of interfaces; a datagram cut short lost news.
+    if (sender.nl_pid != 0) continue;
+    if (static_cast<std::size_t>(received) > buffer_.size()) return NewsResult::Lost;
+    AddChanges(buffer_.data(), static_cast<int>(received), changes);
   }
 }
 

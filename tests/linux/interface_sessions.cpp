@@ -1,15 +1,10 @@
 // The Linux interfaces as dial-up connections, with real traffic: a veth
 // pair whose end in the test's own network namespace is named GPRS, the
 // other end in a second namespace. The program runs in a forked child that
-// has entered the GPRS namespace; it reports what it saw through a pipe, and
-// the namespaces go away whatever the child did.
+// has entered the GPRS namespace and reports what it saw.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,28 +19,20 @@
 
 namespace {
 
-using Report = std::map<std::string, std::string>;
+using harness::ActiveNames;
+using harness::EntryNames;
 using harness::InterfaceUp;
 using harness::KernelCounts;
 using harness::kFrameOverhead;
 using harness::kGprsAddress;
 using harness::kPeerAddress;
+using harness::Report;
 using harness::SendDatagrams;
 using harness::Shell;
 
 constexpr char kTargetGprs[] =
     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
     "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-
-std::string ActiveNames() {
-  std::string names;
-  for (const RASCONN& connection : harness::ActiveConnections()) {
-    for (const char16_t* unit = connection.szEntryName; *unit; ++unit)
-      names += static_cast<char>(*unit);
-    names += ';';
-  }
-  return names;
-}
 
 // An active connection as the dial-up calls give it: its handle, state and
 // byte counts; the handle is 0 when there is none.
@@ -73,64 +60,14 @@ SeenConnection FindConnection(std::u16string_view entry) {
 
 SeenConnection FindGprs() { return FindConnection(u"GPRS"); }
 
-std::string EntryNames() {
-  RASENTRYNAME entries[20] = {};
-  entries[0].dwSize = sizeof(RASENTRYNAME);
-  DWORD byteSize = sizeof(entries);
-  DWORD count = 0;
-  if (RasEnumEntries(nullptr, nullptr, entries, &byteSize, &count) != ERROR_SUCCESS)
-    return "failed";
-  std::string names;
-  for (DWORD index = 0; index < count; ++index) {
-    for (const char16_t* unit = entries[index].szEntryName; *unit; ++unit)
-      names += static_cast<char>(*unit);
-    names += ';';
-  }
-  return names;
-}
-
 class InterfaceSessions : public testing::Test {
  protected:
   void SetUp() override {
     if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
   }
 
-  // Runs `body` in a child inside the GPRS namespace, with sockets of both
-  // ends ready, and answers what it reported.
-  Report RunInGprsSpace(const std::function<void(int gprsSocket, int peerSocket, Report&)>& body) {
-    int channel[2];
-    if (pipe(channel) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-      close(channel[0]);
-      Report report;
-      const int peerSocket = link_.PeerSocket();
-      const int gprsSocket = link_.GprsSocket();
-      if (harness::EnterNamespace(link_.gprsSpace())) {
-        body(gprsSocket, peerSocket, report);
-        report["entered"] = "yes";
-      }
-      std::ostringstream text;
-      for (const auto& [key, value] : report) text << key << '=' << value << '\n';
-      const std::string written = text.str();
-      (void)!write(channel[1], written.data(), written.size());
-      _exit(0);
-    }
-    close(channel[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof(buffer))) > 0;)
-      text.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    Report report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      const auto equals = line.find('=');
-      if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return report;
+  Report RunInGprsSpace(const harness::GprsChildBody& body) {
+    return harness::RunInGprsSpace(link_, body);
   }
 
   harness::VethPair link_;

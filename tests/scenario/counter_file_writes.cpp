@@ -89,6 +89,33 @@ TEST_F(CounterFileWrites, AFileStillBehindIsWrittenAtExit) {
   EXPECT_EQ(CounterFile(), "0 3 0 3 0 3 8627");
 }
 
+// A connected link without traffic for five minutes: the calendar check at
+// 50 s writes the session, the five after it would write the same again and
+// leave the file alone; traffic at 310 s reaches the file at the check of
+// 350 s.
+TEST_F(CounterFileWrites, ALinkWithoutTrafficLeavesTheFileAlone) {
+  harness::WriteFile(device_.DevicePath(kCounterFile), "1 2 3 4 5 6 8627");
+  const HRASCONN link = script::Connect(u"GPRS");
+  At(5000, [&] { script::SetCounts(link, 2 * kKilobyte, 5 * kKilobyte); });
+  unsigned long first = 0, quiet = 0, busy = 0;
+  std::string quietContent;
+  At(55000, [&] { first = harness::FileIdentity(device_.DevicePath(kCounterFile)); });
+  At(305000, [&] {
+    quiet = harness::FileIdentity(device_.DevicePath(kCounterFile));
+    quietContent = CounterFile();
+  });
+  At(310000, [&] { script::SetCounts(link, 2 * kKilobyte, 9 * kKilobyte); });
+  At(355000, [&] { busy = harness::FileIdentity(device_.DevicePath(kCounterFile)); });
+  CloseProgramAt(356000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(quiet, first) << "no write between 50 s and 300 s";
+  EXPECT_EQ(quietContent, "6 4 8 6 10 8 8627 256 5120 2048");
+  EXPECT_NE(busy, quiet);
+  EXPECT_EQ(CounterFile(), "10 4 12 6 14 8 8627 256 9216 2048");
+}
+
 // A link that moved 100 KB out and 200 KB in by the first run's snapshot at
 // 50 s, a little more by its end, and 150 KB and 300 KB by the time it drops
 // in the second run. However the first run ends, the file then holds what

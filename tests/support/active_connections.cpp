@@ -2,6 +2,16 @@
 
 namespace harness {
 
+namespace {
+
+// The names are ASCII in these tests.
+void AddName(const WCHAR* name, std::string* names) {
+  for (const WCHAR* unit = name; *unit != 0; ++unit) *names += static_cast<char>(*unit);
+  *names += ';';
+}
+
+}  // namespace
+
 std::vector<RASCONN> ActiveConnections() {
   std::vector<RASCONN> list(20);
   list[0].dwSize = sizeof(RASCONN);
@@ -17,6 +27,27 @@ HRASCONN ActiveConnectionOf(std::u16string_view entry) {
     if (entry == connection.szEntryName) return connection.hrasconn;
   }
   return HRASCONN{};
+}
+
+std::string ActiveNames() {
+  std::string names;
+  for (const RASCONN& connection : ActiveConnections()) AddName(connection.szEntryName, &names);
+  return names;
+}
+
+std::string EntryNames() {
+  DWORD byteSize = 0;
+  DWORD count = 0;
+  RasEnumEntries(nullptr, nullptr, nullptr, &byteSize, &count);
+  std::vector<RASENTRYNAME> entries(count + 1);
+  entries[0].dwSize = sizeof(RASENTRYNAME);
+  byteSize = static_cast<DWORD>(entries.size() * sizeof(RASENTRYNAME));
+  if (RasEnumEntries(nullptr, nullptr, entries.data(), &byteSize, &count) != ERROR_SUCCESS) {
+    return "";
+  }
+  std::string names;
+  for (DWORD index = 0; index < count; ++index) AddName(entries[index].szEntryName, &names);
+  return names;
 }
 
 }  // namespace harness

@@ -1,7 +1,9 @@
 // The active dial-up connections as a test reads them: through
-// RasEnumConnections and a list of 20, as the program does.
+// RasEnumConnections and a list of 20, as the program does; and the
+// phonebook's entries.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,5 +15,10 @@ namespace harness {
 std::vector<RASCONN> ActiveConnections();
 // The first active connection of the entry; 0 when there is none.
 HRASCONN ActiveConnectionOf(std::u16string_view entry);
+// The names of the active connections, or of the phonebook's entries (as
+// many as there are), in order, each followed by ';'; empty when the
+// enumeration fails.
+std::string ActiveNames();
+std::string EntryNames();
 
 }  // namespace harness

@@ -1,5 +1,7 @@
 #include "tests/support/program_harness.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,11 @@ std::vector<std::string> Lines(const std::string& text) {
 void WriteFile(const std::string& path, const std::string& content) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << content;
+}
+
+unsigned long FileIdentity(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? static_cast<unsigned long>(status.st_ino) : 0;
 }
 
 }  // namespace harness

@@ -59,5 +59,8 @@ std::string ReadFile(const std::string& path);
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 void WriteFile(const std::string& path, const std::string& content);
+// Which file lies at the path (its inode number); 0 when there is none. A
+// file written anew and moved into its place is another file.
+unsigned long FileIdentity(const std::string& path);
 
 }  // namespace harness

@@ -9,10 +9,12 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "tests/support/temporary_home.h"
 
@@ -41,6 +43,32 @@ void InNamespace(const std::string& space, Body body) {
   if (EnterNamespace(space)) body();
   setns(home, CLONE_NEWNET);
   close(home);
+}
+
+std::string ReadAll(int descriptor) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(descriptor, buffer, sizeof(buffer))) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// One "key=value" line each.
+std::string TextOf(const Report& report) {
+  std::ostringstream text;
+  for (const auto& [key, value] : report) text << key << '=' << value << '\n';
+  return text.str();
+}
+
+Report ReportOf(const std::string& text) {
+  Report report;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return report;
 }
 
 // A socket made inside a namespace stays there.
@@ -120,6 +148,31 @@ bool VethPair::AwaitGprsRunning() const {
     usleep(10000);
   }
   return false;
+}
+
+Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    Report report;
+    const int peerSocket = link.PeerSocket();
+    const int gprsSocket = link.GprsSocket();
+    if (EnterNamespace(link.gprsSpace())) {
+      body(gprsSocket, peerSocket, report);
+      report["entered"] = "yes";
+    }
+    const std::string written = TextOf(report);
+    (void)!write(channel[1], written.data(), written.size());
+    _exit(0);
+  }
+  close(channel[1]);
+  const std::string text = ReadAll(channel[0]);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return ReportOf(text);
 }
 
 bool EnterNamespace(const std::string& name) {

@@ -5,6 +5,8 @@
 // root; without it the pair says why and the test skips.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace harness {
@@ -50,6 +52,16 @@ class VethPair {
   std::string peerSpace_;
   std::string problem_;
 };
+
+// What a child reported, by key.
+using Report = std::map<std::string, std::string>;
+using GprsChildBody = std::function<void(int gprsSocket, int peerSocket, Report& report)>;
+
+// Runs `body` in a forked child inside the pair's GPRS namespace, with UDP
+// sockets of both ends ready, and answers what it reported; "entered" is
+// "yes" once the child was in the namespace and the body returned. The
+// namespaces stay the parent's to remove, whatever the child did.
+Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body);
 
 // A UDP socket on 127.0.0.1 of the calling thread's namespace, to send to.
 int LoopbackSocket();

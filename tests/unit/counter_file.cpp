@@ -40,6 +40,20 @@ void SetAccumulators(INT dayIn, INT dayOut, INT monthIn, INT monthOut, INT total
   traffic.dayStamp = dayStamp;
 }
 
+// The accumulators of the example and a session on `link` of these bytes,
+// the link's totals as last read beside them.
+void StartSession(DWORD link, DWORD sessionReceived, DWORD sessionSent, DWORD linkReceived,
+                  DWORD linkSent) {
+  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
+  TrafficState& traffic = appState.traffic;
+  traffic.online = true;
+  traffic.link = static_cast<HRASCONN>(link);
+  traffic.sessionReceived = sessionReceived;
+  traffic.sessionSent = sessionSent;
+  traffic.linkReceived = linkReceived;
+  traffic.linkSent = linkSent;
+}
+
 std::array<INT, kCounterFileValues> Accumulators() {
   const TrafficState& traffic = appState.traffic;
   return {traffic.dayIn,   traffic.dayOut,   traffic.monthIn, traffic.monthOut,
@@ -87,14 +101,8 @@ class Snapshot : public CounterFile, public testing::WithParamInterface<Snapshot
 
 TEST_P(Snapshot, HoldsTheSessionAndTheLinkTotalsItCovers) {
   const SnapshotCase& row = GetParam();
-  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
-  TrafficState& traffic = appState.traffic;
-  traffic.online = true;
-  traffic.link = static_cast<HRASCONN>(0x9ABCDEF0u);
-  traffic.sessionReceived = row.sessionReceived;
-  traffic.sessionSent = row.sessionSent;
-  traffic.linkReceived = row.linkReceived;
-  traffic.linkSent = row.linkSent;
+  StartSession(0x9ABCDEF0u, row.sessionReceived, row.sessionSent, row.linkReceived, row.linkSent);
+  const TrafficState& traffic = appState.traffic;
   EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), row.content);
   EXPECT_EQ(traffic.dayIn, 12);
@@ -124,6 +132,73 @@ TEST_F(CounterFile, OfflineTheSnapshotIsTheSevenValues) {
   EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), "12 3 450 61 980 120 8627");
 }
+
+// A snapshot after another: written (a new file moved into place) only when
+// its values differ from those of the first. Between the two, the session
+// or the counters change as the row says.
+struct SecondSnapshotCase {
+  const char* name;
+  void (*change)(TrafficState& traffic);
+  bool written;
+  const char* content;  // after the second
+  friend void PrintTo(const SecondSnapshotCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SecondSnapshot : public CounterFile, public testing::WithParamInterface<SecondSnapshotCase> {
+ protected:
+  unsigned long FileIdentity() const {
+    return harness::FileIdentity(home.DevicePath(kCounterFile));
+  }
+};
+
+TEST_P(SecondSnapshot, IsWrittenOnlyWhenItsValuesDiffer) {
+  const SecondSnapshotCase& row = GetParam();
+  StartSession(0x100u, 5 * 1024 + 10, 2 * 1024, 5 * 1024 + 10, 2 * 1024);
+  TrafficState& traffic = appState.traffic;
+  ASSERT_TRUE(SaveCounterSnapshot());
+  const unsigned long first = FileIdentity();
+  ASSERT_NE(first, 0u);
+
+  row.change(traffic);
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(FileIdentity() != first, row.written);
+  EXPECT_EQ(Content(), row.content);
+  EXPECT_FALSE(TemporaryLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SecondSnapshot,
+    testing::Values(SecondSnapshotCase{"nothing", [](TrafficState&) {}, false,
+                                       "17 5 455 63 985 122 8627 256 5120 2048"},
+                    SecondSnapshotCase{"bytes within the kilobyte",
+                                       [](TrafficState& traffic) {
+                                         traffic.sessionReceived += 500;
+                                         traffic.linkReceived += 500;
+                                       },
+                                       false, "17 5 455 63 985 122 8627 256 5120 2048"},
+                    SecondSnapshotCase{"a kilobyte more",
+                                       [](TrafficState& traffic) {
+                                         traffic.sessionReceived += 1024;
+                                         traffic.linkReceived += 1024;
+                                       },
+                                       true, "18 5 456 63 986 122 8627 256 6144 2048"},
+                    SecondSnapshotCase{"a new day",
+                                       [](TrafficState& traffic) {
+                                         traffic.dayIn = traffic.dayOut = 0;
+                                         traffic.dayStamp = 8628;
+                                       },
+                                       true, "5 2 455 63 985 122 8628 256 5120 2048"},
+                    SecondSnapshotCase{"the session folded and ended",
+                                       [](TrafficState& traffic) {
+                                         traffic.online = false;
+                                         traffic.sessionReceived = traffic.sessionSent = 0;
+                                         traffic.dayIn += 5, traffic.monthIn += 5,
+                                             traffic.totalIn += 5;
+                                         traffic.dayOut += 2, traffic.monthOut += 2,
+                                             traffic.totalOut += 2;
+                                       },
+                                       true, "17 5 455 63 985 122 8627"}),
+    tests::RowName{});
 
 struct ReadCase {
   const char* name;

@@ -1,0 +1,71 @@
+// The calendar check's snapshot of the counters while a session runs: one
+// whose values equal what the file holds (a link without traffic), and one
+// that a kilobyte more makes write, with the fsyncs of the file and of its
+// folder. Each reports its time and the heap allocations that C++ makes in
+// it.
+//
+// The device's files lie in a folder of the benchmark's own under /var/tmp,
+// on disk rather than in memory, so that the fsyncs cost what they cost a
+// user; it goes when the benchmark ends.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app_state.h"
+#include "bench/support/new_count.h"
+#include "traffic/counter_file.h"
+
+namespace {
+
+constexpr DWORD kKilobyte = 1024;
+
+// A session of 5 MB in and 2 MB out on the link 0x100.
+void StartSession() {
+  ResetAppState();
+  TrafficState& traffic = appState.traffic;
+  traffic.dayIn = traffic.monthIn = traffic.totalIn = 12;
+  traffic.dayOut = traffic.monthOut = traffic.totalOut = 3;
+  traffic.dayStamp = 8627;
+  traffic.online = true;
+  traffic.link = static_cast<HRASCONN>(0x100u);
+  traffic.sessionReceived = traffic.linkReceived = 5 * kKilobyte * kKilobyte;
+  traffic.sessionSent = traffic.linkSent = 2 * kKilobyte * kKilobyte;
+}
+
+void Snapshot(benchmark::State& state, DWORD receivedPerSnapshot) {
+  StartSession();
+  if (!SaveCounterSnapshot()) state.SkipWithError("the counter file cannot be written");
+  const long allocationsBefore = bench::NewCount();
+  for (auto _ : state) {
+    appState.traffic.sessionReceived += receivedPerSnapshot;
+    appState.traffic.linkReceived += receivedPerSnapshot;
+    SaveCounterSnapshot();
+  }
+  const long made = bench::NewCount() - allocationsBefore;
+  state.counters["allocations per snapshot"] =
+      benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+
+void SnapshotThatChangesNothing(benchmark::State& state) { Snapshot(state, 0); }
+void SnapshotThatChanges(benchmark::State& state) { Snapshot(state, kKilobyte); }
+
+BENCHMARK(SnapshotThatChangesNothing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapshotThatChanges)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  char folder[] = "/var/tmp/wenlox-snapshot-bench.XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  setenv("XDG_DATA_HOME", folder, 1);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}
