@@ -8,7 +8,6 @@
 // loop puts what changed on the screen into the window.
 #include <algorithm>
 #include <bitset>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "host/events/x11_stylus_hold.h"
 #include "host/events/x11_view_options.h"
 #include "host/system/clock.h"
+#include "host/system/diagnostics.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 
@@ -261,10 +261,7 @@ class ViewEventSource final : public EventSource {
 }  // namespace
 
 void ReportNoDisplay(const char* why) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::fprintf(stderr, "wenlox: no display (%s); running headless\n", why);
+  SayOnce("display", std::string("no display (") + why + "); running headless");
 }
 
 std::unique_ptr<EventSource> MakeViewEventSource() {
