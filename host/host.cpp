@@ -1,7 +1,6 @@
 // Booting the emulated handheld and powering it off again.
 #include "host/host.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,14 +12,14 @@
 #include "host/registry/store.h"
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
+#include "host/system/coordinates.h"
+#include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/windowing/reset.h"
 
 namespace host {
 
 namespace {
-
-constexpr int kLargestScreenSide = 4096;
 
 // "WIDTHxHEIGHT" with both sides from 1 to the largest side.
 bool ParseScreenSize(const std::string& text, int* width, int* height) {
@@ -37,8 +36,8 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
   }
   int parsedWidth = std::stoi(widthText);
   int parsedHeight = std::stoi(heightText);
-  if (parsedWidth < 1 || parsedHeight < 1 || parsedWidth > kLargestScreenSide ||
-      parsedHeight > kLargestScreenSide) {
+  if (parsedWidth < 1 || parsedHeight < 1 || parsedWidth > kLargestSide ||
+      parsedHeight > kLargestSide) {
     return false;
   }
   *width = parsedWidth;
@@ -46,11 +45,9 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
   return true;
 }
 
-void ReportBadScreenOnce(const char* value) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::fprintf(stderr, "wenlox: WENLOX_SCREEN=\"%s\" is not WIDTHxHEIGHT; using 240x320\n", value);
+void ReportBadScreen(const char* value) {
+  SayOnce("WENLOX_SCREEN",
+          std::string("WENLOX_SCREEN=\"") + value + "\" is not WIDTHxHEIGHT; using 240x320");
 }
 
 bool DisplayIsSet() {
@@ -75,7 +72,7 @@ DeviceConfig ConfigFromEnvironment() {
   DeviceConfig config;
   const char* screen = std::getenv("WENLOX_SCREEN");
   if (screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
-    ReportBadScreenOnce(screen);
+    ReportBadScreen(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
   return config;
@@ -103,6 +100,7 @@ void PowerOff() {
   ResetDialup();
   ResetRegistry();
   RemoveEventSource();
+  ForgetWhatWasSaid();
 }
 
 }  // namespace host

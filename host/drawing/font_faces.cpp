@@ -25,6 +25,9 @@ constexpr char kHostFamily[] = "Nimbus Sans Narrow";
 constexpr char kFallbackFamily[] = "DejaVu Sans";
 constexpr LONG kBoldWeight = 600;  // weights from here on use the bold face
 constexpr int kSystemFontCell = 13;
+// Taller text than this is drawn at this height: no screen shows more, and
+// a glyph's picture stays small.
+constexpr int kLargestFontCell = 1024;
 constexpr BYTE kDefaultCharSet = 1;
 
 struct FaceFile {
@@ -122,12 +125,18 @@ FaceFile FileFor(const std::string& family, bool bold) {
 
 int ScreenScale() { return ScreenWidth() > 320 ? 2 : 1; }
 
+// The height asked for, with 0 as the system font's and within the largest.
+int HeightAsked(const LOGFONTW& logFont) {
+  if (logFont.lfHeight == 0) return kSystemFontCell * ScreenScale();
+  return static_cast<int>(
+      std::clamp<std::int64_t>(logFont.lfHeight, -kLargestFontCell, kLargestFontCell));
+}
+
 // Positive heights are cell heights (ascent + descent), negative ones the
-// em size, as on the device; 0 is the system font's height.
+// em size, as on the device.
 int CellHeightFor(const LOGFONTW& logFont, FT_Face face) {
-  const int height = logFont.lfHeight;
+  const int height = HeightAsked(logFont);
   if (height > 0) return height;
-  if (height == 0) return kSystemFontCell * ScreenScale();
   const int cell = face->ascender - face->descender;
   return std::max(1, (-height * cell + face->units_per_EM / 2) / face->units_per_EM);
 }
@@ -185,8 +194,7 @@ ScaledFont& FontFor(const LOGFONTW& logFont) {
   using Request = std::tuple<std::u16string, bool, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
   const bool bold = logFont.lfWeight >= kBoldWeight;
-  const LONG height = logFont.lfHeight != 0 ? logFont.lfHeight : kSystemFontCell * ScreenScale();
-  auto& font = fonts[{FaceNameOf(logFont), bold, height}];
+  auto& font = fonts[{FaceNameOf(logFont), bold, HeightAsked(logFont)}];
   if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
   return *font;
 }

@@ -81,13 +81,6 @@ HBITMAP StockBitmap() { return static_cast<HBITMAP>(StockHandle(kStockBitmapInde
 HFONT StockSystemFont() { return static_cast<HFONT>(StockHandle(SYSTEM_FONT)); }
 HBRUSH StockWhiteBrush() { return static_cast<HBRUSH>(StockHandle(WHITE_BRUSH)); }
 
-RECT IntersectRects(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
 // Stock objects are made again at the next boot: the system font's height
 // follows the screen.
 void ResetGdi() { Objects().clear(); }
@@ -118,6 +111,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   }
   if (width <= 0 || height <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return HBITMAP{};
+  }
+  // The device runs out of memory long before; the host stops here.
+  if (width > host::kLargestSide || height > host::kLargestSide) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return HBITMAP{};
   }
   host::GdiBitmap bitmap;

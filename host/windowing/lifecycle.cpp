@@ -102,8 +102,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return HWND{};
   }
-  auto window = NewWindow(*windowClass, exStyle, title, style, RECT{x, y, x + width, y + height},
-                          menu, instance);
+  auto window = NewWindow(*windowClass, exStyle, title, style,
+                          host::windows::WindowBounds(x, y, width, height), menu, instance);
   if (!PlaceInFamily(window.get(), parent)) return HWND{};
   HWND handle = Enter(std::move(window));
 

@@ -6,6 +6,7 @@
 // Escape, by PressMessageBoxButton, or by the automatic answer of a test.
 #include <algorithm>
 
+#include "host/system/coordinates.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/message_box_layout.h"
 #include "host/windowing/message_boxes.h"
@@ -55,8 +56,7 @@ int ButtonAt(const OpenBox& box, LPARAM where) {
   int x = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(where)));
   int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(where)));
   for (const message_box::Button& button : box.layout.buttons) {
-    const RECT& rect = button.rect;
-    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return button.id;
+    if (RectContains(button.rect, x, y)) return button.id;
   }
   return 0;
 }

@@ -37,17 +37,11 @@ void ResizeSurface(Window* window) {
 }
 
 void MoveAndSize(Window* window, int x, int y, int width, int height, UINT flags) {
-  RECT bounds = window->bounds;
-  if (!(flags & SWP_NOMOVE)) {
-    bounds.right = x + (bounds.right - bounds.left);
-    bounds.bottom = y + (bounds.bottom - bounds.top);
-    bounds.left = x;
-    bounds.top = y;
-  }
-  if (!(flags & SWP_NOSIZE)) {
-    bounds.right = bounds.left + std::max(width, 0);
-    bounds.bottom = bounds.top + std::max(height, 0);
-  }
+  const RECT& old = window->bounds;
+  const RECT bounds = host::windows::WindowBounds((flags & SWP_NOMOVE) ? old.left : x,
+                                                  (flags & SWP_NOMOVE) ? old.top : y,
+                                                  (flags & SWP_NOSIZE) ? window->Width() : width,
+                                                  (flags & SWP_NOSIZE) ? window->Height() : height);
   bool moved = bounds.left != window->bounds.left || bounds.top != window->bounds.top;
   bool sized = bounds.right - bounds.left != window->Width() ||
                bounds.bottom - bounds.top != window->Height();

@@ -94,6 +94,12 @@ std::vector<Window*> OwnedBy(HWND owner);
 // The window's area on the screen changed (shown, hidden, moved, sized).
 void DamageWindowArea(const Window* window);
 
+// Where a window at (x, y) of that size lies, as CreateWindowExW and
+// SetWindowPos take any values: each side from 0 to the largest, and the
+// position moved as little as keeps the window within the coordinates the
+// host keeps.
+RECT WindowBounds(int x, int y, int width, int height);
+
 // The program's top-level windows are published to other Wenlox processes
 // (the device's own windows are not), and withdrawn when they go away.
 void PublishToPeers(const Window* window);
