@@ -15,6 +15,7 @@
 #include "host/system/coordinates.h"
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
+#include "host/system/regular_files.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -92,6 +93,7 @@ void Boot(const DeviceConfig& config) {
 // Windows go first, while everything they might hold still exists.
 void PowerOff() {
   ResetWindows();
+  files::CloseOpenStreams();
   scripted::ResetSchedule();
   ResetShell();
   ResetGdi();

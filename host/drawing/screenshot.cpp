@@ -3,11 +3,12 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
-#include "host/system/device_paths.h"
 #include "host/drawing/screen.h"
+#include "host/system/device_paths.h"
+#include "host/system/regular_files.h"
 
 namespace host {
 namespace {
@@ -23,9 +24,14 @@ std::vector<png_byte> RgbRows(const Surface& surface) {
   return rgb;
 }
 
-// The rows are made beforehand: nothing with a destructor may live between
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+// The PNG is made in memory and then replaces the file whole. The rows and
+// the bytes are made beforehand: nothing with a destructor may live between
 // the jump point and the calls that may jump.
-bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byte>& rgb) {
+bool EncodePng(const Surface& surface, const std::vector<png_byte>& rgb, std::string* bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -37,7 +43,7 @@ bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byt
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, AppendBytes, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
                static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -54,10 +60,8 @@ bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byt
 
 bool WriteSurfacePng(const Surface& surface, const std::string& path) {
   if (surface.width <= 0 || surface.height <= 0) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = WritePng(file, surface, RgbRows(surface));
-  return std::fclose(file) == 0 && written;
+  std::string bytes;
+  return EncodePng(surface, RgbRows(surface), &bytes) && files::ReplaceFile(path, bytes);
 }
 
 bool WriteScreenshot() {

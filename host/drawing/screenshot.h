@@ -7,7 +7,8 @@
 
 namespace host {
 
-// Writes a surface as an 8-bit RGB PNG file; false when it cannot be written.
+// Writes a surface as an 8-bit RGB PNG file, which replaces the file at
+// `path` whole (host/system/regular_files.h); false when it cannot be written.
 bool WriteSurfacePng(const Surface& surface, const std::string& path);
 
 // Writes the composed screen as a PNG file, screen.png at the root of the

@@ -9,15 +9,15 @@
 #include <cstdlib>
 
 #include "host/registry/file_format.h"
+#include "host/system/regular_files.h"
 
 namespace host::registry {
 
 namespace {
 
-// A registry file is a few hundred bytes; a larger one is read only this far.
+// A registry file is a few hundred bytes; a larger one is not read.
 constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
 constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
 
 Content current;
 
@@ -46,28 +46,8 @@ bool MakeFolders(const std::string& folder) {
   }
 }
 
-bool WriteWhole(int file, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t written = write(file, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string folder = ParentFolder(path);
-  if (!MakeFolders(folder)) return false;
-  std::string temporary = folder + "/.registry.reg.XXXXXX";
-  int file = mkstemp(temporary.data());
-  if (file < 0) return false;
-  bool written = WriteWhole(file, text) && fchmod(file, kFileMode) == 0 && fsync(file) == 0;
-  written = close(file) == 0 && written;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return MakeFolders(ParentFolder(path)) && files::ReplaceFile(path, text);
 }
 
 }  // namespace
@@ -75,22 +55,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
 std::string RegistryFilePath() { return ConfigFolder() + "/wenlox/registry.reg"; }
 
 void ReloadRegistry() {
-  int file = open(RegistryFilePath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) current = Content{};
-    return;
-  }
-  std::string text;
-  char buffer[16384];
-  while (text.size() < kMaxFileBytes) {
-    ssize_t got = read(file, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(file);
-  if (text.size() > kMaxFileBytes) text.resize(kMaxFileBytes);
-  current = ParseRegistryFile(text);
+  files::FileContent file = files::ReadRegularFile(RegistryFilePath(), kMaxFileBytes);
+  if (file.status == files::FileContent::Missing) current = Content{};
+  if (file.status == files::FileContent::Read) current = ParseRegistryFile(file.bytes);
 }
 
 const Content& CurrentRegistry() { return current; }

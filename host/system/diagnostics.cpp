@@ -21,6 +21,7 @@ void SayOnce(const std::string& key, const std::string& text) {
 }
 
 std::string ReasonOf(int error) {
+  if (error == kNotARegularFile) return "not a regular file";
   char buffer[256];
   return strerror_r(error, buffer, sizeof buffer);
 }

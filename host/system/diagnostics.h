@@ -12,6 +12,10 @@ namespace host {
 // so that a failure that repeats at every write is said once.
 void SayOnce(const std::string& key, const std::string& text);
 
+// The errno of a path that names something other than a regular file (a
+// FIFO, a device, a folder, or a link where none may be).
+inline constexpr int kNotARegularFile = 4096;
+
 // The system's words for an errno value ("Permission denied").
 std::string ReasonOf(int error);
 

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/system/regular_files.h"
+
 namespace host {
 
 namespace {
@@ -81,12 +83,12 @@ bool ParseEntry(const std::string& text, PeerEntry* entry) {
 
 // The contents of a trusted regular file, read without following links.
 std::optional<std::string> ReadTrustedFile(const std::string& path) {
-  int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int descriptor = files::OpenRegularFile(path, files::Links::Refuse);
   if (descriptor < 0) return std::nullopt;
   struct stat status {};
   std::string content(kLargestEntry, '\0');
   ssize_t length = -1;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && Trusted(status)) {
+  if (fstat(descriptor, &status) == 0 && Trusted(status)) {
     length = read(descriptor, content.data(), content.size());
   }
   close(descriptor);
@@ -134,18 +136,7 @@ std::string EntryFileName(pid_t process, std::uint32_t window) {
 std::string RequestSocketName(pid_t process) { return "raise-" + std::to_string(process); }
 
 bool WriteEntry(const std::string& path, const PeerEntry& entry) {
-  std::string temporary = path + ".new";
-  unlink(temporary.c_str());
-  int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (descriptor < 0) return false;
-  std::string content = FormatEntry(entry);
-  bool written =
-      write(descriptor, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-  written = close(descriptor) == 0 && written;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return files::ReplaceFile(path, FormatEntry(entry), files::Sync::None);
 }
 
 std::vector<FoundEntry> ReadEntries(const std::string& directory) {
@@ -154,7 +145,7 @@ std::vector<FoundEntry> ReadEntries(const std::string& directory) {
   if (listing == nullptr) return entries;
   while (dirent* item = readdir(listing)) {
     std::string name = item->d_name;
-    if (!name.starts_with(kEntryPrefix) || name.ends_with(".new")) continue;
+    if (!name.starts_with(kEntryPrefix)) continue;
     std::string path = directory;
     path += "/";
     path += name;

@@ -31,7 +31,7 @@ struct PeerEntry {
 std::string EntryFileName(pid_t process, std::uint32_t window);
 std::string RequestSocketName(pid_t process);
 
-// Writes the entry whole (a temporary file renamed over it), mode 0600.
+// Writes the entry whole (host/system/regular_files.h), mode 0600.
 bool WriteEntry(const std::string& path, const PeerEntry& entry);
 // The entries of the directory that are trusted: regular files of this
 // user that nobody else can write, in the entry format.

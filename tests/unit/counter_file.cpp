@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -49,8 +51,15 @@ class CounterFile : public ::testing::Test {
  protected:
   void SetUp() override { ResetAppState(); }
   std::string Content() const { return ReadFile(home.DevicePath(kCounterFile)); }
+  // Anything beside the counter file in its folder: the program's ".new"
+  // file or a temporary file of the host's.
   bool TemporaryLeft() const {
-    return fs::exists(fs::symlink_status(home.DevicePath(kCounterFile + ".new")));
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(home.DevicePath("Windows"), error)) {
+      if (entry.path().filename() != "info.tm") return true;
+    }
+    return false;
   }
 
   TemporaryDataHome home;
@@ -180,18 +189,56 @@ TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
   EXPECT_FALSE(TemporaryLeft());
 }
 
-// A full file system: the new file is /dev/full, which takes the open but
-// refuses the bytes when they are flushed.
+// While it lives, files of this process can hold no more than a few bytes:
+// the open succeeds and the bytes are refused when they are flushed, as on
+// a full file system.
+class FileSizeLimited {
+ public:
+  FileSizeLimited() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimited() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimited(const FileSizeLimited&) = delete;
+  FileSizeLimited& operator=(const FileSizeLimited&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
 TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to stand for a full disk";
   WriteFile(home.DevicePath(kCounterFile), kPrevious);
-  fs::create_symlink("/dev/full", home.DevicePath(kCounterFile + ".new"));
+  SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
+  {
+    FileSizeLimited full;
+    EXPECT_FALSE(WriteCounters());
+  }
+  EXPECT_EQ(Content(), kPrevious);
+  EXPECT_FALSE(TemporaryLeft());
+}
+
+// A link planted where the new file is written: the file it points at is
+// neither written nor moved into the counter file's place.
+TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
+  const std::string elsewhere = home.home() + "/elsewhere";
+  WriteFile(elsewhere, "someone else's file");
+  WriteFile(home.DevicePath(kCounterFile), kPrevious);
+  fs::create_symlink(elsewhere, home.DevicePath(kCounterFile + ".new"));
 
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_FALSE(WriteCounters());
-  // Moved over the counter file, /dev/full would read as endless zeros.
-  ASSERT_FALSE(fs::is_symlink(home.DevicePath(kCounterFile)));
-  EXPECT_EQ(Content(), kPrevious);
+  EXPECT_TRUE(WriteCounters());
+  EXPECT_EQ(ReadFile(elsewhere), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(home.DevicePath(kCounterFile)));
+  EXPECT_EQ(Content(), "7 7 7 7 7 7 9081");
+  EXPECT_EQ(fs::status(home.DevicePath(kCounterFile)).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(TemporaryLeft());
 }
 
