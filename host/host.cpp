@@ -13,6 +13,7 @@
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
 #include "host/system/coordinates.h"
+#include "host/system/device_lock.h"
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
@@ -71,6 +72,7 @@ std::unique_ptr<EventSource> MakeEventSource(EventSourceKind kind) {
 
 DeviceConfig ConfigFromEnvironment() {
   DeviceConfig config;
+  config.claimDevice = true;
   const char* screen = std::getenv("WENLOX_SCREEN");
   if (screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
     ReportBadScreen(screen);
@@ -80,6 +82,7 @@ DeviceConfig ConfigFromEnvironment() {
 }
 
 void Boot(const DeviceConfig& config) {
+  if (config.claimDevice) ClaimDevice();
   SetScreenSize(config.screenWidth, config.screenHeight);
   if (config.source == EventSourceKind::Scripted) {
     clock::UseVirtualClock(config.scriptedStart);
@@ -102,6 +105,7 @@ void PowerOff() {
   ResetDialup();
   ResetRegistry();
   RemoveEventSource();
+  ReleaseDevice();
   ForgetWhatWasSaid();
 }
 

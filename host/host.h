@@ -24,13 +24,18 @@ struct DeviceConfig {
   EventSourceKind source = EventSourceKind::Headless;
   // Scripted only: the local time at virtual time 0.
   SYSTEMTIME scriptedStart{2008, 12, 6, 27, 9, 0, 0, 0};
+  // Takes the device's lock at boot (host/system/device_lock.h), as the
+  // real process does; contract tests that need no device files leave it.
+  bool claimDevice = false;
 };
 
 // WENLOX_SCREEN ("240x320", the default) and DISPLAY pick the screen and the
 // source; a bad WENLOX_SCREEN is reported on standard error and ignored.
+// The device's lock is taken.
 DeviceConfig ConfigFromEnvironment();
 
-// Boots the device: screen, clock, event source, the shell and its taskbar.
+// Boots the device: the device's lock when asked, screen, clock, event
+// source, the shell and its taskbar.
 void Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/drawing/screen.h"
+#include "host/system/device_lock.h"
 #include "host/system/device_paths.h"
 #include "host/system/regular_files.h"
 
@@ -66,7 +67,7 @@ bool WriteSurfacePng(const Surface& surface, const std::string& path) {
 
 bool WriteScreenshot() {
   const std::string root = DeviceRoot();
-  if (root.empty()) return false;
+  if (root.empty() || DeviceHeldElsewhere()) return false;
   const std::string path = root + "/screen.png";
   if (!MakeParentDirectories(path)) return false;
   return WriteSurfacePng(ComposeScreen(), path);

@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "host/system/device_lock.h"
 #include "host/system/device_paths.h"
 #include "host/system/diagnostics.h"
 #include "host/system/regular_files.h"
@@ -37,6 +38,8 @@ DWORD ErrorOf(int error) {
       return ERROR_ALREADY_EXISTS;
     case ENOSPC:
       return ERROR_DISK_FULL;
+    case EBUSY:
+      return ERROR_SHARING_VIOLATION;
     default:
       return ERROR_ACCESS_DENIED;
   }
@@ -45,6 +48,13 @@ DWORD ErrorOf(int error) {
 BOOL FailWith(DWORD error) {
   SetLastError(error);
   return FALSE;
+}
+
+// The files of a device that another copy of Wenlox holds are that copy's.
+bool DeviceIsOurs() {
+  if (!host::DeviceHeldElsewhere()) return true;
+  errno = EBUSY;
+  return false;
 }
 
 // The file's data and then its new name reach the disk before the move
@@ -115,7 +125,7 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
     errno = EINVAL;
     return nullptr;
   }
-  if (!host::MakeParentDirectories(*hostPath)) return nullptr;
+  if (!DeviceIsOurs() || !host::MakeParentDirectories(*hostPath)) return nullptr;
   return host::files::OpenReplacingStream(*hostPath);
 }
 
@@ -159,7 +169,7 @@ BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
   const std::optional<std::string> from = host::HostPathOf(existingPath);
   const std::optional<std::string> to = host::HostPathOf(newPath);
   if (!from || !to) return FailWith(ERROR_INVALID_NAME);
-  if (!MayMove(*from, *to)) return FailWith(ErrorOf(errno));
+  if (!DeviceIsOurs() || !MayMove(*from, *to)) return FailWith(ErrorOf(errno));
   SyncPath(*from, O_RDONLY);
   const unsigned renameFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
   if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), renameFlags) != 0) {
@@ -174,6 +184,6 @@ BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
 BOOL DeleteFileW(LPCWSTR path) {
   const std::optional<std::string> hostPath = host::HostPathOf(path);
   if (!hostPath) return FailWith(ERROR_INVALID_NAME);
-  if (unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
+  if (!DeviceIsOurs() || unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
   return TRUE;
 }

@@ -20,6 +20,7 @@ ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
   config.screenHeight = options.screenHeight;
   config.source = host::EventSourceKind::Scripted;
   config.scriptedStart = options.start;
+  config.claimDevice = true;
   host::Boot(config);
   ResetAppState();
   instance_ = host::LoadModule(kWenloxResources);
