@@ -124,7 +124,9 @@ class Processes {
       waitpid(process, nullptr, 0);
     }
   }
-  void Add(pid_t process) { started_.push_back(process); }
+  void Add(pid_t process) {
+    if (process > 0) started_.push_back(process);
+  }
 
  private:
   std::vector<pid_t> started_;

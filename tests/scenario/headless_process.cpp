@@ -28,7 +28,7 @@ TEST(HeadlessProcess, SleepsBetweenTicksAndEndsCleanlyOnSigterm) {
   const long after = wenlox.VoluntarySwitches();
   EXPECT_LE(after - before, 2) << "the process wakes up between ticks";
 
-  kill(wenlox.pid(), SIGTERM);
+  wenlox.Signal(SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
   EXPECT_NE(harness::ReadFile(wenlox.DevicePath("wenlox.log")).find(" - Init ended\n"),
             std::string::npos);
@@ -44,7 +44,7 @@ TEST(HeadlessProcess, SecondCopyLeavesTheFirstRunningAndItsLogAlone) {
   EXPECT_EQ(second.WaitForExit(seconds(10)), 0);
   EXPECT_EQ(first.WaitForExit(seconds(0)), -1) << "the first copy ended";
 
-  kill(first.pid(), SIGTERM);
+  first.Signal(SIGTERM);
   EXPECT_EQ(first.WaitForExit(seconds(10)), 0);
   const std::string log = harness::ReadFile(first.DevicePath("wenlox.log"));
   EXPECT_NE(log.find(" - reg-settings loaded\n"), std::string::npos) << log;
@@ -73,7 +73,7 @@ TEST(HeadlessProcess, AFifoInPlaceOfAFileDoesNotBlockTheStart) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     wenlox.Start(WENLOX_BINARY, {});
     EXPECT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << "the start is blocked";
-    kill(wenlox.pid(), SIGTERM);
+    wenlox.Signal(SIGTERM);
     EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
     EXPECT_NE(wenlox.ErrorOutput().find(fifo + ": not a regular file"), std::string::npos)
         << wenlox.ErrorOutput();

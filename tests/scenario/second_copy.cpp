@@ -55,7 +55,7 @@ TEST(SecondCopy, WithAnotherRuntimeDirectoryItIsKeptOutByTheDevicesLock) {
 
   ExpectSecondCopyKeptOut(first, {{"XDG_RUNTIME_DIR", otherRuntime}});
 
-  kill(first.pid(), SIGTERM);
+  first.Signal(SIGTERM);
   EXPECT_EQ(first.WaitForExit(seconds(10)), 0);
   EXPECT_NE(harness::ReadFile(first.DevicePath("wenlox.log")).find(" - Init ended\n"),
             std::string::npos);
@@ -109,7 +109,7 @@ TEST_P(UntrustedRuntimeFolder, IsSaidAndASecondCopyIsStillKeptOut) {
 
   ExpectSecondCopyKeptOut(first, {});
 
-  kill(first.pid(), SIGTERM);
+  first.Signal(SIGTERM);
   EXPECT_EQ(first.WaitForExit(seconds(10)), 0);
 }
 
@@ -141,7 +141,7 @@ TEST(SecondCopy, WhatAKilledCopyLeftIsRemovedByTheNextStart) {
   next.Start(WENLOX_BINARY, {});
   EXPECT_TRUE(WaitUntil([&] { return leftOf(next.pid()) == 2; }, seconds(10)));
   EXPECT_EQ(leftOf(killedProcess), 0);
-  kill(next.pid(), SIGTERM);
+  next.Signal(SIGTERM);
   EXPECT_EQ(next.WaitForExit(seconds(10)), 0);
 }
 

@@ -57,8 +57,8 @@ TEST_P(UnusableDataHome, IsSaidOnceAndTheProgramRunsWithoutItsFiles) {
   const auto [dataHome, said] = GetParam().make(wenlox.home());
   wenlox.Start(WENLOX_BINARY, {{"XDG_DATA_HOME", dataHome}});
   ASSERT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << wenlox.ErrorOutput();
-  kill(wenlox.pid(), SIGUSR1);  // a screenshot that cannot be written either
-  kill(wenlox.pid(), SIGTERM);
+  wenlox.Signal(SIGUSR1);  // a screenshot that cannot be written either
+  wenlox.Signal(SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
   const std::string output = wenlox.ErrorOutput();
   EXPECT_EQ(TimesSaid(output, "wenlox: " + said +

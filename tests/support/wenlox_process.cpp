@@ -37,7 +37,7 @@ WenloxProcess::WenloxProcess() {
 WenloxProcess::WenloxProcess(SameHomeAs sameHome) : home_(sameHome.first.home_), ownsHome_(false) {}
 
 WenloxProcess::~WenloxProcess() {
-  if (child_ > 0) {
+  if (child_ > 0 && !reaped_) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
@@ -49,8 +49,17 @@ WenloxProcess::~WenloxProcess() {
 void WenloxProcess::Start(const std::string& binary,
                           const std::map<std::string, std::string>& environment) {
   const std::string errors = home_ + "/stderr";
-  child_ = fork();
-  if (child_ != 0) return;
+  if (runAs_ != 0) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home_)) {
+      lchown(entry.path().c_str(), runAs_, runAs_);
+    }
+    lchown(home_.c_str(), runAs_, runAs_);
+  }
+  const pid_t forked = fork();
+  if (forked != 0) {
+    child_ = forked > 0 ? forked : 0;
+    return;
+  }
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
                            "WENLOX_ZOOM", "WENLOX_INPUT_TRACE"}) {
     unsetenv(name);
@@ -62,6 +71,7 @@ void WenloxProcess::Start(const std::string& binary,
   const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(devnull, STDOUT_FILENO);
   dup2(errorFile, STDERR_FILENO);
+  if (runAs_ != 0 && (setgid(runAs_) != 0 || setuid(runAs_) != 0)) _exit(126);
   execl(binary.c_str(), "wenlox", static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -78,11 +88,15 @@ bool WenloxProcess::WaitUntilPublished(std::chrono::seconds limit) const {
 
 int WenloxProcess::WaitForExit(std::chrono::seconds limit) {
   int status = 0;
-  const bool ended =
-      child_ > 0 && WaitUntil([&] { return waitpid(child_, &status, WNOHANG) == child_; }, limit);
+  const bool ended = child_ > 0 && !reaped_ &&
+                     WaitUntil([&] { return waitpid(child_, &status, WNOHANG) == child_; }, limit);
   if (!ended) return -1;
-  child_ = -1;
+  reaped_ = true;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void WenloxProcess::Signal(int signal) const {
+  if (child_ > 0 && !reaped_) kill(child_, signal);
 }
 
 long WenloxProcess::VoluntarySwitches() const {
@@ -98,7 +112,7 @@ long WenloxProcess::VoluntarySwitches() const {
 host::Surface WenloxProcess::Screenshot(const std::string& path, std::chrono::seconds limit) const {
   std::error_code ignored;
   fs::remove(path, ignored);
-  kill(child_, SIGUSR1);
+  Signal(SIGUSR1);
   host::Surface picture;
   WaitUntil(
       [&] {
