@@ -2,7 +2,8 @@
 // the stylus and the keyboard as the device's keys.
 //
 // It is the headless source with a window: the same clocks and signals
-// (SIGTERM and SIGINT close the program, SIGUSR1 writes a screenshot), and
+// (SIGTERM, SIGINT and SIGHUP end the program, SIGUSR1 writes a
+// screenshot), and
 // the X connection is one more watched descriptor, so the thread sleeps in
 // one poll until the next timer, an X event or a signal. Each turn of the
 // loop puts what changed on the screen into the window.
@@ -15,13 +16,13 @@
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
 #include "host/events/input_trace.h"
+#include "host/events/termination.h"
 #include "host/events/x11_keys.h"
 #include "host/events/x11_picture.h"
 #include "host/events/x11_stylus_hold.h"
 #include "host/events/x11_view_options.h"
 #include "host/system/clock.h"
 #include "host/system/diagnostics.h"
-#include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 
 // After the device's headers: Xlib's macros would clash with their names.
@@ -172,13 +173,13 @@ class ViewEventSource final : public EventSource {
                                event.xexpose.y + event.xexpose.height});
         break;
       case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) CloseProgramWindows();
+        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) Termination::AskToEnd();
         break;
       case DestroyNotify:
         // Another client destroyed the window: nothing can be shown any more.
         if (event.xdestroywindow.window != window_) break;
         windowGone_ = true;
-        CloseProgramWindows();
+        Termination::AskToEnd();
         break;
       case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);

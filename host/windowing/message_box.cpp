@@ -67,6 +67,15 @@ void Answer(OpenBox* box, int button) {
   box->done = true;
 }
 
+// Ending the program answers Cancel, or No, as the buttons allow; a box
+// with OK alone answers OK.
+int CancelAnswer(const OpenBox& box) {
+  for (int id : {IDCANCEL, IDNO}) {
+    if (HasButton(box, id)) return id;
+  }
+  return box.layout.buttons.back().id;
+}
+
 // Enter takes the first button (OK, Yes); Escape the last (OK, No).
 void AnswerByKey(OpenBox* box, WPARAM key) {
   if (key == VK_RETURN) Answer(box, box->layout.buttons.front().id);
@@ -130,7 +139,7 @@ int RunBox(OpenBox* box, HWND owner) {
   bool ownerWasDisabled = ownerWindow && ownerWindow->disabled;
   if (ownerWindow) ownerWindow->disabled = true;
   ShowWindow(box->window, SW_SHOW);
-  RunModalLoop(box->done, [box] {
+  RunModalLoop(box->done, CancelAs{[box] { Answer(box, CancelAnswer(*box)); }}, [box] {
     int automatic = TheBoxes().automaticAnswer;
     if (automatic == 0) return;
     Answer(box, HasButton(*box, automatic) ? automatic : box->layout.buttons.front().id);

@@ -19,6 +19,7 @@ void ResetWindows() {
   messages::ResetQueue();
   input::ResetInput();
   ResetMessageBoxes();
+  ResetModalLoops();
   ResetPeerWindows();
   SetLastError(ERROR_SUCCESS);
 }
