@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/cli/peer_questions.h"
 #include "host/dialup/provider.h"
+#include "host/drawing/icon_access.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
@@ -17,6 +19,7 @@
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
+#include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -48,8 +51,9 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
 }
 
 void ReportBadScreen(const char* value) {
-  SayOnce("WENLOX_SCREEN",
-          std::string("WENLOX_SCREEN=\"") + value + "\" is not WIDTHxHEIGHT; using 240x320");
+  SayOnce("WENLOX_SCREEN", std::string("WENLOX_SCREEN=\"") + value +
+                               "\" is not WIDTHxHEIGHT with sides from 1 to " +
+                               std::to_string(kLargestSide) + "; using 240x320");
 }
 
 bool DisplayIsSet() {
@@ -57,11 +61,20 @@ bool DisplayIsSet() {
   return display && *display;
 }
 
+ViewIcon IconOf(HICON icon) {
+  ViewIcon image;
+  if (icon != HICON{}) IconPixels(icon, &image.colour, &image.transparent);
+  return image;
+}
+
 // Without a display to show it on, the device runs headless, and says so.
-std::unique_ptr<EventSource> MakeEventSource(EventSourceKind kind) {
+std::unique_ptr<EventSource> MakeEventSource(const DeviceConfig& config) {
+  const EventSourceKind kind = config.source;
   if (kind == EventSourceKind::Scripted) return MakeScriptedEventSource();
   if (kind == EventSourceKind::View) {
-    if (std::unique_ptr<EventSource> view = MakeViewEventSource()) return view;
+    if (std::unique_ptr<EventSource> view = MakeViewEventSource(IconOf(config.windowIcon))) {
+      return view;
+    }
   } else if (!DisplayIsSet()) {
     ReportNoDisplay("DISPLAY is not set");
   }
@@ -74,7 +87,7 @@ DeviceConfig ConfigFromEnvironment() {
   DeviceConfig config;
   config.claimDevice = true;
   const char* screen = std::getenv("WENLOX_SCREEN");
-  if (screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
+  if (screen && *screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
     ReportBadScreen(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
@@ -89,7 +102,8 @@ void Boot(const DeviceConfig& config) {
   } else {
     clock::UseRealClock();
   }
-  InstallEventSource(MakeEventSource(config.source));
+  InstallEventSource(MakeEventSource(config));
+  AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   StartShell();
 }
 

@@ -22,6 +22,8 @@ struct DeviceConfig {
   int screenWidth = 240;
   int screenHeight = 320;
   EventSourceKind source = EventSourceKind::Headless;
+  // View only: the window's icon for the desktop (none: no icon).
+  HICON windowIcon{};
   // Scripted only: the local time at virtual time 0.
   SYSTEMTIME scriptedStart{2008, 12, 6, 27, 9, 0, 0, 0};
   // Takes the device's lock at boot (host/system/device_lock.h), as the

@@ -5,7 +5,7 @@
 #include "platform/windows.h"
 #include "traffic/counters.h"
 #include "ui/counter_text.h"
-#include "ui/display_geometry.h"
+#include "ui/display_font.h"
 
 namespace {
 
@@ -21,22 +21,20 @@ void CopyTaskbarBackground(HDC memoryDc, HWND window, const RECT& client) {
   ReleaseDC(taskbar, taskbarDc);
 }
 
-// The system font at the display's height, bold while a session runs.
-HFONT CreateDisplayFont() {
-  LOGFONTW font{};
-  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(font), &font);
-  font.lfHeight = kDisplayFontHeight * appState.scale;
-  font.lfWidth = 0;
-  font.lfWeight = appState.traffic.online ? FW_BOLD : FW_NORMAL;
-  font.lfItalic = 0;
-  font.lfQuality = CLEARTYPE_QUALITY;
-  return CreateFontIndirectW(&font);
-}
-
+// A line too wide for the display is drawn in a condensed font of its own.
 void DrawCounterLine(HDC dc, CounterId id, RECT* client, UINT format) {
   WCHAR text[kCounterTextUnits];
   FormatCounterText(CounterValue(id), text);
+  const LONG width = CondensedFontWidth(dc, text, *client);
+  if (width == 0) {
+    DrawTextW(dc, text, -1, client, format);
+    return;
+  }
+  HFONT condensed = CreateDisplayFont(width);
+  HFONT previous = SelectObject(dc, condensed);
   DrawTextW(dc, text, -1, client, format);
+  SelectObject(dc, previous);
+  DeleteObject(condensed);
 }
 
 }  // namespace
@@ -53,7 +51,7 @@ void PaintTaskbarDisplay(HDC paintDc, HWND window) {
 
   SetBkMode(memoryDc, TRANSPARENT);
   SetTextColor(memoryDc, GetSysColor(COLOR_CAPTIONTEXT));
-  HFONT font = CreateDisplayFont();
+  HFONT font = CreateDisplayFont(0);
   HFONT previousFont = SelectObject(memoryDc, font);
 
   const Settings& settings = appState.settings;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/dialup/provider.h"
+#include "host/dialup/watched_link.h"
 #include "platform/ras.h"
 
 namespace host::dialup {
@@ -41,6 +42,7 @@ void ResetDialup() {
   dialup::ResetPlanner();
   dialup::ResetScript();
   dialup::ResetLinuxProvider();
+  dialup::ForgetWatchedLink();
   dialup::UseProvider(nullptr);
 }
 
@@ -56,6 +58,7 @@ DWORD RasEnumConnections(RASCONN* connections, DWORD* byteSize, DWORD* count) {
   auto& links = host::dialup::LinkList();
   const DWORD error = CurrentProvider().ActiveLinks(&links);
   if (error != ERROR_SUCCESS) return error;
+  host::dialup::NoteActiveLinks(links);
 
   const DWORD needed = static_cast<DWORD>(links.size());
   const DWORD capacity = connections ? *byteSize / sizeof(RASCONN) : 0;
@@ -81,6 +84,7 @@ DWORD RasGetConnectStatus(HRASCONN connection, RASCONNSTATUS* status) {
   RASCONNSTATE state = RASCS_OpenPort;
   const DWORD error = CurrentProvider().LinkState(connection, &state);
   if (error != ERROR_SUCCESS) return error;
+  host::dialup::NoteLinkState(connection, host::dialup::LinkList(), state == RASCS_Connected);
   *status = RASCONNSTATUS{};
   status->dwSize = sizeof(RASCONNSTATUS);
   status->rasconnstate = state;
@@ -93,6 +97,7 @@ DWORD RasGetLinkStatistics(HRASCONN connection, DWORD subEntry, RAS_STATS* stati
   host::dialup::LinkCounts counts{};
   const DWORD error = CurrentProvider().Counts(connection, &counts);
   if (error != ERROR_SUCCESS) return error;
+  host::dialup::NoteLinkCounts(connection, counts.sent, counts.received);
   *statistics = RAS_STATS{};
   statistics->dwSize = sizeof(RAS_STATS);
   statistics->dwBytesXmited = counts.sent;

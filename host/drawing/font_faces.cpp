@@ -5,6 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +31,7 @@ constexpr int kSystemFontCell = 13;
 // Taller text than this is drawn at this height: no screen shows more, and
 // a glyph's picture stays small.
 constexpr int kLargestFontCell = 1024;
+constexpr long kLargestFontWidth = 4096;  // pixels; wider requests are drawn this wide
 constexpr BYTE kDefaultCharSet = 1;
 
 struct FaceFile {
@@ -43,6 +47,11 @@ FT_Library Library() {
       std::fprintf(stderr, "wenlox: FreeType cannot start\n");
       std::abort();
     }
+    // FreeType's CFF engine darkens the thin stems of small text; with the
+    // blending in linear light (text_lines.cpp) a stem of the normal
+    // weight shows solid instead of as two faint grey columns.
+    FT_Bool noStemDarkening = 0;
+    FT_Property_Set(made, "cff", "no-stem-darkening", &noStemDarkening);
     return made;
   }();
   return library;
@@ -123,8 +132,6 @@ FaceFile FileFor(const std::string& family, bool bold) {
   std::abort();
 }
 
-int ScreenScale() { return ScreenWidth() > 320 ? 2 : 1; }
-
 // The height asked for, with 0 as the system font's and within the largest.
 int HeightAsked(const LOGFONTW& logFont) {
   if (logFont.lfHeight == 0) return kSystemFontCell * ScreenScale();
@@ -141,6 +148,22 @@ int CellHeightFor(const LOGFONTW& logFont, FT_Face face) {
   return std::max(1, (-height * cell + face->units_per_EM / 2) / face->units_per_EM);
 }
 
+// The face's average character width in font units: its own figure when it
+// has one, else half the em, which is about what faces of this kind have.
+long AverageWidthUnits(FT_Face face) {
+  const auto* metrics = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (metrics != nullptr && metrics->xAvgCharWidth > 0) return metrics->xAvgCharWidth;
+  return face->units_per_EM / 2;
+}
+
+// A width of 0 keeps the face's own proportions; any other asks for an
+// average character that many pixels wide, the glyphs scaled across alone.
+long HorizontalEm26(FT_Face face, LONG width, long em26) {
+  if (width <= 0) return em26;
+  const long pixels = std::min<long>(width, kLargestFontWidth);
+  return std::max(1L, pixels * 64 * face->units_per_EM / AverageWidthUnits(face));
+}
+
 std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const LOGFONTW& logFont) {
   FT_Face face = nullptr;
   if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) {
@@ -150,7 +173,7 @@ std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const 
   const int cell = CellHeightFor(logFont, face);
   const int faceCell = face->ascender - face->descender;
   const long em26 = (static_cast<long>(cell) * face->units_per_EM * 64 + faceCell / 2) / faceCell;
-  FT_Set_Char_Size(face, 0, em26, 72, 72);
+  FT_Set_Char_Size(face, HorizontalEm26(face, logFont.lfWidth, em26), em26, 72, 72);
   auto font = std::make_unique<ScaledFont>();
   font->face = face;
   font->syntheticBold = wantBold && !file.bold;
@@ -162,7 +185,10 @@ std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const 
 Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
   Glyph glyph;
   FT_Face face = font.face;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_DEFAULT) != 0) return glyph;
+  // Light hinting: heights snap to whole pixels, widths keep the outline's.
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_TARGET_LIGHT) != 0) {
+    return glyph;
+  }
   FT_GlyphSlot slot = face->glyph;
   if (font.syntheticBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     // About a twelfth of the em wider, as a bold face is.
@@ -171,7 +197,7 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
     slot->advance.x += strength;
   }
   glyph.advance = slot->advance.x;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.left = slot->bitmap_left;
   glyph.top = -slot->bitmap_top;
@@ -188,13 +214,14 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
 
 }  // namespace
 
-// Fonts by what was asked for (face name, weight, height), so that a paint
-// asks fontconfig nothing once the font has been used.
+// Fonts by what was asked for (face name, weight, height, width), so that a
+// paint asks fontconfig nothing once the font has been used.
 ScaledFont& FontFor(const LOGFONTW& logFont) {
-  using Request = std::tuple<std::u16string, bool, LONG>;
+  using Request = std::tuple<std::u16string, bool, LONG, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
   const bool bold = logFont.lfWeight >= kBoldWeight;
-  auto& font = fonts[{FaceNameOf(logFont), bold, HeightAsked(logFont)}];
+  auto& font =
+      fonts[{FaceNameOf(logFont), bold, HeightAsked(logFont), std::max(LONG{0}, logFont.lfWidth)}];
   if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
   return *font;
 }

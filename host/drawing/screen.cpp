@@ -44,6 +44,7 @@ void SetScreenSize(int width, int height) {
 
 int ScreenWidth() { return screenWidth; }
 int ScreenHeight() { return screenHeight; }
+int ScreenScale() { return screenWidth > 320 ? 2 : 1; }
 
 Surface ComposeScreen() {
   Surface screen;

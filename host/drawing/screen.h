@@ -11,6 +11,9 @@ namespace host {
 void SetScreenSize(int width, int height);
 int ScreenWidth();
 int ScreenHeight();
+// What the device's own windows and fonts scale by: 2 on a screen wider
+// than 320 pixels, else 1.
+int ScreenScale();
 
 // The screen as the user sees it: the backdrop, then every visible top-level
 // window's backing surface at its position, bottom of the z-order first.

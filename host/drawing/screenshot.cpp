@@ -14,15 +14,18 @@
 namespace host {
 namespace {
 
-std::vector<png_byte> RgbRows(const Surface& surface) {
-  std::vector<png_byte> rgb;
-  rgb.reserve(surface.pixels.size() * 3);
-  for (const std::uint32_t pixel : surface.pixels) {
-    rgb.push_back(static_cast<png_byte>(pixel >> 16));
-    rgb.push_back(static_cast<png_byte>(pixel >> 8));
-    rgb.push_back(static_cast<png_byte>(pixel));
+// The pixels as bytes, red, green and blue, and alpha when there is a mask.
+std::vector<png_byte> PixelRows(const Surface& surface, const std::vector<bool>* transparent) {
+  std::vector<png_byte> bytes;
+  bytes.reserve(surface.pixels.size() * 4);
+  for (std::size_t index = 0; index < surface.pixels.size(); ++index) {
+    const std::uint32_t pixel = surface.pixels[index];
+    bytes.push_back(static_cast<png_byte>(pixel >> 16));
+    bytes.push_back(static_cast<png_byte>(pixel >> 8));
+    bytes.push_back(static_cast<png_byte>(pixel));
+    if (transparent != nullptr) bytes.push_back((*transparent)[index] ? 0 : 0xFF);
   }
-  return rgb;
+  return bytes;
 }
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
@@ -32,7 +35,9 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
 // The PNG is made in memory and then replaces the file whole. The rows and
 // the bytes are made beforehand: nothing with a destructor may live between
 // the jump point and the calls that may jump.
-bool EncodePng(const Surface& surface, const std::vector<png_byte>& rgb, std::string* bytes) {
+bool EncodePng(const Surface& surface, const std::vector<png_byte>& pixels, bool withAlpha,
+               std::string* bytes) {
+  const std::size_t stride = static_cast<std::size_t>(surface.width) * (withAlpha ? 4 : 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -46,30 +51,46 @@ bool EncodePng(const Surface& surface, const std::vector<png_byte>& rgb, std::st
   }
   png_set_write_fn(png, bytes, AppendBytes, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
-               static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               static_cast<png_uint_32>(surface.height), 8,
+               withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < surface.height; ++y) {
-    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * surface.width * 3);
+    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * stride);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
+bool WritePngFile(const Surface& surface, const std::vector<bool>* transparent,
+                  const std::string& path) {
+  if (surface.width <= 0 || surface.height <= 0) return false;
+  std::string bytes;
+  return EncodePng(surface, PixelRows(surface, transparent), transparent != nullptr, &bytes) &&
+         files::ReplaceFile(path, bytes);
+}
+
 }  // namespace
 
 bool WriteSurfacePng(const Surface& surface, const std::string& path) {
-  if (surface.width <= 0 || surface.height <= 0) return false;
-  std::string bytes;
-  return EncodePng(surface, RgbRows(surface), &bytes) && files::ReplaceFile(path, bytes);
+  return WritePngFile(surface, nullptr, path);
 }
 
-bool WriteScreenshot() {
+bool WriteTransparentPng(const Surface& surface, const std::vector<bool>& transparent,
+                         const std::string& path) {
+  if (transparent.size() != surface.pixels.size()) return false;
+  return WritePngFile(surface, &transparent, path);
+}
+
+std::string DefaultScreenshotPath() {
   const std::string root = DeviceRoot();
-  if (root.empty() || DeviceHeldElsewhere()) return false;
-  const std::string path = root + "/screen.png";
-  if (!MakeParentDirectories(path)) return false;
+  return root.empty() ? root : root + "/screen.png";
+}
+
+// A copy that does not hold the device writes none of its pictures.
+bool WriteScreenshot(const std::string& path) {
+  if (path.empty() || DeviceHeldElsewhere() || !MakeParentDirectories(path)) return false;
   return WriteSurfacePng(ComposeScreen(), path);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/drawing/surface.h"
 
@@ -10,9 +11,17 @@ namespace host {
 // Writes a surface as an 8-bit RGB PNG file, which replaces the file at
 // `path` whole (host/system/regular_files.h); false when it cannot be written.
 bool WriteSurfacePng(const Surface& surface, const std::string& path);
+// Writes a picture with transparent pixels (an icon: `transparent` row by
+// row, as many as the surface has pixels) as an 8-bit RGBA PNG file.
+bool WriteTransparentPng(const Surface& surface, const std::vector<bool>& transparent,
+                         const std::string& path);
 
-// Writes the composed screen as a PNG file, screen.png at the root of the
-// device's files; false when it cannot be written.
-bool WriteScreenshot();
+// Where screenshots go unless asked otherwise: screen.png at the root of the
+// device's files; empty without a usable home.
+std::string DefaultScreenshotPath();
+
+// Writes the composed screen as a PNG file, making the folders on the way;
+// false when it cannot be written.
+bool WriteScreenshot(const std::string& path = DefaultScreenshotPath());
 
 }  // namespace host

@@ -2,6 +2,8 @@
 #include "host/drawing/text_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "host/system/coordinates.h"
 
@@ -21,12 +23,44 @@ long WalkLine(ScaledFont& font, std::u32string_view line, Visit visit) {
   return pen;
 }
 
+// Coverage mixes light, not the screen's gamma-encoded levels: half a pixel
+// of white ink over black shows half the light, which keeps light text on a
+// dark ground (the taskbar's) as bright as its outline says.
+constexpr int kLinearLevels = 4096;
+
+struct GammaTables {
+  std::array<std::uint16_t, 256> toLinear{};
+  std::array<std::uint8_t, kLinearLevels> toLevel{};
+};
+
+const GammaTables& Gamma() {
+  static const GammaTables tables = [] {
+    GammaTables made;
+    for (int level = 0; level < 256; ++level) {
+      const double encoded = level / 255.0;
+      const double light =
+          encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+      made.toLinear[level] = static_cast<std::uint16_t>(std::lround(light * (kLinearLevels - 1)));
+    }
+    for (int index = 0; index < kLinearLevels; ++index) {
+      const double light = static_cast<double>(index) / (kLinearLevels - 1);
+      const double encoded =
+          light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+      made.toLevel[index] = static_cast<std::uint8_t>(std::lround(encoded * 255));
+    }
+    return made;
+  }();
+  return tables;
+}
+
 std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned coverage) {
+  const GammaTables& gamma = Gamma();
   std::uint32_t result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
+    const unsigned a = gamma.toLinear[(under >> shift) & 0xFF];
+    const unsigned b = gamma.toLinear[(over >> shift) & 0xFF];
     const unsigned mixed = (a * (255 - coverage) + b * coverage + 127) / 255;
-    result |= mixed << shift;
+    result |= static_cast<std::uint32_t>(gamma.toLevel[mixed]) << shift;
   }
   return result;
 }

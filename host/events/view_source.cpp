@@ -27,8 +27,10 @@
 
 // After the device's headers: Xlib's macros would clash with their names.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -47,25 +49,67 @@ void SetTitle(Display* display, ::Window window, const std::string& title) {
   }
 }
 
-// The window keeps the zoomed screen's size: the device's screen does not
-// change its size.
-void FixSize(Display* display, ::Window window, int width, int height) {
+// The window can be resized in steps of the device screen's size, so that
+// it always shows the screen at a whole zoom, from 1 to the largest.
+void SetSizeSteps(Display* display, ::Window window, int width, int height) {
   XSizeHints* hints = XAllocSizeHints();
   if (hints == nullptr) return;
-  hints->flags = PMinSize | PMaxSize;
-  hints->min_width = hints->max_width = width;
-  hints->min_height = hints->max_height = height;
+  hints->flags = PSize | PMinSize | PMaxSize | PResizeInc | PBaseSize | PAspect;
+  hints->width = width;
+  hints->height = height;
+  hints->min_width = ScreenWidth();
+  hints->min_height = ScreenHeight();
+  hints->max_width = ScreenWidth() * x11::kLargestZoom;
+  hints->max_height = ScreenHeight() * x11::kLargestZoom;
+  hints->width_inc = ScreenWidth();
+  hints->height_inc = ScreenHeight();
+  hints->base_width = hints->base_height = 0;
+  hints->min_aspect.x = hints->max_aspect.x = ScreenWidth();
+  hints->min_aspect.y = hints->max_aspect.y = ScreenHeight();
   XSetWMNormalHints(display, window, hints);
   XFree(hints);
 }
 
-::Window CreateViewWindow(Display* display, int zoom, Atom* deleteWindow) {
+// What lets window managers, task switchers and tools such as
+// `xdotool search --pid` find the window: its process and machine.
+void SetProcessProperties(Display* display, ::Window window) {
+  char host[256] = {0};
+  gethostname(host, sizeof host - 1);
+  char* hostName = host;
+  XTextProperty machine{};
+  if (XStringListToTextProperty(&hostName, 1, &machine) != 0) {
+    XSetWMClientMachine(display, window, &machine);
+    XFree(machine.value);
+  }
+  const unsigned long pid = static_cast<unsigned long>(getpid());
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// _NET_WM_ICON: width, height, then each pixel as ARGB, row by row.
+void SetIcon(Display* display, ::Window window, const ViewIcon& icon) {
+  const Surface& colour = icon.colour;
+  if (colour.width <= 0 || icon.transparent.size() != colour.pixels.size()) return;
+  std::vector<unsigned long> data{static_cast<unsigned long>(colour.width),
+                                  static_cast<unsigned long>(colour.height)};
+  for (std::size_t index = 0; index < colour.pixels.size(); ++index) {
+    const unsigned long opaque = icon.transparent[index] ? 0 : 0xFF000000ul;
+    data.push_back(opaque | colour.pixels[index]);
+  }
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<int>(data.size()));
+}
+
+::Window CreateViewWindow(Display* display, int zoom, const ViewIcon& icon, Atom* deleteWindow) {
   const int width = ScreenWidth() * zoom, height = ScreenHeight() * zoom;
   const int screen = DefaultScreen(display);
   const ::Window window = XCreateSimpleWindow(
       display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
       static_cast<unsigned>(height), 0, BlackPixel(display, screen), BlackPixel(display, screen));
-  FixSize(display, window, width, height);
+  SetSizeSteps(display, window, width, height);
+  SetProcessProperties(display, window);
+  SetIcon(display, window, icon);
   std::string name = "wenlox", className = "Wenlox";
   XClassHint classHint{name.data(), className.data()};
   XSetClassHint(display, window, &classHint);
@@ -79,8 +123,9 @@ void FixSize(Display* display, ::Window window, int width, int height) {
 
 class ViewEventSource final : public EventSource {
  public:
-  ViewEventSource(Display* display, int zoom) : display_(display), zoom_(zoom) {
-    window_ = CreateViewWindow(display, zoom, &deleteWindow_);
+  ViewEventSource(Display* display, int zoom, const ViewIcon& icon)
+      : display_(display), zoom_(zoom) {
+    window_ = CreateViewWindow(display, zoom, icon, &deleteWindow_);
     picture_ =
         std::make_unique<x11::Picture>(display, window_, ScreenWidth(), ScreenHeight(), zoom);
     // A key held down repeats as presses alone, as the device's keys do.
@@ -184,9 +229,28 @@ class ViewEventSource final : public EventSource {
       case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
         break;
+      case ConfigureNotify:
+        if (event.xconfigure.window == window_) {
+          Rezoom(x11::ZoomOfWindow({event.xconfigure.width, event.xconfigure.height},
+                                   {ScreenWidth(), ScreenHeight()}));
+        }
+        break;
       default:
         break;
     }
+  }
+
+  // A window resized by the user shows the screen anew at its new zoom.
+  // When the new picture cannot be made, the old one stays.
+  void Rezoom(int zoom) {
+    if (zoom == zoom_) return;
+    auto picture =
+        std::make_unique<x11::Picture>(display_, window_, ScreenWidth(), ScreenHeight(), zoom);
+    if (!picture->Ready()) return;
+    zoom_ = zoom;
+    picture_ = std::move(picture);
+    picture_->ShowChanges(ComposeScreen(), {RECT{0, 0, ScreenWidth(), ScreenHeight()}});
+    XFlush(display_);
   }
 
   // The device pixel under a window pixel; a dragged stylus that leaves the
@@ -265,7 +329,7 @@ void ReportNoDisplay(const char* why) {
   SayOnce("display", std::string("no display (") + why + "); running headless");
 }
 
-std::unique_ptr<EventSource> MakeViewEventSource() {
+std::unique_ptr<EventSource> MakeViewEventSource(const ViewIcon& icon) {
   const char* name = std::getenv("DISPLAY");
   const std::string displayName = name ? name : "";
   Display* display = XOpenDisplay(name);
@@ -273,8 +337,11 @@ std::unique_ptr<EventSource> MakeViewEventSource() {
     ReportNoDisplay(("cannot open \"" + displayName + "\"").c_str());
     return nullptr;
   }
-  auto view = std::make_unique<ViewEventSource>(
-      display, x11::ViewZoom(ScreenWidth(), std::getenv("WENLOX_ZOOM")));
+  const int screen = DefaultScreen(display);
+  const int zoom = x11::ZoomThatFits(
+      x11::ViewZoom(ScreenWidth(), std::getenv("WENLOX_ZOOM")), {ScreenWidth(), ScreenHeight()},
+      {DisplayWidth(display, screen), DisplayHeight(display, screen)});
+  auto view = std::make_unique<ViewEventSource>(display, zoom, icon);
   if (!view->Start()) {
     ReportNoDisplay(("\"" + displayName + "\" has no true-colour visual").c_str());
     return nullptr;

@@ -1,5 +1,6 @@
 #include "host/events/x11_view_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -26,11 +27,33 @@ int ParseZoom(std::string_view text) {
 
 int ViewZoom(int screenWidth, const char* setting) {
   const int fallback = DefaultZoom(screenWidth);
-  if (setting == nullptr) return fallback;
+  if (setting == nullptr || *setting == 0) return fallback;
   if (const int zoom = ParseZoom(setting)) return zoom;
   std::fprintf(stderr, "wenlox: WENLOX_ZOOM=\"%s\" is not a zoom from 1 to %d; using %d\n", setting,
                kLargestZoom, fallback);
   return fallback;
+}
+
+int ZoomThatFits(int zoom, Size device, Size display) {
+  int fitting = zoom;
+  while (fitting > 1 &&
+         (device.width * fitting > display.width || device.height * fitting > display.height)) {
+    --fitting;
+  }
+  if (fitting != zoom) {
+    std::fprintf(stderr,
+                 "wenlox: at zoom %d the window (%dx%d) is larger than the X screen (%dx%d); "
+                 "using zoom %d\n",
+                 zoom, device.width * zoom, device.height * zoom, display.width, display.height,
+                 fitting);
+  }
+  return fitting;
+}
+
+int ZoomOfWindow(Size window, Size device) {
+  if (device.width <= 0 || device.height <= 0) return 1;
+  const int zoom = std::min(window.width / device.width, window.height / device.height);
+  return std::clamp(zoom, 1, kLargestZoom);
 }
 
 std::string ViewTitle(int screenWidth, int screenHeight) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/drawing/icon_access.h"
+#include "host/resources/modules.h"
 #include "host/resources/resource_store.h"
 #include "platform/resources.h"
 
@@ -139,6 +140,13 @@ bool IconPixels(HICON icon, Surface* colour, std::vector<bool>* mask) {
 }
 
 void ResetIcons() { icons = IconStore{}; }
+
+HICON LoadModuleIcon(HINSTANCE instance) {
+  const Resource* group = FirstResourceOfType(instance, kResourceTypeGroupIcon);
+  if (group == nullptr) return HICON{};
+  if (group->name.text != nullptr) return LoadIconW(instance, group->name.text);
+  return LoadIconW(instance, MAKEINTRESOURCEW(group->name.number));
+}
 
 }  // namespace host
 

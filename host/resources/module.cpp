@@ -77,6 +77,17 @@ const Resource* LookUpResource(HINSTANCE instance, LPCWSTR name, LPCWSTR type) {
   return ResourceOf(FindHandle(instance, name, type));
 }
 
+const Resource* FirstResourceOfType(HINSTANCE instance, WORD type) {
+  const ResourceModule* module = ModuleOf(instance);
+  if (module == nullptr) return nullptr;
+  for (std::size_t i = 0; i < module->count; ++i) {
+    if (module->resources[i].type.text == nullptr && module->resources[i].type.number == type) {
+      return &module->resources[i];
+    }
+  }
+  return nullptr;
+}
+
 void ResetResources() {
   ResetAcceleratorTables();
   ResetIcons();

@@ -10,6 +10,10 @@ namespace host {
 // program's entry receives.
 HINSTANCE LoadModule(const ResourceModule& resources);
 
+// The module's icon as a desktop shows a program's: its first icon group,
+// loaded as LoadIconW loads it; none when the module has no icon.
+HICON LoadModuleIcon(HINSTANCE instance);
+
 // Forgets every module and the handles its loaders gave out.
 void ResetResources();
 

@@ -12,6 +12,9 @@ namespace host {
 // ERROR_RESOURCE_NAME_NOT_FOUND for a missing resource).
 const Resource* LookUpResource(HINSTANCE instance, LPCWSTR name, LPCWSTR type);
 
+// The first resource of a numbered type in the module; null when it has none.
+const Resource* FirstResourceOfType(HINSTANCE instance, WORD type);
+
 // The loaders that keep handles of their own forget them at PowerOff.
 void ResetAcceleratorTables();
 void ResetIcons();

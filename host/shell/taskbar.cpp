@@ -6,6 +6,7 @@
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
+#include "host/drawing/solid_fill.h"
 #include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
 #include "host/windowing/device_windows.h"
@@ -27,18 +28,10 @@ constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
 HWND taskbar{};
 
-int Scale() { return ScreenWidth() > 320 ? 2 : 1; }
-
 BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   const int a = static_cast<int>((top >> shift) & 0xFF),
             b = static_cast<int>((bottom >> shift) & 0xFF);
   return static_cast<BYTE>(a + (b - a) * row / (rows > 1 ? rows - 1 : 1));
-}
-
-void FillColor(HDC dc, const RECT& rect, COLORREF color) {
-  const HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
 }
 
 // Lighter at the top, one colour per row.
@@ -48,7 +41,7 @@ void PaintGradient(HDC dc, const RECT& client) {
     const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
                                Mix(kGradientTop, kGradientBottom, 8, row, rows),
                                Mix(kGradientTop, kGradientBottom, 16, row, rows));
-    FillColor(dc, RECT{client.left, row, client.right, row + 1}, color);
+    FillSolid(dc, RECT{client.left, row, client.right, row + 1}, color);
   }
 }
 
@@ -60,7 +53,7 @@ void PaintStartFlag(HDC dc, int scale) {
                              RGB(0xFF, 0xB9, 0x00)};
   for (int i = 0; i < 4; ++i) {
     const int x = left + (i % 2) * (pane + gap), y = top + (i / 2) * (pane + gap);
-    FillColor(dc, RECT{x, y, x + pane, y + pane}, colors[i]);
+    FillSolid(dc, RECT{x, y, x + pane, y + pane}, colors[i]);
   }
 }
 
@@ -103,7 +96,7 @@ void Paint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  const int scale = Scale();
+  const int scale = ScreenScale();
   PaintGradient(dc, client);
   PaintStartFlag(dc, scale);
   PaintTrayIcons(dc, PaintClock(dc, client, scale), scale);
@@ -134,15 +127,11 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 HWND TaskbarWindow() { return taskbar; }
-int TaskbarHeight() { return kBaseHeight * Scale(); }
+int TaskbarHeight() { return kBaseHeight * ScreenScale(); }
 void ForgetTaskbar() { taskbar = HWND{}; }
 
 void StartShell() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = TaskbarProcedure;
-  windowClass.hInstance = kHostInstance;
-  windowClass.lpszClassName = kTaskbarClass;
-  RegisterClassW(&windowClass);
+  RegisterDeviceClass(kTaskbarClass, TaskbarProcedure);
   taskbar =
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);

@@ -111,4 +111,32 @@ std::u16string FromUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string HexOfUnits(std::u16string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(text.size() * 4);
+  for (const char16_t unit : text) {
+    for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(unit >> shift) & 0xF];
+  }
+  return hex;
+}
+
+bool UnitsOfHex(std::string_view hex, std::u16string* text) {
+  if (hex.size() % 4 != 0) return false;
+  text->clear();
+  for (std::size_t i = 0; i < hex.size(); i += 4) {
+    char16_t unit = 0;
+    for (const char digit : hex.substr(i, 4)) {
+      const int value = digit >= '0' && digit <= '9'   ? digit - '0'
+                        : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                        : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                                       : -1;
+      if (value < 0) return false;
+      unit = static_cast<char16_t>(unit << 4 | value);
+    }
+    *text += unit;
+  }
+  return true;
+}
+
 }  // namespace host

@@ -17,4 +17,9 @@ std::optional<std::u16string> FromUtf8Exactly(std::string_view bytes);
 // only shown.
 std::u16string FromUtf8(std::string_view bytes);
 
+// Every unit as four hex digits, so that no text can break a line-based
+// format; UnitsOfHex answers false for text that is not such digits.
+std::string HexOfUnits(std::u16string_view text);
+bool UnitsOfHex(std::string_view hex, std::u16string* text);
+
 }  // namespace host

@@ -1,6 +1,7 @@
 // Window classes: registered per instance, found by name or atom.
 #include <algorithm>
 
+#include "host/windowing/device_windows.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::FindClass;
@@ -60,3 +61,16 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
                 [windowClass](const auto& candidate) { return candidate.get() == windowClass; });
   return TRUE;
 }
+
+namespace host {
+
+void RegisterDeviceClass(const char16_t* name, WNDPROC procedure) {
+  if (FindClass(name, kHostInstance)) return;
+  WNDCLASSW deviceClass{};
+  deviceClass.lpfnWndProc = procedure;
+  deviceClass.hInstance = kHostInstance;
+  deviceClass.lpszClassName = name;
+  RegisterClassW(&deviceClass);
+}
+
+}  // namespace host

@@ -1,12 +1,16 @@
 // The device's own windows (the shell's, message boxes) and the program's.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/windows.h"
 
 namespace host {
 
 // The instance of the device's own windows: never one that LoadModule answers.
 inline constexpr HINSTANCE kHostInstance = static_cast<HINSTANCE>(0x7E000000u);
+
+// Registers a class of the device's own windows, under kHostInstance,
+// unless it is registered already.
+void RegisterDeviceClass(const char16_t* name, WNDPROC procedure);
 
 // Ends the program as the shell does: WM_CLOSE to each of its top-level
 // windows (not the device's own). Closing the view's window comes here.

@@ -20,6 +20,7 @@ struct InputState {
   std::array<bool, 256> keysTaken{};  // as the thread took the key messages
   std::array<bool, 256> keysNow{};    // as the keyboard is
   HWND stylusOwner{};                 // the window the stylus pressed
+  HWND holder{};                      // the window that holds all input
   POINT lastPoint{};
 };
 
@@ -30,6 +31,7 @@ InputState& State() {
 
 HWND StylusTarget(UINT message, int x, int y) {
   InputState& state = State();
+  if (windows::LookUpWindow(state.holder)) return state.holder;
   if (message != WM_LBUTTONDOWN && windows::LookUpWindow(state.stylusOwner)) {
     return state.stylusOwner;
   }
@@ -69,7 +71,8 @@ HWND DeliverStylus(UINT message, int x, int y) {
 HWND DeliverKey(UINT virtualKey, bool down) {
   InputState& state = State();
   if (virtualKey < 256) state.keysNow[virtualKey] = down;
-  HWND target = windows::TheStore().focus;
+  HWND target = state.holder;
+  if (!windows::LookUpWindow(target)) target = windows::TheStore().focus;
   if (!windows::LookUpWindow(target)) target = windows::TheStore().foreground;
   if (!windows::LookUpWindow(target) || IsDisabled(target)) return HWND{};
   messages::Post(MSG{target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey,
@@ -82,6 +85,8 @@ void NoteKeyTaken(const MSG& message) {
   if (message.wParam >= 256) return;
   State().keysTaken[message.wParam] = message.message == WM_KEYDOWN;
 }
+
+void HoldInput(HWND window) { State().holder = window; }
 
 POINT LastStylusPoint() { return State().lastPoint; }
 

@@ -18,6 +18,11 @@ HWND DeliverKey(UINT virtualKey, bool down);
 // GetKeyState follows the key messages as the thread takes them, so a
 // handler sees the keys as they were when its message was made.
 void NoteKeyTaken(const MSG& message);
+// While a window holds the input, the stylus and the keys go to it alone,
+// wherever the stylus touches (its coordinates may then lie outside the
+// window) and whichever window has the focus: the device's menus hold it
+// while they are open. Null lets it go.
+void HoldInput(HWND window);
 // Where the stylus last touched, in screen pixels.
 POINT LastStylusPoint();
 void ResetInput();

@@ -114,17 +114,8 @@ LRESULT BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterBoxClass() {
-  if (windows::FindClass(kBoxClass, kHostInstance)) return;
-  WNDCLASSW boxClass{};
-  boxClass.lpfnWndProc = BoxProcedure;
-  boxClass.hInstance = kHostInstance;
-  boxClass.lpszClassName = kBoxClass;
-  RegisterClassW(&boxClass);
-}
-
 HWND CreateBoxWindow(const RECT& bounds, HWND owner) {
-  RegisterBoxClass();
+  RegisterDeviceClass(kBoxClass, BoxProcedure);
   return CreateWindowExW(WS_EX_TOPMOST, kBoxClass, u"", WS_POPUP, bounds.left, bounds.top,
                          bounds.right - bounds.left, bounds.bottom - bounds.top, owner, HMENU{},
                          kHostInstance, nullptr);

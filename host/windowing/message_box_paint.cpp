@@ -1,7 +1,10 @@
 // Laying out and drawing a message box with the platform's own GDI calls.
 #include <algorithm>
 
+#include "host/drawing/screen.h"
+#include "host/drawing/solid_fill.h"
 #include "host/windowing/message_box_layout.h"
+#include "host/windowing/system_text.h"
 
 namespace host::message_box {
 
@@ -15,28 +18,14 @@ constexpr COLORREF kTextColour = RGB(0x00, 0x00, 0x00);
 constexpr COLORREF kButtonColour = RGB(0xDC, 0xDC, 0xDC);
 constexpr COLORREF kWarningColour = RGB(0xFF, 0xD2, 0x00);
 
-int Scale() { return GetSystemMetrics(SM_CXSCREEN) > 320 ? 2 : 1; }
-
 std::vector<Button> ButtonsOf(UINT type) {
   if ((type & MB_YESNO) == MB_YESNO) return {{IDYES, u"Yes", {}}, {IDNO, u"No", {}}};
   return {{IDOK, u"OK", {}}};
 }
 
 int TextHeight(const std::u16string& text, int width) {
-  HDC measuring = CreateCompatibleDC(HDC{});
-  HGDIOBJ previous = SelectObject(measuring, GetStockObject(SYSTEM_FONT));
-  RECT rect{0, 0, width, 0};
-  DrawTextW(measuring, text.c_str(), static_cast<int>(text.size()), &rect,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(measuring, previous);
-  DeleteDC(measuring);
-  return rect.bottom - rect.top;
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
+  RECT extent = MeasureSystemText(text, width, DT_WORDBREAK | DT_NOPREFIX);
+  return extent.bottom - extent.top;
 }
 
 RECT Inset(const RECT& rect, int by) {
@@ -49,18 +38,20 @@ void PaintWarningIcon(HDC dc, const RECT& icon) {
   int centre = (icon.left + icon.right) / 2;
   for (int row = 0; row < height; ++row) {
     int half = row * (icon.right - icon.left) / (2 * height);
-    Fill(dc, RECT{centre - half - 1, icon.top + row, centre + half + 1, icon.top + row + 1},
-         kFrameColour);
+    FillSolid(dc, RECT{centre - half - 1, icon.top + row, centre + half + 1, icon.top + row + 1},
+              kFrameColour);
     if (row > 1 && row < height - 1) {
-      Fill(dc, RECT{centre - half + 1, icon.top + row, centre + half - 1, icon.top + row + 1},
-           kWarningColour);
+      FillSolid(dc, RECT{centre - half + 1, icon.top + row, centre + half - 1, icon.top + row + 1},
+                kWarningColour);
     }
   }
   int bar = std::max(1, height / 12);
-  Fill(dc, RECT{centre - bar, icon.top + height * 3 / 8, centre + bar, icon.top + height * 11 / 16},
-       kTextColour);
-  Fill(dc, RECT{centre - bar, icon.top + height * 6 / 8, centre + bar, icon.top + height * 7 / 8},
-       kTextColour);
+  FillSolid(
+      dc, RECT{centre - bar, icon.top + height * 3 / 8, centre + bar, icon.top + height * 11 / 16},
+      kTextColour);
+  FillSolid(dc,
+            RECT{centre - bar, icon.top + height * 6 / 8, centre + bar, icon.top + height * 7 / 8},
+            kTextColour);
 }
 
 void PaintText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour, UINT format) {
@@ -71,7 +62,7 @@ void PaintText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour, U
 }  // namespace
 
 Layout LayOut(const std::u16string& text, UINT type) {
-  int scale = Scale();
+  int scale = ScreenScale();
   int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   int padding = 6 * scale;
@@ -109,9 +100,9 @@ void Paint(HDC dc, const Layout& layout, const std::u16string& caption,
            const std::u16string& text) {
   RECT client{0, 0, layout.bounds.right - layout.bounds.left,
               layout.bounds.bottom - layout.bounds.top};
-  Fill(dc, client, kFrameColour);
-  Fill(dc, Inset(client, 1), kFaceColour);
-  Fill(dc, layout.captionBar, kCaptionColour);
+  FillSolid(dc, client, kFrameColour);
+  FillSolid(dc, Inset(client, 1), kFaceColour);
+  FillSolid(dc, layout.captionBar, kCaptionColour);
 
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ previousFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -121,8 +112,8 @@ void Paint(HDC dc, const Layout& layout, const std::u16string& caption,
   if (layout.icon.right > layout.icon.left) PaintWarningIcon(dc, layout.icon);
   PaintText(dc, text, layout.text, kTextColour, DT_LEFT | DT_WORDBREAK);
   for (const Button& button : layout.buttons) {
-    Fill(dc, button.rect, kFrameColour);
-    Fill(dc, Inset(button.rect, 1), kButtonColour);
+    FillSolid(dc, button.rect, kFrameColour);
+    FillSolid(dc, Inset(button.rect, 1), kButtonColour);
     PaintText(dc, button.label, button.rect, kTextColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   SelectObject(dc, previousFont);

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +20,7 @@
 
 #include "host/system/diagnostics.h"
 #include "host/system/regular_files.h"
+#include "host/system/utf8.h"
 
 namespace host {
 
@@ -35,34 +35,11 @@ bool Trusted(const struct stat& status) {
   return status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string Hex(const std::u16string& text) {
-  std::string hex;
-  for (char16_t unit : text) {
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(unit));
-    hex += digits;
-  }
-  return hex;
-}
-
-bool FromHex(const std::string& hex, std::u16string* text) {
-  if (hex.size() % 4 != 0) return false;
-  text->clear();
-  for (std::size_t i = 0; i < hex.size(); i += 4) {
-    char* end = nullptr;
-    std::string group = hex.substr(i, 4);
-    unsigned long unit = std::strtoul(group.c_str(), &end, 16);
-    if (*end != 0) return false;
-    *text += static_cast<char16_t>(unit);
-  }
-  return true;
-}
-
 std::string FormatEntry(const PeerEntry& entry) {
   std::ostringstream out;
   out << "process " << entry.process << "\nstarted " << entry.startTime << "\nwindow "
-      << entry.window << "\nclass " << Hex(entry.className) << "\ntitle " << Hex(entry.title)
-      << "\n";
+      << entry.window << "\nclass " << HexOfUnits(entry.className) << "\ntitle "
+      << HexOfUnits(entry.title) << "\n";
   return out.str();
 }
 
@@ -80,8 +57,8 @@ bool ParseEntry(const std::string& text, PeerEntry* entry) {
   std::getline(in, titleHex);
   auto trim = [](std::string value) { return value.erase(0, value.find_first_not_of(' ')); };
   entry->process = static_cast<pid_t>(process);
-  return process > 0 && FromHex(trim(classHex), &entry->className) &&
-         FromHex(trim(titleHex), &entry->title);
+  return process > 0 && UnitsOfHex(trim(classHex), &entry->className) &&
+         UnitsOfHex(trim(titleHex), &entry->title);
 }
 
 // The contents of a trusted regular file, read without following links.

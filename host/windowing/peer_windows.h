@@ -5,7 +5,8 @@
 // Each process publishes its windows as small files in the user's runtime
 // directory ($XDG_RUNTIME_DIR/wenlox, or /tmp/wenlox-<uid> without it; made
 // with mode 0700) and listens there on a datagram socket for requests to
-// raise them. Nothing in that directory is believed unless it belongs to
+// raise them and for questions (wenlox --status asks for the session).
+// Nothing in that directory is believed unless it belongs to
 // this user and is writable by nobody else; requests carry the sender's
 // credentials and are ignored when they come from another user; the entry
 // and the request socket of a process that has ended are removed when the
@@ -13,6 +14,10 @@
 // of the program.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,8 @@ HWND DeviceHolderWindow();
 // True for a handle that FindPeerWindow or DeviceHolderWindow answered (the
 // lowest bit may be set).
 bool IsPeerWindow(HWND window);
+// The process that owns such a window; 0 for any other handle.
+pid_t PeerProcessOf(HWND window);
 // Asks the owning process to call SetForegroundWindow on its window, with the
 // lowest bit of `window` passed on; false when it cannot be asked.
 bool RaisePeerWindow(HWND window);
@@ -48,7 +55,20 @@ int PeerRequestDescriptor();
 // (SetForegroundWindow); answers the windows so raised, as they were asked for.
 std::vector<HWND> TakePeerRequests();
 
-// Withdraws this process's windows, stops listening, forgets every handle.
+// What this process answers to a question of another copy; without it, a
+// question goes unanswered. The answer runs on the thread that takes the
+// requests.
+using PeerAnswer = std::function<std::string(const std::string& question)>;
+void AnswerPeerQuestionsWith(PeerAnswer answer);
+// Asks the process that owns `window` (a handle of FindPeerWindow) a
+// question and waits up to `limitMs` for the answer, which must come from
+// that process; none when it cannot be asked or does not answer in time.
+// Questions and answers are at most kLargestPeerMessage bytes.
+inline constexpr std::size_t kLargestPeerMessage = 8192;
+std::optional<std::string> AskPeer(HWND window, const std::string& question, int limitMs);
+
+// Withdraws this process's windows, stops listening, forgets every handle
+// and the answer.
 void ResetPeerWindows();
 
 }  // namespace host

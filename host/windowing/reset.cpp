@@ -1,10 +1,12 @@
 // Power-off of the window system: every window, class, timer, message,
-// message box and published window of the last boot is forgotten. Window
-// procedures are not called any more: the program's state is reset apart.
+// menu, message box and published window of the last boot is forgotten.
+// Window procedures are not called any more: the program's state is reset
+// apart.
 #include "host/windowing/reset.h"
 
 #include "host/system/event_source.h"
 #include "host/windowing/input.h"
+#include "host/windowing/menu_store.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/peer_windows.h"
 #include "host/windowing/timers.h"
@@ -20,6 +22,7 @@ void ResetWindows() {
   input::ResetInput();
   ResetMessageBoxes();
   ResetModalLoops();
+  menus::ResetMenus();
   ResetPeerWindows();
   SetLastError(ERROR_SUCCESS);
 }

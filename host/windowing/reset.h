@@ -3,8 +3,8 @@
 
 namespace host {
 
-// Every window, class, timer, message, message box and published window of
-// the last boot is forgotten.
+// Every window, class, timer, message, menu, message box and published
+// window of the last boot is forgotten.
 void ResetWindows();
 
 // The parts that ResetWindows puts back, one by one.

@@ -26,7 +26,8 @@ struct Canvas {
   int width;
   int height;
 
-  Canvas(int width, int height, LONG fontHeight, LONG weight, COLORREF paper = kWhite)
+  Canvas(int width, int height, LONG fontHeight, LONG weight, COLORREF paper = kWhite,
+         LONG fontWidth = 0)
       : width(width), height(height) {
     dc = CreateCompatibleDC(HDC{});
     bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -38,6 +39,7 @@ struct Canvas {
     LOGFONTW logFont{};
     GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
     logFont.lfHeight = fontHeight;
+    logFont.lfWidth = fontWidth;
     logFont.lfWeight = weight;
     logFont.lfQuality = CLEARTYPE_QUALITY;
     font = CreateFontIndirectW(&logFont);
@@ -170,12 +172,60 @@ TEST_F(TextDrawing, TheWidestDisplayTextMeasuresThirtyPixelsAtThirteen) {
   }
 }
 
+// lfWidth asks for an average character that many pixels wide: the glyphs
+// are drawn narrower or wider, at the same height.
+TEST_F(TextDrawing, TheFontWidthScalesTheTextAcrossAlone) {
+  for (const LONG height : {13, 26}) {
+    SCOPED_TRACE(testing::Message() << height << " px");
+    auto inkOf = [&](LONG fontWidth) {
+      Canvas canvas(200, 2 * height, height, FW_NORMAL, kWhite, fontWidth);
+      canvas.Draw(u"1370.10m", RECT{0, 0, 200, 2 * height}, DT_LEFT);
+      return InkOf(canvas).box;
+    };
+    const RECT own = inkOf(0);
+    const int ownWidth = own.right - own.left;
+    int previous = 4 * ownWidth;
+    for (LONG fontWidth = height / 2; fontWidth >= height / 4; --fontWidth) {
+      const RECT box = inkOf(fontWidth);
+      const int width = box.right - box.left;
+      EXPECT_LE(width, previous) << "width " << fontWidth;
+      EXPECT_EQ(box.bottom - box.top, own.bottom - own.top) << "width " << fontWidth;
+      previous = width;
+    }
+    EXPECT_LT(previous * 3, ownWidth * 2) << "the narrowest asked for is far narrower";
+    const RECT wide = inkOf(height);
+    EXPECT_GT(wide.right - wide.left, ownWidth * 5 / 4) << "and a wide one wider";
+  }
+}
+
 TEST_F(TextDrawing, BoldHasMoreInkThanRegular) {
   Canvas regular(60, 20, 13, FW_NORMAL);
   Canvas bold(60, 20, 13, FW_BOLD);
   regular.Draw(u"0.98m 45k", RECT{0, 0, 60, 20}, DT_LEFT);
   bold.Draw(u"0.98m 45k", RECT{0, 0, 60, 20}, DT_LEFT);
   EXPECT_GT(InkOf(bold).darkness, InkOf(regular).darkness * 5 / 4);
+}
+
+// White text on black, as the display's is light on the dark taskbar: the
+// upright stroke of a thin letter of the normal weight, a pixel wide, shows
+// a full-strength pixel in every row, not two faint grey ones.
+TEST_F(TextDrawing, AThinStemOfTheNormalWeightIsSolid) {
+  for (const char16_t* letter : {u"1", u"l", u"I"}) {
+    SCOPED_TRACE(testing::Message() << static_cast<char>(letter[0]));
+    Canvas canvas(20, 20, 13, FW_NORMAL, kBlack);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, kWhite);
+    canvas.Draw(letter, RECT{4, 2, 20, 20}, DT_LEFT);
+    const RECT box = InkOf(canvas, kBlack).box;
+    ASSERT_GT(box.bottom - box.top, 6);
+    for (int y = box.top + 2; y < box.bottom - 2; ++y) {
+      int brightest = 0;
+      for (int x = box.left; x < box.right; ++x) {
+        brightest = std::max(brightest, static_cast<int>(GetPixel(canvas.dc, x, y) & 0xFF));
+      }
+      EXPECT_GE(brightest, 0xE0) << "row " << y;
+    }
+  }
 }
 
 TEST_F(TextDrawing, TextIsAntialiased) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -59,6 +62,9 @@ class Peer {
     std::uint32_t value = 0;
     return read(fromOther_, &value, sizeof value) == sizeof value ? value : 0;
   }
+  pid_t pid() const { return pid_; }
+  // Readable when the other side has sent something or gone.
+  int FromOther() const { return fromOther_; }
   // Waits until the child has ended.
   void Join() {
     waitpid(pid_, nullptr, 0);
@@ -257,6 +263,78 @@ TEST_F(PeerWindows, RaisingTheWindowOfAnEndedProcessFails) {
   ASSERT_NE(found, HWND{});
   EXPECT_FALSE(host::RaisePeerWindow(found));
   EXPECT_FALSE(host::RaisePeerWindow(static_cast<HWND>(0x7E0F0000u)));
+}
+
+// Publishes the window and answers questions until the test says stop.
+void AnswerUntilTold(Peer& test) {
+  host::PublishWindow(kChildWindow, u"WENLOX", u"Wenlox");
+  host::AnswerPeerQuestionsWith([](const std::string& question) { return "heard " + question; });
+  test.Send(1);
+  for (;;) {
+    pollfd waits[2] = {{host::PeerRequestDescriptor(), POLLIN, 0}, {test.FromOther(), POLLIN, 0}};
+    if (poll(waits, 2, kRequestWaitMs) <= 0 || waits[1].revents != 0) break;
+    host::TakePeerRequests();
+  }
+  host::ResetPeerWindows();
+}
+
+TEST_F(PeerWindows, AQuestionIsAnsweredByTheProcessThatOwnsTheWindow) {
+  Peer child(AnswerUntilTold);
+  ASSERT_EQ(child.Receive(), 1u);
+  const HWND found = host::FindPeerWindow(u"WENLOX", u"Wenlox");
+  ASSERT_NE(found, HWND{});
+  EXPECT_EQ(host::PeerProcessOf(found), child.pid());
+  EXPECT_EQ(host::AskPeer(found, "session", kRequestWaitMs), "heard session");
+  EXPECT_EQ(
+      host::AskPeer(found, std::string(host::kLargestPeerMessage, 'x'), kRequestWaitMs),
+      ("heard " + std::string(host::kLargestPeerMessage, 'x')).substr(0, host::kLargestPeerMessage))
+      << "the longest question is asked, and the answer cut to the longest";
+  EXPECT_EQ(host::AskPeer(kChildWindow, "session", kRequestWaitMs), std::nullopt)
+      << "not a peer's handle";
+  child.Send(1);
+}
+
+// The question as the channel carries it, sent by a process whose real user
+// is another one (its effective user stays root, so that the socket lets it
+// in): the credentials that the kernel attaches name the real user.
+bool AnsweredToAnotherUser(const std::string& directory, pid_t owner) {
+  int answered[2];
+  if (pipe(answered) != 0) return true;
+  const pid_t asker = fork();
+  if (asker == 0) {
+    close(answered[0]);
+    const int channel = socket(AF_UNIX, SOCK_DGRAM, 0);
+    const int enable = 1;
+    setsockopt(channel, SOL_SOCKET, SO_PASSCRED, &enable, sizeof enable);
+    if (setresuid(65534, 0, 0) != 0) _exit(2);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path =
+        directory + "/" + host::RequestSocketName(owner, host::ProcessStartTime(owner).value_or(0));
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const char question[] = "WNLQsession";
+    sendto(channel, question, sizeof question - 1, 0, reinterpret_cast<sockaddr*>(&address),
+           sizeof address);
+    pollfd wait{channel, POLLIN, 0};
+    const char heard = poll(&wait, 1, 1000) > 0 ? 1 : 0;
+    EXPECT_EQ(write(answered[1], &heard, 1), 1);
+    _exit(0);
+  }
+  close(answered[1]);
+  char heard = 1;
+  EXPECT_EQ(read(answered[0], &heard, 1), 1);
+  close(answered[0]);
+  waitpid(asker, nullptr, 0);
+  return heard != 0;
+}
+
+TEST_F(PeerWindows, AQuestionOfAnotherUserGoesUnanswered) {
+  if (geteuid() != 0) GTEST_SKIP() << "asking as another user needs root";
+  Peer child(AnswerUntilTold);
+  ASSERT_EQ(child.Receive(), 1u);
+  ASSERT_NE(host::FindPeerWindow(u"WENLOX", u"Wenlox"), HWND{});
+  EXPECT_FALSE(AnsweredToAnotherUser(directory_, child.pid()));
+  child.Send(1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "host/dialup/script.h"
@@ -12,6 +13,7 @@
 #include "host/shell/shell_records.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
 
 namespace {
@@ -136,5 +138,79 @@ TEST(DisplayPicture, ScaleTwoDoublesTheDisplayAndItsFont) {
   EXPECT_GT(display.ink, 0);
   EXPECT_EQ(display.seen.pixels, display.expected.pixels);
 }
+
+// Figures of 10 MB or more are wider than the display in the face's own
+// proportions; they are drawn condensed, and read back whole: every digit
+// inside the display, none that could be taken for another.
+struct CondensedCase {
+  const char* name;
+  int scale;
+  bool online;
+  // Offline the upper line is Day:all and the lower Month:all; online (a
+  // session of no traffic yet) Session:all and Day:all.
+  std::string counterFile;
+  std::u16string upper;
+  std::u16string lower;
+  friend void PrintTo(const CondensedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class CondensedText : public testing::TestWithParam<CondensedCase> {};
+
+TEST_P(CondensedText, ReadsBackWholeAndDistinct) {
+  const CondensedCase& row = GetParam();
+  harness::DeviceOptions options;
+  options.screenWidth = 240 * row.scale;
+  options.screenHeight = 320 * row.scale;
+  ScriptedDevice device(options);
+  harness::WriteFile(device.DevicePath("Windows/info.tm"), row.counterFile);
+  if (row.online) {
+    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    dialup::UseScriptedDialup();
+    dialup::Connect(u"GPRS");
+  }
+  host::Surface seen;
+  std::vector<std::uint32_t> background;
+  const int taskbarX = 116 * row.scale;
+  host::scripted::At(1000, [&] {
+    seen = harness::ScreenArea(RECT{taskbarX, 0, taskbarX + 30 * row.scale, 26 * row.scale});
+    background = harness::ScreenColumn(taskbarX - 1, 26 * row.scale);
+  });
+  CloseProgramAt(2000);
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  DisplayLines lines{row.upper, row.lower, row.online};
+  const harness::FontWidths widths = harness::ReadFontWidths(seen, background, row.scale, lines);
+  ASSERT_GE(widths.upper, 0) << "the picture is no rendering of the lines at any width";
+  lines.upperWidth = widths.upper;
+  lines.lowerWidth = widths.lower;
+  for (const bool upper : {true, false}) {
+    SCOPED_TRACE(upper ? "upper line" : "lower line");
+    const std::u16string& text = upper ? row.upper : row.lower;
+    const LONG width = upper ? widths.upper : widths.lower;
+    if (text.size() <= 5) {
+      EXPECT_EQ(width, 0) << "a text that fits keeps the face's own width";
+    }
+    EXPECT_LE(harness::InkWidthAlone(row.scale, row.online, text, width), 30 * row.scale)
+        << "no ink is cut at the edges";
+    EXPECT_GE(harness::FewestChangedByADigit(seen, background, row.scale, lines, upper),
+              3 * row.scale)
+        << "a digit could pass for another";
+  }
+}
+
+// 13.68m is 14008 KB, 137.01m 140298 KB, 1370.10m 1402982 KB.
+INSTANTIATE_TEST_SUITE_P(
+    Figures, CondensedText,
+    testing::Values(CondensedCase{"13.68m over 137.01m at scale 1", 1, false,
+                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.01m"},
+                    CondensedCase{"1370.10m over 0.98m at scale 1", 1, false,
+                                  "1000000 402982 1000 0 0 0 8627", u"1370.10m", u"0.98m"},
+                    CondensedCase{"13.68m over 137.01m at scale 2", 2, false,
+                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.01m"},
+                    CondensedCase{"1370.10m over 0.98m at scale 2", 2, false,
+                                  "1000000 402982 1000 0 0 0 8627", u"1370.10m", u"0.98m"},
+                    CondensedCase{"1370.10m in bold at scale 1", 1, true,
+                                  "1000000 402982 1000 0 0 0 8627", u"0k", u"1370.10m"}),
+    tests::RowName{});
 
 }  // namespace

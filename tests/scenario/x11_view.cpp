@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "ui/display_geometry.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -184,13 +184,6 @@ Difference Compare(const host::Surface& window, const host::Surface& screen, int
   return difference;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 struct ViewOptions {
   std::string screen;  // WENLOX_SCREEN; empty: not set
   std::string zoom;    // WENLOX_ZOOM; empty: not set
@@ -228,7 +221,7 @@ class X11View : public testing::Test {
   }
 
   std::string TracePath() const { return wenlox_->home() + "/input-trace"; }
-  std::vector<std::string> Trace() const { return Lines(harness::ReadFile(TracePath())); }
+  std::vector<std::string> Trace() const { return harness::Lines(harness::ReadFile(TracePath())); }
   bool TraceHas(const std::string& line) const {
     const std::vector<std::string> lines = Trace();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -426,6 +419,81 @@ TEST_F(X11View, AKeyHeldWhenTheWindowLosesTheKeyboardComesUp) {
   WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
   Key(XK_Shift_L, false);
   EXPECT_EQ(Trace(), expected);
+}
+
+// The 32-bit items of a window property; empty when it is missing.
+std::vector<unsigned long> CardinalProperty(Display* display, Window window, const char* name) {
+  Atom type{};
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False,
+                         XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+std::string ClientMachine(Display* display, Window window) {
+  XTextProperty machine{};
+  if (XGetWMClientMachine(display, window, &machine) == 0 || machine.value == nullptr) return "";
+  std::string name(reinterpret_cast<char*>(machine.value), machine.nitems);
+  XFree(machine.value);
+  return name;
+}
+
+TEST_F(X11View, TheWindowTellsItsProcessMachineAndIcon) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(CardinalProperty(display_, window_, "_NET_WM_PID"),
+            std::vector<unsigned long>{static_cast<unsigned long>(wenlox_->pid())});
+  char host[256] = {0};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(ClientMachine(display_, window_), host);
+
+  // The icon: 32 x 32 pixels, transparent in the corners of its rounded
+  // square and opaque in the middle.
+  const std::vector<unsigned long> icon = CardinalProperty(display_, window_, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 32 * 32);
+  EXPECT_EQ(icon[0], 32u);
+  EXPECT_EQ(icon[1], 32u);
+  // Xlib hands 32-bit items out in longs, sign-extended.
+  auto pixel = [&](int x, int y) {
+    return icon[2 + static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)] & 0xFFFFFFFFul;
+  };
+  EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "a corner is transparent";
+  EXPECT_EQ(pixel(16, 16) >> 24, 0xFFu) << "the middle is opaque";
+}
+
+TEST_F(X11View, AZoomTooLargeForTheXScreenIsReducedAndNoted) {
+  // Xvfb's screen is 1280 x 1024: zoom 4 would make the window 1280 high.
+  StartWenlox({"240x320", "4"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Size size = WindowSize(display_, window_);
+  EXPECT_EQ(size.width, 720);
+  EXPECT_EQ(size.height, 960);
+  EXPECT_NE(wenlox_->ErrorOutput().find("wenlox: at zoom 4 the window (960x1280) is larger than "
+                                        "the X screen (1280x1024); using zoom 3\n"),
+            std::string::npos)
+      << wenlox_->ErrorOutput();
+  host::Surface screen;
+  EXPECT_EQ(WaitForWindowToShowScreen(3, &screen).pixels, 0);
+}
+
+TEST_F(X11View, AResizedWindowShowsTheScreenAtItsNewWholeZoom) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const int zoom : {1, 3}) {
+    SCOPED_TRACE(zoom);
+    XResizeWindow(display_, window_, 240 * zoom, 320 * zoom);
+    XSync(display_, False);
+    host::Surface screen;
+    EXPECT_EQ(WaitForWindowToShowScreen(zoom, &screen).pixels, 0);
+  }
 }
 
 TEST_F(X11View, TheViewSleepsBetweenTicks) {

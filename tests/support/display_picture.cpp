@@ -1,5 +1,8 @@
 #include "tests/support/display_picture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "host/drawing/screen.h"
 #include "platform/gdi.h"
 
@@ -16,8 +19,39 @@ constexpr std::uint32_t ToPixel(COLORREF color) {
   return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
 
-void DrawLine(HDC dc, const std::u16string& text, RECT* area, UINT format) {
+// The system font at 13 × scale pixels, as the display asks for it.
+LOGFONTW DisplayFont(int scale, bool bold, LONG width) {
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(font), &font);
+  font.lfHeight = 13 * scale;
+  font.lfWidth = width;
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfQuality = CLEARTYPE_QUALITY;
+  return font;
+}
+
+void DrawLine(HDC dc, const LOGFONTW& font, const std::u16string& text, RECT* area, UINT format) {
+  HFONT created = CreateFontIndirectW(&font);
+  HFONT previous = SelectObject(dc, created);
   DrawTextW(dc, text.c_str(), -1, area, format);
+  SelectObject(dc, previous);
+  DeleteObject(created);
+}
+
+constexpr int kMarkedChange = 48;  // of 255, in any colour
+
+int MarkedlyDifferent(const host::Surface& a, const host::Surface& b) {
+  int differing = 0;
+  for (std::size_t index = 0; index < a.pixels.size(); ++index) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int left = (a.pixels[index] >> shift) & 0xFF, right = (b.pixels[index] >> shift) & 0xFF;
+      if (std::abs(left - right) >= kMarkedChange) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing;
 }
 
 }  // namespace
@@ -51,31 +85,82 @@ host::Surface ExpectedDisplay(const std::vector<std::uint32_t>& backgroundColumn
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) SetPixel(dc, x, y, ToColorref(backgroundColumn[y]));
   }
-  LOGFONTW font{};
-  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(font), &font);
-  font.lfHeight = 13 * scale;
-  font.lfWidth = 0;
-  font.lfWeight = lines.bold ? FW_BOLD : FW_NORMAL;
-  font.lfQuality = CLEARTYPE_QUALITY;
-  HFONT created = CreateFontIndirectW(&font);
-  HFONT oldFont = SelectObject(dc, created);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
   RECT area{0, 0, width, height};
-  DrawLine(dc, lines.lower, &area, DT_BOTTOM | DT_CENTER);
-  DrawLine(dc, lines.upper, &area, DT_CENTER);
+  DrawLine(dc, DisplayFont(scale, lines.bold, lines.lowerWidth), lines.lower, &area,
+           DT_BOTTOM | DT_CENTER);
+  DrawLine(dc, DisplayFont(scale, lines.bold, lines.upperWidth), lines.upper, &area, DT_CENTER);
 
   host::Surface picture;
   picture.Resize(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) picture.At(x, y) = ToPixel(GetPixel(dc, x, y));
   }
-  SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
-  DeleteObject(created);
   DeleteObject(bitmap);
   DeleteDC(dc);
   return picture;
+}
+
+DisplayLines WithWidths(DisplayLines lines, LONG upper, LONG lower) {
+  lines.upperWidth = upper;
+  lines.lowerWidth = lower;
+  return lines;
+}
+
+FontWidths ReadFontWidths(const host::Surface& seen,
+                          const std::vector<std::uint32_t>& backgroundColumn, int scale,
+                          const DisplayLines& lines) {
+  for (LONG upper = 0; upper <= 13 * scale; ++upper) {
+    for (LONG lower = 0; lower <= 13 * scale; ++lower) {
+      const host::Surface drawn =
+          ExpectedDisplay(backgroundColumn, scale, WithWidths(lines, upper, lower));
+      if (drawn.pixels == seen.pixels) return FontWidths{upper, lower};
+    }
+  }
+  return FontWidths{};
+}
+
+int FewestChangedByADigit(const host::Surface& seen,
+                          const std::vector<std::uint32_t>& backgroundColumn, int scale,
+                          const DisplayLines& lines, bool upper) {
+  const std::u16string& text = upper ? lines.upper : lines.lower;
+  int fewest = static_cast<int>(seen.pixels.size());
+  for (std::size_t position = 0; position < text.size(); ++position) {
+    if (text[position] < u'0' || text[position] > u'9') continue;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+      if (digit == text[position]) continue;
+      DisplayLines misread = lines;
+      (upper ? misread.upper : misread.lower)[position] = digit;
+      fewest = std::min(fewest,
+                        MarkedlyDifferent(seen, ExpectedDisplay(backgroundColumn, scale, misread)));
+    }
+  }
+  return fewest;
+}
+
+int InkWidthAlone(int scale, bool bold, const std::u16string& text, LONG fontWidth) {
+  HDC dc = CreateCompatibleDC(HDC{});
+  const int width = 200 * scale, height = 26 * scale;
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  HBITMAP previous = SelectObject(dc, bitmap);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT area{0, 0, width, height};
+  DrawLine(dc, DisplayFont(scale, bold, fontWidth), text, &area, DT_CENTER);
+  int left = width, right = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (GetPixel(dc, x, y) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return right > left ? right - left : 0;
 }
 
 int InkPixels(const host::Surface& picture, const std::vector<std::uint32_t>& backgroundColumn) {

@@ -19,6 +19,9 @@ struct DisplayLines {
   std::u16string upper;
   std::u16string lower;
   bool bold = false;
+  // The lines' font widths (lfWidth): 0 for the face's own proportions.
+  LONG upperWidth = 0;
+  LONG lowerWidth = 0;
 };
 
 // The display drawn independently: the background column repeated across,
@@ -26,6 +29,25 @@ struct DisplayLines {
 // top, white, in the system font at 13 × scale pixels.
 host::Surface ExpectedDisplay(const std::vector<std::uint32_t>& backgroundColumn, int scale,
                               const DisplayLines& lines);
+
+// Reading the display back off a picture of it: the lines' font widths at
+// which the display drawn independently is exactly `seen` (both -1 when
+// there are none), searched from the face's own width (0) to 13 × scale.
+struct FontWidths {
+  LONG upper = -1;
+  LONG lower = -1;
+};
+FontWidths ReadFontWidths(const host::Surface& seen,
+                          const std::vector<std::uint32_t>& backgroundColumn, int scale,
+                          const DisplayLines& lines);
+// How clearly each digit of one line reads in `seen`, drawn as `lines` says
+// (with its widths): the fewest pixels that change markedly when any one
+// digit of the line is drawn as another.
+int FewestChangedByADigit(const host::Surface& seen,
+                          const std::vector<std::uint32_t>& backgroundColumn, int scale,
+                          const DisplayLines& lines, bool upper);
+// The width of the ink of a line drawn alone with room to spare.
+int InkWidthAlone(int scale, bool bold, const std::u16string& text, LONG fontWidth);
 
 // Pixels that differ from the background of their row.
 int InkPixels(const host::Surface& picture, const std::vector<std::uint32_t>& backgroundColumn);

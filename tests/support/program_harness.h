@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "platform/types.h"
@@ -40,6 +41,8 @@ class ScriptedDevice {
 };
 
 std::string ReadFile(const std::string& path);
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 void WriteFile(const std::string& path, const std::string& content);
 
 }  // namespace harness

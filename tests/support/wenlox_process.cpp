@@ -46,9 +46,38 @@ WenloxProcess::~WenloxProcess() {
   fs::remove_all(home_, ignored);
 }
 
+namespace {
+
+// In a child: the home's environment, the output to these files, the user
+// (0: this one), then the program with its arguments.
+[[noreturn]] void ExecInHome(const std::string& home, const std::string& binary,
+                             const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& environment,
+                             const std::string& outputPath, const std::string& errorPath,
+                             uid_t user = 0) {
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
+                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE"}) {
+    unsetenv(name);
+  }
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(output, STDOUT_FILENO);
+  dup2(errors, STDERR_FILENO);
+  if (user != 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
+  std::vector<char*> argv{const_cast<char*>("wenlox")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
 void WenloxProcess::Start(const std::string& binary,
                           const std::map<std::string, std::string>& environment) {
-  const std::string errors = home_ + "/stderr";
   if (runAs_ != 0) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home_)) {
       lchown(entry.path().c_str(), runAs_, runAs_);
@@ -56,24 +85,32 @@ void WenloxProcess::Start(const std::string& binary,
     lchown(home_.c_str(), runAs_, runAs_);
   }
   const pid_t forked = fork();
-  if (forked != 0) {
-    child_ = forked > 0 ? forked : 0;
-    return;
+  if (forked == 0) {
+    ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", runAs_);
   }
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
-                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE"}) {
-    unsetenv(name);
+  child_ = forked > 0 ? forked : 0;
+}
+
+WenloxProcess::Finished WenloxProcess::Run(
+    const std::string& binary, const std::vector<std::string>& arguments,
+    std::chrono::seconds limit, const std::map<std::string, std::string>& environment) const {
+  const std::string outputPath = home_ + "/run-stdout";
+  const std::string errorPath = home_ + "/run-stderr";
+  const pid_t child = fork();
+  if (child == 0) ExecInHome(home_, binary, arguments, environment, outputPath, errorPath);
+  Finished finished;
+  int status = 0;
+  const bool ended =
+      child > 0 && WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, limit);
+  if (!ended && child > 0) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  } else if (ended) {
+    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  setenv("HOME", home_.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (home_ + "/runtime").c_str(), 1);
-  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-  const int devnull = open("/dev/null", O_WRONLY);
-  const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(devnull, STDOUT_FILENO);
-  dup2(errorFile, STDERR_FILENO);
-  if (runAs_ != 0 && (setgid(runAs_) != 0 || setuid(runAs_) != 0)) _exit(126);
-  execl(binary.c_str(), "wenlox", static_cast<char*>(nullptr));
-  _exit(127);
+  finished.output = ReadFile(outputPath);
+  finished.errors = ReadFile(errorPath);
+  return finished;
 }
 
 bool WenloxProcess::WaitUntilPublished(std::chrono::seconds limit) const {

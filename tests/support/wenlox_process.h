@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/drawing/surface.h"
 
@@ -44,6 +45,19 @@ class WenloxProcess {
   // is made that user's, so that its processes stay out of the process
   // lists of the tests that run beside it.
   void RunAs(uid_t user) { runAs_ = user; }
+
+  // What a run of `binary` with options printed and how it ended.
+  struct Finished {
+    int exitCode = -1;  // -1: it did not end within the limit and was killed
+    std::string output;
+    std::string errors;
+  };
+  // Runs `binary` with `arguments` in this home, in the same environment as
+  // Start, and waits up to `limit` for it to end. Any process started here
+  // before goes on running.
+  Finished Run(const std::string& binary, const std::vector<std::string>& arguments,
+               std::chrono::seconds limit,
+               const std::map<std::string, std::string>& environment = {}) const;
 
   // The program is known to run once its window is published to other copies.
   bool WaitUntilPublished(std::chrono::seconds limit) const;

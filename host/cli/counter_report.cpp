@@ -1,0 +1,68 @@
+#include "host/cli/counter_report.h"
+
+#include <cstdio>
+
+#include "host/system/device_paths.h"
+#include "host/system/utf8.h"
+#include "platform/files.h"
+#include "platform/format.h"
+
+namespace host::cli {
+
+namespace {
+
+constexpr char16_t kCounterFile[] = u"\\Windows\\info.tm";
+constexpr std::uint32_t kLargestKilobyteText = 999;
+constexpr double kMegabytesPerKilobyte = 0.0009765625;  // 2^-10, exact
+constexpr int kTextUnits = 100;
+
+// A day stamp is (year - 2000) * 1000 + month * 50 + day.
+constexpr int kStampYearBase = 2000;
+constexpr int kStampPerYear = 1000;
+constexpr int kStampPerMonth = 50;
+
+}  // namespace
+
+std::optional<std::string> CounterFilePath() { return HostPathOf(kCounterFile); }
+
+std::optional<CounterFigures> ReadCounterFigures() {
+  std::FILE* file = _wfopen(kCounterFile, u"r");
+  if (file == nullptr) return std::nullopt;
+  CounterFigures figures;
+  INT* const destinations[] = {&figures.dayIn,    &figures.dayOut,  &figures.monthIn,
+                               &figures.monthOut, &figures.totalIn, &figures.totalOut,
+                               &figures.dayStamp};
+  for (INT* destination : destinations) {
+    if (fwscanf(file, u"%d", destination) != 1) break;
+  }
+  std::fclose(file);
+  return figures;
+}
+
+std::string DisplayText(std::uint32_t kilobytes) {
+  WCHAR text[kTextUnits];
+  if (kilobytes <= kLargestKilobyteText) {
+    wsprintfW(text, u"%dk", static_cast<int>(kilobytes));
+  } else {
+    wsprintfW(text, u"%.2fm", static_cast<double>(kilobytes) * kMegabytesPerKilobyte);
+  }
+  return ToUtf8(text);
+}
+
+std::uint32_t SumOf(INT in, INT out) {
+  return static_cast<std::uint32_t>(in) + static_cast<std::uint32_t>(out);
+}
+
+std::string DateOfDayStamp(INT stamp) {
+  const int yearPart =
+      stamp >= 0 ? stamp / kStampPerYear : -((kStampPerYear - 1 - stamp) / kStampPerYear);
+  const int rest = stamp - yearPart * kStampPerYear;
+  const int month = rest / kStampPerMonth;
+  const int day = rest % kStampPerMonth;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return "";
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", kStampYearBase + yearPart, month, day);
+  return date;
+}
+
+}  // namespace host::cli

@@ -1,0 +1,40 @@
+// What the counter file holds, for --status: read as the program reads it
+// at its start, and put in the display's own units.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+namespace host::cli {
+
+// The seven values in the file's order. A value that the file does not
+// hold (it ends early) stays 0; anything after the seventh is ignored.
+struct CounterFigures {
+  INT dayIn = 0;
+  INT dayOut = 0;
+  INT monthIn = 0;
+  INT monthOut = 0;
+  INT totalIn = 0;
+  INT totalOut = 0;
+  INT dayStamp = 0;
+};
+
+// The host path of the counter file; none without a usable home.
+std::optional<std::string> CounterFilePath();
+// None when there is no counter file (yet) or it cannot be read.
+std::optional<CounterFigures> ReadCounterFigures();
+
+// Kilobytes as the display shows them: up to 999 as "999k", from 1000 on in
+// megabytes with two decimals, "0.98m". The counters' sums wrap at 2^32 as
+// the display's do.
+std::string DisplayText(std::uint32_t kilobytes);
+std::uint32_t SumOf(INT in, INT out);
+
+// The day of a day stamp as YYYY-MM-DD; empty for one that names no day
+// (0, before any day was stamped, or a hand-made number).
+std::string DateOfDayStamp(INT stamp);
+
+}  // namespace host::cli

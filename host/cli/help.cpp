@@ -1,0 +1,66 @@
+// --help and --version.
+#include <cstdio>
+
+#include "host/cli/commands.h"
+
+#ifndef WENLOX_VERSION
+#error "the build defines WENLOX_VERSION"
+#endif
+
+namespace host::cli {
+
+namespace {
+
+constexpr char kHelp[] = R"(Usage: wenlox [OPTION]
+
+Wenlox, the traffic monitor of a Windows Mobile handheld, on an emulated
+handheld. Without an option it starts: in a window when DISPLAY names an X
+display, else headless, until the window is closed, Ctrl+C or SIGTERM. Only
+one copy runs at a time; starting another brings the first one forward.
+
+Options:
+  --status             print the counters of the counter file, and the session
+                       of the running copy when one runs
+  --status --json      the same as JSON, for scripts
+  --screenshot [FILE]  ask the running copy for a PNG picture of the device
+                       screen, at FILE or else at its screen.png
+  --list-targets       print the names a target can have: this machine's
+                       network interfaces, as the phonebook lists them
+  --help               print this help
+  --version            print the version
+
+Environment:
+  WENLOX_SCREEN        the device screen, WIDTHxHEIGHT (default 240x320;
+                       480x640 draws the display at twice the size)
+  WENLOX_ZOOM          window pixels per device pixel, 1 to 8 (default 2 up to
+                       320 pixels wide, else 1; less when the screen is small)
+  WENLOX_INPUT_TRACE   a file to which the window adds a line per stylus event
+                       and key that it delivers
+  DISPLAY              the X display for the window; headless without it
+
+Files:
+  $XDG_CONFIG_HOME/wenlox/registry.reg (default ~/.config/wenlox/)
+      the settings: the device registry, as REGEDIT4 text
+  $XDG_DATA_HOME/wenlox/device/ (default ~/.local/share/wenlox/device/)
+      the device's files: Windows/info.tm (the counters), wenlox.log,
+      screen.png
+  $XDG_RUNTIME_DIR/wenlox/
+      the windows of running copies, by which copies find each other
+
+Exit status: 0 done; 1 failed (no counter file yet, no running copy);
+2 a wrong option.
+)";
+
+}  // namespace
+
+int PrintHelp() {
+  std::fputs(kHelp, stdout);
+  return kExitSuccess;
+}
+
+int PrintVersion() {
+  std::printf("wenlox %s\n", WENLOX_VERSION);
+  return kExitSuccess;
+}
+
+}  // namespace host::cli

@@ -1,0 +1,23 @@
+// Writing JSON for --status --json: a little of it, by hand.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace host::cli::json {
+
+// A string in quotes, escaped; the text is UTF-8.
+std::string String(std::string_view text);
+inline std::string Number(std::int64_t value) { return std::to_string(value); }
+inline std::string Boolean(bool value) { return value ? "true" : "false"; }
+inline constexpr char kNull[] = "null";
+
+// {"name": value, ...} with the members in the order given; each value is
+// JSON already.
+using Member = std::pair<std::string_view, std::string>;
+std::string Object(std::initializer_list<Member> members);
+
+}  // namespace host::cli::json

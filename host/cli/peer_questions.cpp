@@ -1,0 +1,34 @@
+#include "host/cli/peer_questions.h"
+
+#include "host/dialup/watched_link.h"
+#include "host/drawing/screen.h"
+#include "host/drawing/screenshot.h"
+#include "host/windowing/peer_windows.h"
+
+namespace host::cli {
+
+namespace {
+
+std::string AnswerScreenshot(std::string path) {
+  if (path.empty()) path = DefaultScreenshotPath();
+  const bool written = WriteScreenshot(path);
+  return (written ? kWrittenAnswer : "failed ") + path;
+}
+
+}  // namespace
+
+std::string AnswerPeerQuestion(const std::string& question) {
+  if (question == kSessionQuestion) return dialup::EncodeWatchedLink(dialup::CurrentWatchedLink());
+  if (question.starts_with(kScreenshotQuestion)) {
+    return AnswerScreenshot(question.substr(sizeof kScreenshotQuestion - 1));
+  }
+  return "unknown question";
+}
+
+std::optional<RunningCopy> FindRunningCopy() {
+  const HWND window = FindPeerWindow(nullptr, nullptr);
+  if (window == HWND{}) return std::nullopt;
+  return RunningCopy{PeerProcessOf(window), window};
+}
+
+}  // namespace host::cli

@@ -1,0 +1,149 @@
+// --status: the counter file's figures, then the running copy's session.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "host/cli/commands.h"
+#include "host/cli/counter_report.h"
+#include "host/cli/json_text.h"
+#include "host/cli/peer_questions.h"
+#include "host/dialup/watched_link.h"
+#include "host/system/utf8.h"
+#include "host/windowing/peer_windows.h"
+
+namespace host::cli {
+
+namespace {
+
+constexpr int kKilobyteShift = 10;
+
+// One row of figures: incoming, outgoing and both, in kilobytes.
+struct Row {
+  const char* name;
+  std::uint32_t in;
+  std::uint32_t out;
+  std::uint32_t all;
+};
+
+Row PeriodRow(const char* name, INT in, INT out) {
+  return Row{name, static_cast<std::uint32_t>(in), static_cast<std::uint32_t>(out), SumOf(in, out)};
+}
+
+// The display's session figures: each direction shifted, then added.
+Row SessionRow(const dialup::WatchedLink& link) {
+  const std::uint32_t in = link.received >> kKilobyteShift;
+  const std::uint32_t out = link.sent >> kKilobyteShift;
+  return Row{"session", in, out, in + out};
+}
+
+// What the running copy said; `answered` false when it did not answer.
+struct RunningReport {
+  RunningCopy copy;
+  bool answered = false;
+  std::optional<dialup::WatchedLink> link;
+};
+
+std::optional<RunningReport> AskRunningCopy() {
+  const std::optional<RunningCopy> copy = FindRunningCopy();
+  if (!copy) return std::nullopt;
+  RunningReport report{*copy, false, std::nullopt};
+  const std::optional<std::string> answer = AskPeer(copy->window, kSessionQuestion, kAnswerLimitMs);
+  report.answered = answer && dialup::DecodeWatchedLink(*answer, &report.link);
+  return report;
+}
+
+void PrintRow(const Row& row) {
+  std::printf("  %-8s %10s %10s %10s\n", row.name, DisplayText(row.in).c_str(),
+              DisplayText(row.out).c_str(), DisplayText(row.all).c_str());
+}
+
+void PrintRunning(const std::optional<RunningReport>& running) {
+  if (!running) {
+    std::printf("No copy of Wenlox runs.\n");
+    return;
+  }
+  std::printf("Wenlox runs as process %d: ", static_cast<int>(running->copy.process));
+  if (!running->answered) {
+    std::printf("it did not answer.\n");
+  } else if (!running->link || !running->link->online) {
+    std::printf("offline.\n");
+  } else {
+    std::printf("online, session of %s (as last read):\n", ToUtf8(running->link->entry).c_str());
+    PrintRow(SessionRow(*running->link));
+  }
+}
+
+void PrintText(const std::string& path, const CounterFigures& figures,
+               const std::optional<RunningReport>& running) {
+  const std::string date = DateOfDayStamp(figures.dayStamp);
+  std::printf("Counters of %s (%s):\n", date.empty() ? "no day yet" : date.c_str(), path.c_str());
+  std::printf("  %-8s %10s %10s %10s\n", "", "in", "out", "all");
+  PrintRow(PeriodRow("day", figures.dayIn, figures.dayOut));
+  PrintRow(PeriodRow("month", figures.monthIn, figures.monthOut));
+  PrintRow(PeriodRow("total", figures.totalIn, figures.totalOut));
+  PrintRunning(running);
+}
+
+std::string RowJson(const Row& row) {
+  return json::Object({{"in_kb", json::Number(row.in)},
+                       {"out_kb", json::Number(row.out)},
+                       {"all_kb", json::Number(row.all)},
+                       {"in", json::String(DisplayText(row.in))},
+                       {"out", json::String(DisplayText(row.out))},
+                       {"all", json::String(DisplayText(row.all))}});
+}
+
+std::string SessionJson(const std::optional<dialup::WatchedLink>& link) {
+  if (!link || !link->online) return json::kNull;
+  return json::Object({{"target", json::String(ToUtf8(link->entry))},
+                       {"connected", json::Boolean(link->connected)},
+                       {"in_bytes", json::Number(link->received)},
+                       {"out_bytes", json::Number(link->sent)},
+                       {"figures", RowJson(SessionRow(*link))}});
+}
+
+std::string RunningJson(const std::optional<RunningReport>& running) {
+  if (!running) return json::kNull;
+  const bool online = running->link && running->link->online;
+  return json::Object({{"pid", json::Number(running->copy.process)},
+                       {"answered", json::Boolean(running->answered)},
+                       {"online", running->answered ? json::Boolean(online) : json::kNull},
+                       {"session", SessionJson(running->link)}});
+}
+
+void PrintJson(const std::string& path, const CounterFigures& figures,
+               const std::optional<RunningReport>& running) {
+  const std::string date = DateOfDayStamp(figures.dayStamp);
+  const std::string report =
+      json::Object({{"counter_file", json::String(path)},
+                    {"day_stamp", json::Number(figures.dayStamp)},
+                    {"date", date.empty() ? json::kNull : json::String(date)},
+                    {"day", RowJson(PeriodRow("day", figures.dayIn, figures.dayOut))},
+                    {"month", RowJson(PeriodRow("month", figures.monthIn, figures.monthOut))},
+                    {"total", RowJson(PeriodRow("total", figures.totalIn, figures.totalOut))},
+                    {"running", RunningJson(running)}});
+  std::printf("%s\n", report.c_str());
+}
+
+}  // namespace
+
+int PrintStatus(bool json) {
+  const std::optional<std::string> path = CounterFilePath();
+  const std::optional<CounterFigures> figures = ReadCounterFigures();
+  if (!path || !figures) {
+    std::fprintf(stderr,
+                 "wenlox: no counter file yet (%s); Wenlox writes it when a session ends, and "
+                 "every 50 seconds while one runs\n",
+                 path ? path->c_str() : "no home to keep it in");
+    return kExitFailure;
+  }
+  const std::optional<RunningReport> running = AskRunningCopy();
+  if (json) {
+    PrintJson(*path, *figures, running);
+  } else {
+    PrintText(*path, *figures, running);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace host::cli

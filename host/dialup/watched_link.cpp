@@ -1,0 +1,109 @@
+// The watched connection and its text form: one "key value" line each,
+//   entry <UTF-16 units in hex>
+//   connected 0|1
+//   online 0|1
+//   sent <bytes>
+//   received <bytes>
+// or the single line "none".
+#include "host/dialup/watched_link.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "host/system/utf8.h"
+
+namespace host::dialup {
+
+namespace {
+
+struct Watched {
+  DWORD handle = 0;  // 0: none
+  WatchedLink link;
+};
+
+Watched watched;
+
+bool ReadFlag(const std::string& text, bool* flag) {
+  if (text != "0" && text != "1") return false;
+  *flag = text == "1";
+  return true;
+}
+
+bool ReadCount(const std::string& text, DWORD* count) {
+  if (text.empty() || text.size() > 10 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xFFFFFFFFull) return false;
+  *count = static_cast<DWORD>(value);
+  return true;
+}
+
+}  // namespace
+
+std::optional<WatchedLink> CurrentWatchedLink() {
+  if (watched.handle == 0) return std::nullopt;
+  return watched.link;
+}
+
+void NoteActiveLinks(const std::vector<ActiveLink>& links) {
+  const bool listed = std::any_of(links.begin(), links.end(), [](const ActiveLink& link) {
+    return link.handle == watched.handle;
+  });
+  if (!listed) ForgetWatchedLink();
+}
+
+void NoteLinkState(DWORD handle, const std::vector<ActiveLink>& links, bool connected) {
+  if (handle != watched.handle) {
+    const auto found = std::find_if(links.begin(), links.end(), [handle](const ActiveLink& link) {
+      return link.handle == handle;
+    });
+    if (found == links.end()) return;
+    watched = Watched{handle, WatchedLink{}};
+    watched.link.entry = found->entry.units;
+  }
+  watched.link.connected = connected;
+}
+
+void NoteLinkCounts(DWORD handle, DWORD sent, DWORD received) {
+  if (handle != watched.handle) return;
+  watched.link.sent = sent;
+  watched.link.received = received;
+  if (watched.link.connected) watched.link.online = true;
+}
+
+void ForgetWatchedLink() { watched = Watched{}; }
+
+std::string EncodeWatchedLink(const std::optional<WatchedLink>& link) {
+  if (!link) return "none\n";
+  std::ostringstream out;
+  out << "entry " << HexOfUnits(link->entry) << "\nconnected " << link->connected << "\nonline "
+      << link->online << "\nsent " << link->sent << "\nreceived " << link->received << "\n";
+  return out.str();
+}
+
+bool DecodeWatchedLink(const std::string& text, std::optional<WatchedLink>* link) {
+  if (text == "none\n") {
+    link->reset();
+    return true;
+  }
+  std::map<std::string, std::string> values;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) return false;
+    values[line.substr(0, space)] = line.substr(space + 1);
+  }
+  WatchedLink decoded;
+  const bool complete = values.size() == 5 && UnitsOfHex(values["entry"], &decoded.entry) &&
+                        ReadFlag(values["connected"], &decoded.connected) &&
+                        ReadFlag(values["online"], &decoded.online) &&
+                        ReadCount(values["sent"], &decoded.sent) &&
+                        ReadCount(values["received"], &decoded.received);
+  if (complete) *link = decoded;
+  return complete;
+}
+
+}  // namespace host::dialup

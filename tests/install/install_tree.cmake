@@ -1,0 +1,68 @@
+# Installs the build into a temporary prefix of its own and checks what is
+# there: the program, the desktop entry with its icon, the manual page and
+# the user unit, and no other file. The prefix is removed, also on failure.
+#
+#   cmake -DBUILD_DIR=build -P tests/install/install_tree.cmake
+string(RANDOM LENGTH 10 suffix)
+set(prefix "${BUILD_DIR}/install-test-${suffix}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE installed OUTPUT_QUIET ERROR_VARIABLE errors)
+
+set(problems "")
+macro(problem text)
+  string(APPEND problems "  ${text}\n")
+endmacro()
+
+if(NOT installed EQUAL 0)
+  problem("cmake --install failed: ${errors}")
+endif()
+
+file(GLOB_RECURSE found RELATIVE ${prefix} ${prefix}/*)
+list(SORT found)
+set(expected
+    bin/wenlox
+    lib/systemd/user/wenlox.service
+    share/applications/wenlox.desktop
+    share/icons/hicolor/32x32/apps/wenlox.png
+    share/man/man1/wenlox.1)
+if(NOT found STREQUAL expected)
+  problem("installed: ${found}; expected: ${expected}")
+endif()
+
+if(EXISTS ${prefix}/bin/wenlox)
+  execute_process(COMMAND ${prefix}/bin/wenlox --version OUTPUT_VARIABLE version RESULT_VARIABLE ran)
+  if(NOT ran EQUAL 0 OR NOT version MATCHES "^wenlox [0-9]")
+    problem("the installed wenlox --version said \"${version}\" (${ran})")
+  endif()
+endif()
+
+function(expect_lines file)
+  if(NOT EXISTS ${prefix}/${file})
+    return()
+  endif()
+  file(READ ${prefix}/${file} content)
+  foreach(line IN LISTS ARGN)
+    string(FIND "${content}" "${line}" at)
+    if(at LESS 0)
+      set(problems "${problems}  ${file} has no line \"${line}\"\n" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+expect_lines(share/applications/wenlox.desktop "Exec=wenlox\n" "Icon=wenlox\n" "Type=Application\n")
+expect_lines(lib/systemd/user/wenlox.service "ExecStart=${prefix}/bin/wenlox\n"
+             "KillSignal=SIGTERM\n" "WantedBy=default.target\n")
+expect_lines(share/man/man1/wenlox.1 ".TH \"wenlox\" \"1\"" "--status" "WENLOX_ZOOM")
+
+# The icon: a PNG of 32 x 32 pixels with an alpha channel (colour type 6).
+if(EXISTS ${prefix}/share/icons/hicolor/32x32/apps/wenlox.png)
+  file(READ ${prefix}/share/icons/hicolor/32x32/apps/wenlox.png header LIMIT 26 HEX)
+  if(NOT header MATCHES "^89504e470d0a1a0a0000000d4948445200000020000000200806$")
+    problem("the icon is no 32 x 32 RGBA PNG: ${header}")
+  endif()
+endif()
+
+file(REMOVE_RECURSE ${prefix})
+if(problems)
+  message(FATAL_ERROR "The install tree is not as it should be:\n${problems}")
+endif()
+message(STATUS "1 passed, 0 failed")

@@ -1,0 +1,208 @@
+// The Linux options of the real `wenlox`: each does its work and ends with
+// the exit code a command-line tool gives; --status and --screenshot ask a
+// running copy.
+#include <gtest/gtest.h>
+#include <net/if.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_names.h"
+#include "tests/support/png_file.h"
+#include "tests/support/program_harness.h"
+#include "tests/support/wenlox_process.h"
+
+namespace {
+
+using harness::WenloxProcess;
+using std::chrono::seconds;
+
+constexpr seconds kLimit(10);
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::vector<std::string> outputHas;  // empty: nothing on standard output
+  std::string errorHas;                // empty: nothing on standard error
+  friend void PrintTo(const OptionCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Options : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, ExitCodeAndOutput) {
+  const OptionCase& row = GetParam();
+  WenloxProcess home;
+  const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, row.arguments, kLimit);
+  EXPECT_EQ(run.exitCode, row.exitCode) << run.errors;
+  if (row.outputHas.empty()) {
+    EXPECT_EQ(run.output, "");
+  }
+  for (const std::string& part : row.outputHas) {
+    EXPECT_NE(run.output.find(part), std::string::npos) << "no \"" << part << "\" in\n"
+                                                        << run.output;
+  }
+  if (row.errorHas.empty()) {
+    EXPECT_EQ(run.errors, "");
+  } else {
+    EXPECT_NE(run.errors.find(row.errorHas), std::string::npos) << run.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wenlox, Options,
+    testing::Values(
+        OptionCase{"help",
+                   {"--help"},
+                   0,
+                   {"Usage: wenlox [OPTION]", "--status", "--json", "--screenshot [FILE]",
+                    "--list-targets", "--version", "WENLOX_SCREEN", "WENLOX_ZOOM",
+                    "WENLOX_INPUT_TRACE", "registry.reg", "Windows/info.tm"},
+                   ""},
+        OptionCase{"version", {"--version"}, 0, {"wenlox 2.2\n"}, ""},
+        OptionCase{"unknown option", {"--bogus"}, 2, {}, "wenlox: unknown option '--bogus'"},
+        OptionCase{"stray argument", {"now"}, 2, {}, "wenlox: unexpected argument 'now'"},
+        OptionCase{"two actions", {"--status", "--help"}, 2, {}, "cannot be given with"},
+        OptionCase{"json without status", {"--json"}, 2, {}, "--json goes with --status"},
+        OptionCase{
+            "status without a counter file", {"--status"}, 1, {}, "wenlox: no counter file yet ("},
+        OptionCase{"screenshot without a running copy",
+                   {"--screenshot"},
+                   1,
+                   {},
+                   "wenlox: no copy of Wenlox runs"}),
+    tests::RowName{});
+
+// The figures of a counter file with two values more than the seven, as a
+// running session leaves it, in the display's units.
+constexpr char kCounterFile[] = "12 3 450 61 980 120 8627 5 6";
+
+TEST(Status, PrintsTheCounterFileInTheDisplaysUnits) {
+  WenloxProcess home;
+  harness::WriteFile(home.DevicePath("Windows/info.tm"), kCounterFile);
+  const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--status"}, kLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  const std::vector<std::string> expected{
+      "Counters of 2008-12-27 (" + home.DevicePath("Windows/info.tm") + "):",
+      "                   in        out        all",
+      "  day             12k         3k        15k",
+      "  month          450k        61k       511k",
+      "  total          980k       120k      1.07m",
+      "No copy of Wenlox runs.",
+  };
+  EXPECT_EQ(harness::Lines(run.output), expected);
+}
+
+// A running copy that watches `target`, with the counter file in place.
+void StartWatching(WenloxProcess& wenlox, const std::string& target) {
+  harness::WriteFile(
+      wenlox.home() + "/.config/wenlox/registry.reg",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=\"" + target + "\"\n");
+  harness::WriteFile(wenlox.DevicePath("Windows/info.tm"), kCounterFile);
+  wenlox.Start(WENLOX_BINARY, {});
+  ASSERT_TRUE(wenlox.WaitUntilPublished(kLimit)) << wenlox.ErrorOutput();
+}
+
+nlohmann::json StatusJson(const WenloxProcess& home) {
+  const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--status", "--json"}, kLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  return nlohmann::json::parse(run.output, nullptr, false);
+}
+
+TEST(Status, JsonWithoutARunningCopy) {
+  WenloxProcess home;
+  harness::WriteFile(home.DevicePath("Windows/info.tm"), kCounterFile);
+  const nlohmann::json status = StatusJson(home);
+  ASSERT_FALSE(status.is_discarded()) << "not JSON";
+  EXPECT_EQ(status["counter_file"], home.DevicePath("Windows/info.tm"));
+  EXPECT_EQ(status["day_stamp"], 8627);
+  EXPECT_EQ(status["date"], "2008-12-27");
+  EXPECT_EQ(status["day"], nlohmann::json::parse(R"({"in_kb": 12, "out_kb": 3, "all_kb": 15,
+                                                     "in": "12k", "out": "3k", "all": "15k"})"));
+  EXPECT_EQ(status["month"]["all_kb"], 511);
+  EXPECT_EQ(status["total"]["all"], "1.07m");
+  EXPECT_TRUE(status["running"].is_null());
+}
+
+// The loopback interface is up and running wherever the test runs, so a
+// copy that watches it is online from its first poll.
+TEST(Status, JsonTellsTheSessionOfTheRunningCopy) {
+  WenloxProcess wenlox;
+  StartWatching(wenlox, "lo");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const nlohmann::json status = StatusJson(wenlox);
+  ASSERT_FALSE(status.is_discarded()) << "not JSON";
+  const nlohmann::json& running = status["running"];
+  EXPECT_EQ(running["pid"], wenlox.pid());
+  EXPECT_EQ(running["answered"], true);
+  EXPECT_EQ(running["online"], true);
+  const nlohmann::json& session = running["session"];
+  EXPECT_EQ(session["target"], "lo");
+  EXPECT_EQ(session["connected"], true);
+  const std::uint32_t received = session["in_bytes"];
+  EXPECT_EQ(session["figures"]["in_kb"], received >> 10);
+  EXPECT_EQ(status["day"]["all_kb"], 15) << "the figures are the file's";
+  kill(wenlox.pid(), SIGTERM);
+  EXPECT_EQ(wenlox.WaitForExit(kLimit), 0);
+}
+
+TEST(Status, ACopyWhoseTargetIsMissingIsOffline) {
+  WenloxProcess wenlox;
+  StartWatching(wenlox, "no-such-link");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const nlohmann::json status = StatusJson(wenlox);
+  EXPECT_EQ(status["running"]["online"], false);
+  EXPECT_TRUE(status["running"]["session"].is_null());
+
+  const WenloxProcess::Finished text = wenlox.Run(WENLOX_BINARY, {"--status"}, kLimit);
+  EXPECT_EQ(harness::Lines(text.output).back(),
+            "Wenlox runs as process " + std::to_string(wenlox.pid()) + ": offline.");
+}
+
+TEST(ListTargets, ListsThisMachinesInterfaces) {
+  std::vector<std::string> interfaces;
+  if (struct if_nameindex* names = if_nameindex()) {
+    for (const struct if_nameindex* name = names; name->if_index != 0; ++name) {
+      interfaces.push_back(name->if_name);
+    }
+    if_freenameindex(names);
+  }
+  WenloxProcess home;
+  const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--list-targets"}, kLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<std::string> listed = harness::Lines(run.output);
+  std::sort(listed.begin(), listed.end());
+  std::sort(interfaces.begin(), interfaces.end());
+  EXPECT_EQ(listed, interfaces);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "lo"), listed.end());
+}
+
+TEST(Screenshot, TheRunningCopyWritesItWhereAsked) {
+  WenloxProcess wenlox;
+  wenlox.Start(WENLOX_BINARY, {});
+  ASSERT_TRUE(wenlox.WaitUntilPublished(kLimit)) << wenlox.ErrorOutput();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string path;
+  } shots[] = {
+      {{"--screenshot", wenlox.home() + "/shots/first.png"}, wenlox.home() + "/shots/first.png"},
+      {{"--screenshot"}, wenlox.DevicePath("screen.png")},
+  };
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.path);
+    const WenloxProcess::Finished run = wenlox.Run(WENLOX_BINARY, shot.arguments, kLimit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, shot.path + "\n");
+    const host::Surface picture = harness::ReadPng(shot.path);
+    EXPECT_EQ(picture.width, 240);
+    EXPECT_EQ(picture.height, 320);
+  }
+  kill(wenlox.pid(), SIGTERM);
+  EXPECT_EQ(wenlox.WaitForExit(kLimit), 0);
+}
+
+}  // namespace
