@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "host/registry/file_format.h"
+#include "host/system/diagnostics.h"
 #include "host/system/regular_files.h"
 
 namespace host::registry {
@@ -16,10 +17,13 @@ namespace host::registry {
 namespace {
 
 // A registry file is a few hundred bytes; a larger one is not read.
-constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 constexpr mode_t kFolderMode = 0700;
 
 Content current;
+// A file that is there but could not be read whole is not written over:
+// what it holds would be lost.
+bool fileUnread = false;
 
 std::string ConfigFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -50,24 +54,51 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   return MakeFolders(ParentFolder(path)) && files::ReplaceFile(path, text);
 }
 
+void SayLeftOut(const std::string& path, const LeftOut& leftOut) {
+  if (leftOut.lines == 0) return;
+  const std::string lines = leftOut.lines == 1
+                                ? "line " + std::to_string(leftOut.firstLine)
+                                : "lines " + std::to_string(leftOut.firstLine) + " and " +
+                                      std::to_string(leftOut.lines - 1) + " more";
+  SayOnce("left out " + path, path + ": " + lines +
+                                  " left out (not understood, or a value larger than " +
+                                  std::to_string(kLargestValueBytes) + " bytes)");
+}
+
 }  // namespace
 
 std::string RegistryFilePath() { return ConfigFolder() + "/wenlox/registry.reg"; }
 
 void ReloadRegistry() {
-  files::FileContent file = files::ReadRegularFile(RegistryFilePath(), kMaxFileBytes);
+  const std::string path = RegistryFilePath();
+  files::FileContent file = files::ReadRegularFile(path, kMaxFileBytes);
+  fileUnread =
+      file.status == files::FileContent::TooLarge || file.status == files::FileContent::Unreadable;
   if (file.status == files::FileContent::Missing) current = Content{};
-  if (file.status == files::FileContent::Read) current = ParseRegistryFile(file.bytes);
+  if (file.status != files::FileContent::Read) return;
+  LeftOut leftOut;
+  current = ParseRegistryFile(file.bytes, &leftOut);
+  SayLeftOut(path, leftOut);
 }
 
 const Content& CurrentRegistry() { return current; }
 
 bool StoreRegistry(const Content& content) {
-  if (!WriteFileAtomically(RegistryFilePath(), SerialiseRegistryFile(content))) return false;
+  const std::string path = RegistryFilePath();
+  if (fileUnread) {
+    SayOnce("unread " + path, path +
+                                  " could not be read, so it is not written over: the registry "
+                                  "keeps no changes");
+    return false;
+  }
+  if (!WriteFileAtomically(path, SerialiseRegistryFile(content))) return false;
   current = content;
   return true;
 }
 
-void ForgetRegistry() { current = Content{}; }
+void ForgetRegistry() {
+  current = Content{};
+  fileUnread = false;
+}
 
 }  // namespace host::registry

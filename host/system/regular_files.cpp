@@ -204,7 +204,8 @@ FileContent ReadRegularFile(const std::string& path, std::size_t limit, Links li
   FileContent content;
   const int descriptor = OpenRegularFile(path, links);
   if (descriptor < 0) {
-    content.status = errno == ENOENT ? FileContent::Missing : FileContent::Unreadable;
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    content.status = missing ? FileContent::Missing : FileContent::Unreadable;
     if (content.status == FileContent::Unreadable) SayFailure("read", path, errno);
     return content;
   }
