@@ -32,6 +32,7 @@ constexpr int kSystemFontCell = 13;
 // a glyph's picture stays small.
 constexpr int kLargestFontCell = 1024;
 constexpr long kLargestFontWidth = 4096;  // pixels; wider requests are drawn this wide
+constexpr std::size_t kFontsKept = 32;
 constexpr BYTE kDefaultCharSet = 1;
 
 struct FaceFile {
@@ -214,14 +215,22 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
 
 }  // namespace
 
+ScaledFont::~ScaledFont() {
+  if (face != nullptr) FT_Done_Face(face);
+}
+
 // Fonts by what was asked for (face name, weight, height, width), so that a
-// paint asks fontconfig nothing once the font has been used.
+// paint asks fontconfig nothing once the font has been used. A program that
+// asks for ever new sizes makes the fonts start again rather than grow
+// without bound.
 ScaledFont& FontFor(const LOGFONTW& logFont) {
   using Request = std::tuple<std::u16string, bool, LONG, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
   const bool bold = logFont.lfWeight >= kBoldWeight;
-  auto& font =
-      fonts[{FaceNameOf(logFont), bold, HeightAsked(logFont), std::max(LONG{0}, logFont.lfWidth)}];
+  const Request request{FaceNameOf(logFont), bold, HeightAsked(logFont),
+                        std::max(LONG{0}, logFont.lfWidth)};
+  if (fonts.size() >= kFontsKept && fonts.count(request) == 0) fonts.clear();
+  auto& font = fonts[request];
   if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
   return *font;
 }

@@ -140,6 +140,19 @@ std::vector<Window*> OwnedBy(HWND owner) {
 
 void DamageWindowArea(const Window* window) { DamageScreen(ScreenRect(window)); }
 
+bool SurfacesFit(const Window* window, const RECT& bounds) {
+  constexpr std::uint64_t kBudget = std::uint64_t{4} * kLargestSide * kLargestSide;
+  auto pixels = [](const RECT& rect) {
+    return static_cast<std::uint64_t>(rect.right - rect.left) *
+           static_cast<std::uint64_t>(rect.bottom - rect.top);
+  };
+  std::uint64_t total = pixels(bounds);
+  for (const auto& [handle, other] : TheStore().windows) {
+    if (!other->IsChild() && other.get() != window) total += pixels(other->bounds);
+  }
+  return total <= kBudget;
+}
+
 RECT WindowBounds(int x, int y, int width, int height) {
   const int sideX = ClampSide(width), sideY = ClampSide(height);
   const int left = std::clamp(x, -kCoordinateLimit, kCoordinateLimit - sideX);

@@ -306,4 +306,23 @@ TEST_F(ExtremeRectangles, ABitmapLargerThanTheHostHoldsIsNotMade) {
   DeleteDC(dc);
 }
 
+// The windows' backing surfaces get as much memory as four of the largest
+// screens; past it, windows are neither made nor grown, as on a device out
+// of memory, and the ones there stay as they were.
+TEST_F(ExtremeRectangles, WindowsBeyondTheSurfacesMemoryAreNotMade) {
+  for (int largest = 0; largest < 3; ++largest) {
+    ASSERT_NE(Window(0, 0, kSide, kSide), HWND{}) << largest;
+  }
+  const HWND small = Window(10, 10, 20, 20);
+  ASSERT_NE(small, HWND{}) << "beside the taskbar and three of the largest, a small one fits";
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(Window(0, 0, kSide, kSide), HWND{});
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_FALSE(SetWindowPos(small, HWND_TOP, 30, 40, kSide, kSide, SWP_NOZORDER));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  RECT seen{};
+  ASSERT_TRUE(GetWindowRect(small, &seen));
+  ExpectRect(seen, RECT{30, 40, 50, 60});
+}
+
 }  // namespace
