@@ -89,6 +89,7 @@ void WenloxProcess::Start(const std::string& binary,
     ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", runAs_);
   }
   child_ = forked > 0 ? forked : 0;
+  reaped_ = false;
 }
 
 WenloxProcess::Finished WenloxProcess::Run(
