@@ -67,33 +67,16 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // One call of the host, picked by the input.
   void Call() {
-    switch (data_.ConsumeIntegralInRange(0, 11)) {
-      case 0:
-        return Create(kPlainClass, HWND{});
-      case 1:
-        return Create(kPlainClass, AnyWindow(), WS_CHILD);
-      case 2:
-        return Move();
-      case 3:
-        return Invalidate();
-      case 4:
-        return Fill();
-      case 5:
-        return Copy();
-      case 6:
-        return Write();
-      case 7:
-        return Pixels();
-      case 8:
-        return Icon();
-      case 9:
-        return MakeBitmap();
-      case 10:
-        return PaintDisplay();
-      default:
-        return Compose();
-    }
+    using HostCall = void (Session::*)();
+    static constexpr HostCall kCalls[] = {
+        &Session::CreateTopLevel, &Session::CreateChild,  &Session::Move,
+        &Session::Invalidate,     &Session::Fill,         &Session::Copy,
+        &Session::Write,          &Session::Pixels,       &Session::Icon,
+        &Session::MakeBitmap,     &Session::PaintDisplay, &Session::Compose,
+    };
+    (this->*data_.PickValueInArray(kCalls))();
   }
 
  private:
@@ -102,11 +85,14 @@ class Session {
     return windows_[data_.ConsumeIntegralInRange<std::size_t>(0, windows_.size() - 1)];
   }
 
-  void Create(LPCWSTR className, HWND parent, DWORD style = WS_POPUP) {
+  void CreateTopLevel() { Create(HWND{}, WS_POPUP); }
+  void CreateChild() { Create(AnyWindow(), WS_CHILD); }
+
+  void Create(HWND parent, DWORD style) {
     const DWORD visible = data_.ConsumeBool() ? WS_VISIBLE : 0;
     const DWORD topMost = data_.ConsumeBool() ? WS_EX_TOPMOST : 0;
     const HWND window =
-        CreateWindowExW(topMost, className, u"", style | visible, AnyInt(data_), AnyInt(data_),
+        CreateWindowExW(topMost, kPlainClass, u"", style | visible, AnyInt(data_), AnyInt(data_),
                         AnyInt(data_), AnyInt(data_), parent, HMENU{}, kInstance, nullptr);
     if (window != HWND{}) windows_.push_back(window);
   }

@@ -185,10 +185,17 @@ TEST(DeviceFiles, MoveAndDeleteFailAsTheDeviceDoes) {
   EXPECT_FALSE(fs::exists(home.DevicePath("kept")));
 }
 
+// A file outside the device that a planted link points at.
+const char kElsewhere[] = "someone else's file";
+std::string FileElsewhere(const TemporaryDataHome& home) {
+  const std::string elsewhere = home.home() + "/elsewhere";
+  WriteFile(elsewhere, kElsewhere);
+  return elsewhere;
+}
+
 TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
   TemporaryDataHome home;
-  const std::string elsewhere = home.home() + "/elsewhere";
-  WriteFile(elsewhere, "someone else's file");
+  const std::string elsewhere = FileElsewhere(home);
   WriteDeviceFile(u"note.txt", u"old");
   fs::remove(home.DevicePath("note.txt"));
   fs::create_symlink(elsewhere, home.DevicePath("note.txt"));
@@ -197,11 +204,11 @@ TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
   ASSERT_NE(file, nullptr);
   fwprintf(file, u"%s", u"new");
   std::fflush(file);
-  EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), "someone else's file")
+  EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), kElsewhere)
       << "until the stream is closed, readers see what was there";
   EXPECT_EQ(std::fclose(file), 0);
 
-  EXPECT_EQ(ReadFile(elsewhere), "someone else's file");
+  EXPECT_EQ(ReadFile(elsewhere), kElsewhere);
   EXPECT_FALSE(fs::is_symlink(home.DevicePath("note.txt")));
   EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), "new");
   EXPECT_EQ(PermissionsOf(home.DevicePath("note.txt")), 0600u);
@@ -238,8 +245,7 @@ TEST(DeviceFiles, OnlyRegularFilesAreReadOrReplaced) {
 
 TEST(DeviceFiles, ALinkIsNotMoved) {
   TemporaryDataHome home;
-  const std::string elsewhere = home.home() + "/elsewhere";
-  WriteFile(elsewhere, "someone else's file");
+  const std::string elsewhere = FileElsewhere(home);
   WriteDeviceFile(u"kept", u"kept");
   fs::create_symlink(elsewhere, home.DevicePath("link"));
   SetLastError(ERROR_SUCCESS);
