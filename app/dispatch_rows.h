@@ -26,3 +26,4 @@ struct CommandRow {
 std::span<const MessageRow> MainWindowMessageRows();
 std::span<const CommandRow> MainWindowCommandRows();
 std::span<const CommandRow> ConnectionCommandRows();
+std::span<const CommandRow> SettingsCommandRows();

@@ -9,8 +9,8 @@ using CommandRows = std::span<const CommandRow>;
 
 std::array<MessageRows, 1> MessageTable() { return {MainWindowMessageRows()}; }
 
-std::array<CommandRows, 2> CommandTable() {
-  return {MainWindowCommandRows(), ConnectionCommandRows()};
+std::array<CommandRows, 3> CommandTable() {
+  return {MainWindowCommandRows(), ConnectionCommandRows(), SettingsCommandRows()};
 }
 
 template <typename Row, typename Key>

@@ -19,6 +19,7 @@
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
+#include "host/windowing/controls.h"
 #include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
@@ -104,6 +105,7 @@ void Boot(const DeviceConfig& config) {
   }
   InstallEventSource(MakeEventSource(config));
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
+  RegisterControlClasses();
   StartShell();
 }
 

@@ -72,6 +72,8 @@ inline constexpr int COLOR_CAPTIONTEXT = 9 | SYS_COLOR_INDEX_FLAG;
 inline constexpr int COLOR_BTNFACE = 15 | SYS_COLOR_INDEX_FLAG;
 inline constexpr int COLOR_HIGHLIGHT = 13 | SYS_COLOR_INDEX_FLAG;
 inline constexpr int COLOR_HIGHLIGHTTEXT = 14 | SYS_COLOR_INDEX_FLAG;
+inline constexpr int COLOR_BTNSHADOW = 16 | SYS_COLOR_INDEX_FLAG;
+inline constexpr int COLOR_GRAYTEXT = 17 | SYS_COLOR_INDEX_FLAG;
 
 // A device context of the window's client area; of no window, the screen.
 HDC GetDC(HWND window);

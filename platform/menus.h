@@ -48,7 +48,8 @@ struct TPMPARAMS {
   RECT rcExclude;
 };
 
-// An empty popup menu; the caller owns it (DestroyMenu).
+// An empty popup menu; the caller owns it (DestroyMenu). None when there is
+// not enough memory (ERROR_NOT_ENOUGH_MEMORY).
 HMENU CreatePopupMenu();
 // Adds an item at the end: MF_STRING with its command and text, MF_POPUP
 // with the submenu's handle as `item` (the submenu goes with the menu from

@@ -73,6 +73,18 @@ HINSTANCE LoadModule(const ResourceModule& resources) {
   return static_cast<HINSTANCE>(static_cast<std::uint32_t>(modules.size()) << kModuleShift);
 }
 
+std::size_t ResourceBytesFrom(const void* data) {
+  const auto* byte = static_cast<const unsigned char*>(data);
+  for (const ResourceModule* module : modules) {
+    for (std::size_t i = 0; i < module->count; ++i) {
+      const Resource& resource = module->resources[i];
+      const unsigned char* end = resource.data + resource.size;
+      if (byte >= resource.data && byte < end) return static_cast<std::size_t>(end - byte);
+    }
+  }
+  return 0;
+}
+
 const Resource* LookUpResource(HINSTANCE instance, LPCWSTR name, LPCWSTR type) {
   return ResourceOf(FindHandle(instance, name, type));
 }

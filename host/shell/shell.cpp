@@ -47,6 +47,7 @@ void ResetShell() {
   trayIcons.clear();
   notifications.clear();
   removals.clear();
+  ForgetFullScreenDialogs();
   ForgetTaskbar();
 }
 

@@ -43,6 +43,21 @@ const std::vector<NotificationRemoval>& NotificationRemovals();
 // The taskbar window ("HHTaskBar"), none before the shell has started.
 HWND TaskbarWindow();
 // The taskbar's height: 26 pixels times the screen's scale.
+inline constexpr int kTaskbarBaseHeight = 26;
 int TaskbarHeight();
+
+// A dialog laid out full-screen by SHInitDialog: its caption shows in the
+// taskbar, with the "ok" button when it asked for one.
+struct FullScreenDialog {
+  HWND dialog{};
+  HWND menuBar{};  // shown at the bottom for SHIDIF_EMPTYMENU, else hidden
+  bool doneButton = false;
+};
+// The innermost full-screen dialog that is still there; null when none is.
+const FullScreenDialog* CurrentFullScreenDialog();
+// The height of the menu bar at the bottom of the screen: as the taskbar's.
+int MenuBarHeight();
+// Where the taskbar's "ok" button is on a screen of this width and scale.
+RECT DoneButtonRect(int screenWidth, int scale);
 
 }  // namespace host

@@ -20,9 +20,9 @@ namespace {
 
 constexpr char16_t kTaskbarClass[] = u"HHTaskBar";
 constexpr UINT kClockTimer = 1;
-constexpr int kBaseHeight = 26;
 constexpr int kMargin = 4;     // at scale 1
 constexpr int kIconSize = 16;  // a tray icon, at scale 1
+constexpr int kFlagPane = 7;   // a pane of the start flag, at scale 1
 constexpr COLORREF kGradientTop = RGB(0x5A, 0x8E, 0xE0);
 constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
@@ -34,21 +34,10 @@ BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   return static_cast<BYTE>(a + (b - a) * row / (rows > 1 ? rows - 1 : 1));
 }
 
-// Lighter at the top, one colour per row.
-void PaintGradient(HDC dc, const RECT& client) {
-  const int rows = client.bottom - client.top;
-  for (int row = 0; row < rows; ++row) {
-    const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
-                               Mix(kGradientTop, kGradientBottom, 8, row, rows),
-                               Mix(kGradientTop, kGradientBottom, 16, row, rows));
-    FillSolid(dc, RECT{client.left, row, client.right, row + 1}, color);
-  }
-}
-
 // Four coloured panes with a gap between them.
 void PaintStartFlag(HDC dc, int scale) {
-  const int pane = 7 * scale, gap = scale, left = kMargin * scale;
-  const int top = (kBaseHeight * scale - 2 * pane - gap) / 2;
+  const int pane = kFlagPane * scale, gap = scale, left = kMargin * scale;
+  const int top = (kTaskbarBaseHeight * scale - 2 * pane - gap) / 2;
   const COLORREF colors[] = {RGB(0xF2, 0x50, 0x22), RGB(0x7F, 0xBA, 0x00), RGB(0x00, 0xA4, 0xEF),
                              RGB(0xFF, 0xB9, 0x00)};
   for (int i = 0; i < 4; ++i) {
@@ -63,10 +52,7 @@ int PaintClock(HDC dc, const RECT& client, int scale) {
   GetLocalTime(&now);
   char16_t text[8];
   wsprintfW(text, u"%02d:%02d", now.wHour, now.wMinute);
-  LOGFONTW logFont{};
-  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
-  logFont.lfWeight = FW_BOLD;
-  const HFONT font = CreateFontIndirectW(&logFont);
+  const HFONT font = CreateTaskbarFont();
   const HFONT previous = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
@@ -79,27 +65,34 @@ int PaintClock(HDC dc, const RECT& client, int scale) {
   return area.right - (measured.right - measured.left);
 }
 
-// The tray's icons right to left, the first added nearest the clock.
-void PaintTrayIcons(HDC dc, int clockLeft, int scale) {
+// The tray's icons right to left, the first added nearest the clock;
+// answers the left edge of the last one.
+int PaintTrayIcons(HDC dc, int clockLeft, int scale) {
   Canvas canvas;
-  if (!CanvasOfDc(dc, &canvas)) return;
-  const int size = kIconSize * scale, top = (kBaseHeight * scale - size) / 2;
+  if (!CanvasOfDc(dc, &canvas)) return clockLeft;
+  const int size = kIconSize * scale, top = (kTaskbarBaseHeight * scale - size) / 2;
   int right = clockLeft - kMargin * scale;
   for (const TrayIconRecord& icon : TrayIcons()) {
     DrawIconSized(canvas, right - size, top, size, icon.icon);
     right -= size + kMargin * scale;
   }
+  return right + kMargin * scale;
 }
 
+// With a full-screen dialog open: its "ok" at the right, its caption after
+// the start flag.
 void Paint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
   const int scale = ScreenScale();
-  PaintGradient(dc, client);
+  PaintTaskbarGradient(dc, client);
   PaintStartFlag(dc, scale);
-  PaintTrayIcons(dc, PaintClock(dc, client, scale), scale);
+  const RECT beforeDone{client.left, client.top, PaintDoneButton(dc, client), client.bottom};
+  const int trayLeft = PaintTrayIcons(dc, PaintClock(dc, beforeDone, scale), scale);
+  const int flagRight = (kMargin + 2 * kFlagPane + 1 + kMargin) * scale;
+  PaintDialogCaption(dc, RECT{flagRight, client.top, trayLeft - kMargin * scale, client.bottom});
   EndPaint(window, &paint);
 }
 
@@ -119,6 +112,11 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       InvalidateRect(window, nullptr, FALSE);
       SetTimer(window, kClockTimer, MillisecondsToNextMinute(), nullptr);
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      FollowDoneButton(window, message, lParam);
+      return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
@@ -126,12 +124,34 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
+// Lighter at the top, one colour per row.
+void PaintTaskbarGradient(HDC dc, const RECT& area) {
+  const int rows = area.bottom - area.top;
+  for (int row = 0; row < rows; ++row) {
+    const COLORREF color = RGB(Mix(kGradientTop, kGradientBottom, 0, row, rows),
+                               Mix(kGradientTop, kGradientBottom, 8, row, rows),
+                               Mix(kGradientTop, kGradientBottom, 16, row, rows));
+    FillSolid(dc, RECT{area.left, area.top + row, area.right, area.top + row + 1}, color);
+  }
+}
+
 HWND TaskbarWindow() { return taskbar; }
-int TaskbarHeight() { return kBaseHeight * ScreenScale(); }
-void ForgetTaskbar() { taskbar = HWND{}; }
+int TaskbarHeight() { return kTaskbarBaseHeight * ScreenScale(); }
+void ForgetTaskbar() {
+  taskbar = HWND{};
+  ForgetDoneButton();
+}
+
+HFONT CreateTaskbarFont() {
+  LOGFONTW logFont{};
+  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
+  logFont.lfWeight = FW_BOLD;
+  return CreateFontIndirectW(&logFont);
+}
 
 void StartShell() {
   RegisterDeviceClass(kTaskbarClass, TaskbarProcedure);
+  RegisterMenuBarClass();
   taskbar =
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);

@@ -6,18 +6,18 @@
 #include "host/windowing/paint_state.h"
 #include "host/windowing/window_store.h"
 
-namespace {
+namespace host::windows {
 
-LRESULT CopyTitle(const host::windows::Window& window, WPARAM maxCount, LPARAM buffer) {
+LRESULT CopyText(const std::u16string& text, WPARAM maxCount, LPARAM buffer) {
   auto* out = reinterpret_cast<char16_t*>(buffer);
   if (!out || maxCount == 0) return 0;
-  std::size_t count = std::min<std::size_t>(window.title.size(), maxCount - 1);
-  std::copy_n(window.title.begin(), count, out);
+  std::size_t count = std::min<std::size_t>(text.size(), maxCount - 1);
+  std::copy_n(text.begin(), count, out);
   out[count] = 0;
   return static_cast<LRESULT>(count);
 }
 
-}  // namespace
+}  // namespace host::windows
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   host::windows::Window* record = host::windows::FindWindowRecord(window);
@@ -36,7 +36,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       host::windows::PublishToPeers(record);
       return TRUE;
     case WM_GETTEXT:
-      return CopyTitle(*record, wParam, lParam);
+      return host::windows::CopyText(record->title, wParam, lParam);
     default:
       return 0;
   }

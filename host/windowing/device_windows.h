@@ -27,4 +27,7 @@ void EndProgram();
 // shutdown) still runs.
 void DestroyProgramWindows();
 
+// The window's extended style (WS_EX_*); 0 for an unknown window.
+DWORD ExtendedStyleOf(HWND window);
+
 }  // namespace host

@@ -20,7 +20,7 @@ constexpr std::uint32_t kUnpaintedPixel = 0x00FFFFFFu;
 WindowClass* ClassForCreation(LPCWSTR name, HINSTANCE instance) {
   if (WindowClass* own = host::windows::FindClass(name, instance)) return own;
   for (auto& windowClass : TheStore().classes) {
-    if (host::windows::FindClass(name, windowClass->instance)) return windowClass.get();
+    if (WindowClass* found = host::windows::FindClass(name, windowClass->instance)) return found;
   }
   return nullptr;
 }

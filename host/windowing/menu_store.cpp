@@ -18,6 +18,7 @@ constexpr UINT kKnownAppendFlags = MF_STRING | MF_POPUP | MF_SEPARATOR;
 struct Menus {
   std::map<std::uint32_t, std::unique_ptr<Menu>> byHandle;
   std::uint32_t nextHandle = kFirstMenuHandle;
+  int creationsLeft = -1;  // a test's limit; -1: none
 };
 
 Menus& TheMenus() {
@@ -95,6 +96,11 @@ Menu* FindMenu(HMENU handle) {
 
 HMENU AddMenu() {
   Menus& menus = TheMenus();
+  if (menus.creationsLeft == 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return HMENU{};
+  }
+  if (menus.creationsLeft > 0) --menus.creationsLeft;
   std::uint32_t handle = menus.nextHandle++;
   menus.byHandle[handle] = std::make_unique<Menu>();
   return static_cast<HMENU>(handle);
@@ -103,6 +109,14 @@ HMENU AddMenu() {
 void ResetMenus() { TheMenus() = Menus{}; }
 
 }  // namespace host::menus
+
+namespace host {
+
+void LimitMenuCreation(int menusLeft) { menus::TheMenus().creationsLeft = menusLeft; }
+
+std::size_t LiveMenuCount() { return menus::TheMenus().byHandle.size(); }
+
+}  // namespace host
 
 using host::menus::FindMenu;
 using host::menus::Menu;

@@ -122,13 +122,9 @@ HWND CreateBoxWindow(const RECT& bounds, HWND owner) {
 }
 
 int RunBox(OpenBox* box, HWND owner) {
-  HWND previousForeground = GetForegroundWindow();
+  ModalOwner ownership(owner);
   box->window = CreateBoxWindow(box->layout.bounds, owner);
   if (box->window == HWND{}) return 0;
-  // The owner takes no input while its box is open.
-  windows::Window* ownerWindow = windows::LookUpWindow(owner);
-  bool ownerWasDisabled = ownerWindow && ownerWindow->disabled;
-  if (ownerWindow) ownerWindow->disabled = true;
   ShowWindow(box->window, SW_SHOW);
   RunModalLoop(box->done, CancelAs{[box] { Answer(box, CancelAnswer(*box)); }}, [box] {
     int automatic = TheBoxes().automaticAnswer;
@@ -136,8 +132,6 @@ int RunBox(OpenBox* box, HWND owner) {
     Answer(box, HasButton(*box, automatic) ? automatic : box->layout.buttons.front().id);
   });
   DestroyWindow(box->window);
-  if ((ownerWindow = windows::LookUpWindow(owner))) ownerWindow->disabled = ownerWasDisabled;
-  if (IsWindow(previousForeground)) SetForegroundWindow(previousForeground);
   return TheBoxes().shown[box->record].answer;
 }
 

@@ -3,12 +3,15 @@
 
 #include "host/drawing/screen.h"
 #include "host/drawing/solid_fill.h"
+#include "host/windowing/control_paint.h"
 #include "host/windowing/message_box_layout.h"
 #include "host/windowing/system_text.h"
 
 namespace host::message_box {
 
 namespace {
+
+using controls::Inset;
 
 constexpr COLORREF kFrameColour = RGB(0x40, 0x40, 0x40);
 constexpr COLORREF kFaceColour = RGB(0xFF, 0xFF, 0xFF);
@@ -26,10 +29,6 @@ std::vector<Button> ButtonsOf(UINT type) {
 int TextHeight(const std::u16string& text, int width) {
   RECT extent = MeasureSystemText(text, width, DT_WORDBREAK | DT_NOPREFIX);
   return extent.bottom - extent.top;
-}
-
-RECT Inset(const RECT& rect, int by) {
-  return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
 
 // A yellow triangle with a dark rim and a "!" of two bars.

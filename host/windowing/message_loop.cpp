@@ -72,7 +72,8 @@ void WaitForMessages(std::int64_t deadlineMs) {
   WaitForMore(Filter{}, deadlineMs);
 }
 
-bool RunModalLoop(const bool& done, const CancelAs& cancelAs, const std::function<void()>& onIdle) {
+bool RunModalLoop(const bool& done, const CancelAs& cancelAs, const std::function<void()>& onIdle,
+                  const ModalIntercept& intercept) {
   OpenModalLoop open(&cancelAs);
   MSG message;
   while (!done) {
@@ -85,6 +86,7 @@ bool RunModalLoop(const bool& done, const CancelAs& cancelAs, const std::functio
       PostQuitMessage(static_cast<int>(message.wParam));
       return false;
     }
+    if (intercept && intercept(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

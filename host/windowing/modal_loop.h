@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "host/system/event_source.h"
+#include "platform/windows.h"
 
 namespace host {
 
@@ -28,17 +29,38 @@ struct CancelAs {
   std::function<void()> cancel;
 };
 
+// Sees each message before it is translated and dispatched; true when it
+// took the message, which then goes no further.
+using ModalIntercept = std::function<bool(const MSG& message)>;
+
 // Dispatches the thread's messages, every window's, until `done` is set by
 // whoever owns the loop, or by `cancelAs` when the device is asked to end.
 // `onIdle` runs each time the loop is about to wait. A quit message ends
 // the loop early: it is posted again for the loop outside, and the answer
 // is false.
 bool RunModalLoop(const bool& done, const CancelAs& cancelAs,
-                  const std::function<void()>& onIdle = {});
+                  const std::function<void()>& onIdle = {}, const ModalIntercept& intercept = {});
 
 // Ends every open modal loop as its cancel, the innermost first; until
 // power-off, a loop that opens is cancelled before it first waits.
 void CancelModalLoops();
+
+// While a modal thing is open its owner's top-level window takes no input;
+// when it closes, the owner takes input as before, and the foreground and
+// the focus go back to where they were.
+class ModalOwner {
+ public:
+  explicit ModalOwner(HWND owner);
+  ~ModalOwner();
+  ModalOwner(const ModalOwner&) = delete;
+  ModalOwner& operator=(const ModalOwner&) = delete;
+
+ private:
+  HWND owner_{};
+  bool ownerWasDisabled_ = false;
+  HWND foreground_{};
+  HWND focus_{};
+};
 
 // Waits until a message can be retrieved (input, a paint, a due timer) or
 // the monotonic clock reaches `deadlineMs`.

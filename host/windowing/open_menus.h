@@ -2,6 +2,7 @@
 // their items, so that a test can find an item by its text and tap it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,11 @@ std::vector<OpenMenuLevel> OpenMenuLevels();
 // The screen point at the middle of the item with this text, looked for
 // from the innermost level out; false when no open level shows it.
 bool FindOpenMenuItem(const std::u16string& text, POINT* centre);
+
+// Tests: CreatePopupMenu fails once this many more menus have been made
+// (-1: never, as after power-off).
+void LimitMenuCreation(int menusLeft);
+// The menus that exist, submenus included.
+std::size_t LiveMenuCount();
 
 }  // namespace host

@@ -11,7 +11,10 @@ using host::windows::Window;
 namespace {
 
 // Invalid parts are kept as one rectangle that covers them all, so however
-// many parts were invalidated, one WM_PAINT repaints them.
+// many parts were invalidated, one WM_PAINT repaints them. Children share
+// their parent's pixels: what the parent repaints under a visible child,
+// the child paints again after it (a parent is older than its children,
+// and paints come in the order the windows were made).
 void AddInvalidPart(Window* window, const RECT* part, bool erase) {
   RECT client{0, 0, window->Width(), window->Height()};
   RECT invalid = part ? host::IntersectRects(*part, client) : client;
@@ -19,6 +22,12 @@ void AddInvalidPart(Window* window, const RECT* part, bool erase) {
   window->update = window->updatePending ? host::UnionRects(window->update, invalid) : invalid;
   window->updatePending = true;
   window->eraseRequested = window->eraseRequested || erase;
+  for (Window* child : host::windows::ChildrenOf(window->handle)) {
+    if (!child->visible) continue;
+    const RECT under = host::ShiftedRect(invalid, -std::int64_t{child->bounds.left},
+                                         -std::int64_t{child->bounds.top});
+    AddInvalidPart(child, &under, erase);
+  }
 }
 
 }  // namespace

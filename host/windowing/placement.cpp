@@ -10,11 +10,13 @@ using host::windows::Window;
 
 namespace {
 
+// A window that takes no input (the owner of an open modal thing) is shown
+// without taking the foreground from it.
 void ShowOnScreen(Window* window, bool activate) {
   window->visible = true;
   host::windows::InvalidateWhole(window);
   host::windows::DamageWindowArea(window);
-  if (activate && !window->IsChild()) host::windows::Activate(window);
+  if (activate && !window->IsChild() && !window->disabled) host::windows::Activate(window);
 }
 
 void HideFromScreen(Window* window) {

@@ -1,5 +1,5 @@
-// The program's windows as the shell closes them, and as the device ends
-// the program.
+// The program's windows as the shell closes them, as the device ends the
+// program, and what the shell reads of windows.
 #include <vector>
 
 #include "host/windowing/device_windows.h"
@@ -34,6 +34,11 @@ void EndProgram() {
 void DestroyProgramWindows() {
   CancelModalLoops();
   for (HWND handle : ProgramWindows()) DestroyWindow(handle);
+}
+
+DWORD ExtendedStyleOf(HWND window) {
+  const windows::Window* record = windows::LookUpWindow(window);
+  return record ? record->exStyle : 0;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // foreground and the focus. Internal to the host's window files.
 #pragma once
 
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ struct Window {
   RECT update{};               // client coordinates, the union of what was invalidated
   bool eraseRequested = false;
   Surface surface;  // top-level windows only: the backing bitmap of their size
+  // What a window class of the device's own (a dialog, a control) keeps for
+  // the window; it goes with the window.
+  std::any control;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   bool IsTopMost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
@@ -110,6 +114,10 @@ bool SurfacesFit(const Window* window, const RECT& bounds);
 // (the device's own windows are not), and withdrawn when they go away.
 void PublishToPeers(const Window* window);
 void WithdrawFromPeers(const Window* window);
+
+// WM_GETTEXT's answer: at most maxCount - 1 units of the text and a
+// terminator into the buffer; the units copied.
+LRESULT CopyText(const std::u16string& text, WPARAM maxCount, LPARAM buffer);
 
 // Marks the whole client area as waiting for a paint, with erasing.
 void InvalidateWhole(Window* window);

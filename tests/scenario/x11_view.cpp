@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/drawing/surface.h"
+#include "host/shell/shell_records.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
 #include "ui/display_geometry.h"
@@ -40,6 +41,10 @@ const std::string kTitle240 = "Wenlox \u2014 Pocket PC 240x320";
 // same point in the display's client area.
 constexpr POINT kOnDisplay{kDefaultTaskbarX + 10, 8};
 const std::string kOnDisplayClient = "WENLOX 10 8";
+// On the settings dialog at 240x320: the language list's arrow, and its
+// second item once the list has dropped down under it.
+constexpr POINT kLanguageArrow{122, 277};
+constexpr POINT kRussianItem{60, 310};
 
 // An X server of the test's own, on a display number that it picks itself.
 class VirtualDisplay {
@@ -227,6 +232,32 @@ class X11View : public testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
+  bool TraceHasStart(const std::string& start) const {
+    for (const std::string& line : Trace()) {
+      if (line.rfind(start, 0) == 0) return true;
+    }
+    return false;
+  }
+
+  // The dialog's white page where the device's backdrop would show.
+  bool SettingsDialogShown() const { return Screenshot().At(232, 200) == 0xFFFFFFu; }
+
+  // Ctrl+A, pressed and released; true once the settings dialog shows.
+  bool OpenSettings() {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    Key(XK_Control_L, true);
+    Key(XK_a, true);
+    Key(XK_a, false);
+    Key(XK_Control_L, false);
+    return WaitUntil([&] { return SettingsDialogShown(); }, kPatience);
+  }
+
+  void Click(POINT device) {
+    MoveMouseTo(device);
+    Button(true);
+    Button(false);
+  }
+
   host::Surface Screenshot() const {
     return wenlox_->Screenshot(wenlox_->DevicePath("screen.png"), seconds(10));
   }
@@ -393,18 +424,50 @@ TEST_F(X11View, APressHeldStillIsTheContextMenuGestureShownByARing) {
   EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0) << "the ring stays after the lift";
 }
 
+// Ctrl+A opens the settings dialog, whose first tab stop, the OK button,
+// has the keys from then on.
 TEST_F(X11View, ControlAReachesTheFocusedWindowAsTheDeviceKeys) {
   StartWenlox();
   ASSERT_FALSE(HasFatalFailure());
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   Key(XK_Control_L, true);
   Key(XK_a, true);
+  ASSERT_TRUE(WaitUntil([&] { return SettingsDialogShown(); }, kPatience));
   Key(XK_a, false);
   Key(XK_Control_L, false);
   const std::vector<std::string> expected{"key down 17 WENLOX", "key down 65 WENLOX",
-                                          "key up 65 WENLOX", "key up 17 WENLOX"};
+                                          "key up 65 Button", "key up 17 Button"};
   WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
   EXPECT_EQ(Trace(), expected);
+}
+
+// A user's way through the settings dialog with the mouse: the language
+// list's arrow, "Русский", the taskbar's "ok"; the registry file keeps the
+// language. Opened again, the dialog goes with its owner at SIGTERM.
+TEST_F(X11View, TheSettingsDialogKeepsALanguageChosenWithTheMouse) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(OpenSettings());
+  Click(kLanguageArrow);
+  ASSERT_TRUE(WaitUntil([&] { return TraceHasStart("stylus up 122 277 Combo"); }, kPatience))
+      << harness::ReadFile(TracePath());
+  Click(kRussianItem);
+  ASSERT_TRUE(WaitUntil([&] { return TraceHasStart("stylus up 60 310 ComboLBox"); }, kPatience))
+      << harness::ReadFile(TracePath());
+  const RECT done = host::DoneButtonRect(240, 1);
+  Click(POINT{(done.left + done.right) / 2, (done.top + done.bottom) / 2});
+  const std::string registry = wenlox_->home() + "/.config/wenlox/registry.reg";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return harness::ReadFile(registry).find("\"lang\"=dword:00000001") != std::string::npos;
+      },
+      kPatience))
+      << harness::ReadFile(registry);
+  ASSERT_TRUE(WaitUntil([&] { return !SettingsDialogShown(); }, kPatience));
+
+  ASSERT_TRUE(OpenSettings());
+  kill(wenlox_->pid(), SIGTERM);
+  EXPECT_EQ(wenlox_->WaitForExit(seconds(10)), 0);
 }
 
 TEST_F(X11View, AKeyHeldWhenTheWindowLosesTheKeyboardComesUp) {
@@ -496,15 +559,22 @@ TEST_F(X11View, AResizedWindowShowsTheScreenAtItsNewWholeZoom) {
   }
 }
 
+// With the settings dialog open too: its loop waits as the program's does.
 TEST_F(X11View, TheViewSleepsBetweenTicks) {
-  StartWenlox();
-  ASSERT_FALSE(HasFatalFailure());
-  host::Surface screen;
-  ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
-  // Between two ticks, ten seconds apart, nothing wakes the process.
-  const long before = wenlox_->VoluntarySwitches();
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  EXPECT_LE(wenlox_->VoluntarySwitches() - before, 2) << "the view wakes up between ticks";
+  for (const bool settingsOpen : {false, true}) {
+    SCOPED_TRACE(settingsOpen ? "the settings dialog open" : "the display alone");
+    StartWenlox();
+    ASSERT_FALSE(HasFatalFailure());
+    if (settingsOpen) {
+      ASSERT_TRUE(OpenSettings());
+    }
+    host::Surface screen;
+    ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
+    // Between two ticks, ten seconds apart, nothing wakes the process.
+    const long before = wenlox_->VoluntarySwitches();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_LE(wenlox_->VoluntarySwitches() - before, 2) << "the view wakes up between ticks";
+  }
 }
 
 void AskToClose(Display* display, Window window) {

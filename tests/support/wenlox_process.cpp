@@ -148,10 +148,12 @@ long WenloxProcess::VoluntarySwitches() const {
 }
 
 host::Surface WenloxProcess::Screenshot(const std::string& path, std::chrono::seconds limit) const {
+  host::Surface picture;
+  // A signal to no child (-1) would go to every process there is.
+  if (child_ <= 0) return picture;
   std::error_code ignored;
   fs::remove(path, ignored);
   Signal(SIGUSR1);
-  host::Surface picture;
   WaitUntil(
       [&] {
         picture = ReadPng(path);

@@ -1,0 +1,39 @@
+// Dialog boxes made from templates, and the items inside them.
+//
+// A dialog is a window of the device's dialog class with one child window
+// per control of its template, in template order, which is also the order
+// in which Tab moves the focus. Its procedure answers TRUE for a message it
+// handled and FALSE for one that the dialog manager should handle as it
+// always does.
+#pragma once
+
+#include "platform/types.h"
+
+using DLGPROC = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A dialog template in the device's binary layout, as LockResource hands it
+// out; the program passes it on without reading inside.
+struct DLGTEMPLATE;
+using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
+
+inline constexpr DWORD ERROR_CONTROL_ID_NOT_FOUND = 1421;
+
+// Makes the dialog and its controls, disables the owner, sends WM_INITDIALOG
+// (wParam the first tab stop, lParam `initParam`; TRUE gives that control the
+// focus), shows the dialog and dispatches every window's messages, timers and
+// paints included, until EndDialog. Answers EndDialog's result; 0 when the
+// dialog went away without it (its owner destroyed, a quit message, which is
+// passed on); -1 when it could not be made.
+int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                            DLGPROC procedure, LPARAM initParam);
+// Ends the modal dialog with `result` once the message being handled returns.
+BOOL EndDialog(HWND dialog, int result);
+
+// The control with this id; none (ERROR_CONTROL_ID_NOT_FOUND) when the
+// dialog has no such control.
+HWND GetDlgItem(HWND dialog, int id);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+// Copies at most maxCount - 1 units of the control's text and a terminator;
+// answers the units copied without the terminator.
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int maxCount);
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
