@@ -33,6 +33,7 @@ constexpr int kSystemFontCell = 13;
 constexpr int kLargestFontCell = 1024;
 constexpr long kLargestFontWidth = 4096;  // pixels; wider requests are drawn this wide
 constexpr std::size_t kFontsKept = 32;
+constexpr std::size_t kGlyphBytesKept = 4 * 1024 * 1024;  // per font
 constexpr BYTE kDefaultCharSet = 1;
 
 struct FaceFile {
@@ -238,7 +239,13 @@ ScaledFont& FontFor(const LOGFONTW& logFont) {
 const Glyph& GlyphOf(ScaledFont& font, char32_t character) {
   auto found = font.glyphs.find(character);
   if (found != font.glyphs.end()) return found->second;
-  return font.glyphs.emplace(character, RenderGlyph(font, character)).first->second;
+  Glyph glyph = RenderGlyph(font, character);
+  if (font.glyphBytes + glyph.coverage.size() > kGlyphBytesKept) {
+    font.glyphs.clear();
+    font.glyphBytes = 0;
+  }
+  font.glyphBytes += glyph.coverage.size();
+  return font.glyphs.emplace(character, std::move(glyph)).first->second;
 }
 
 long KerningOf(ScaledFont& font, char32_t left, char32_t right) {
