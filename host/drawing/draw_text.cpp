@@ -108,17 +108,15 @@ void DrawLines(HDC dc, const GdiDeviceContext& context, ScaledFont& font,
   RECT changed{clip.right, clip.bottom, clip.left, clip.top};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int width = LineWidth(font, lines[i]);
-    const int x = ClampCoordinate(std::int64_t{LineLeft(rect, width, format)} + canvas.originX);
-    const int y = ClampCoordinate(std::int64_t{top} + static_cast<std::int64_t>(i) * lineHeight +
-                                  canvas.originY);
+    const int left = LineLeft(rect, width, format);
+    const int lineTop =
+        ClampCoordinate(std::int64_t{top} + static_cast<std::int64_t>(i) * lineHeight);
     if (context.backgroundMode == OPAQUE) {
-      const RECT cell = IntersectRects(RectAt(x, y, width, lineHeight), clip);
-      for (int row = cell.top; row < cell.bottom; ++row) {
-        std::fill_n(&canvas.surface->At(cell.left, row), std::max(LONG{0}, cell.right - cell.left),
-                    PixelOfColor(context.backgroundColor));
-      }
-      DamageCanvas(canvas, cell);
+      const RECT cell = IntersectRects(RectAt(left, lineTop, width, lineHeight), rect);
+      FillSurfaceRect(canvas, cell, PixelOfColor(context.backgroundColor));
     }
+    const int x = ClampCoordinate(std::int64_t{left} + canvas.originX);
+    const int y = ClampCoordinate(std::int64_t{lineTop} + canvas.originY);
     const RECT drawn = DrawLine(font, *canvas.surface, clip, x, y, lines[i], ink);
     changed = RECT{std::min(changed.left, drawn.left), std::min(changed.top, drawn.top),
                    std::max(changed.right, drawn.right), std::max(changed.bottom, drawn.bottom)};

@@ -306,6 +306,20 @@ TEST_F(ExtremeRectangles, ABitmapLargerThanTheHostHoldsIsNotMade) {
   DeleteDC(dc);
 }
 
+// A window of no width has a surface with no pixels at all: text drawn in
+// it, with its background, far to the right touches none of them.
+TEST_F(ExtremeRectangles, TextInAWindowOfNoWidthTouchesNothing) {
+  const HWND window = Window(50, 100, 0, 30);
+  ASSERT_NE(window, HWND{});
+  const host::Surface before = host::ComposeScreen();
+  const HDC dc = GetDC(window);
+  SetBkMode(dc, OPAQUE);
+  RECT far{INT_MAX - 10, 0, INT_MAX, 30};
+  DrawTextW(dc, u"0.98m", -1, &far, DT_LEFT);
+  ReleaseDC(window, dc);
+  EXPECT_EQ(host::ComposeScreen().pixels, before.pixels);
+}
+
 // The windows' backing surfaces get as much memory as four of the largest
 // screens; past it, windows are neither made nor grown, as on a device out
 // of memory, and the ones there stay as they were.
