@@ -54,6 +54,15 @@ Kind* Find(std::uint32_t handle) {
 
 }  // namespace
 
+bool BitmapsFit(std::uint64_t morePixels) {
+  std::uint64_t total = morePixels;
+  for (const auto& [handle, object] : Objects()) {
+    if (const auto* bitmap = std::get_if<GdiBitmap>(&object))
+      total += bitmap->surface.pixels.size();
+  }
+  return total <= kPixelBudget;
+}
+
 int LiveGdiObjectCount() {
   int count = 0;
   for (const auto& [handle, object] : Objects()) {
@@ -114,7 +123,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     return HBITMAP{};
   }
   // The device runs out of memory long before; the host stops here.
-  if (width > host::kLargestSide || height > host::kLargestSide) {
+  if (width > host::kLargestSide || height > host::kLargestSide ||
+      !host::BitmapsFit(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height))) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return HBITMAP{};
   }

@@ -54,6 +54,9 @@ using GdiObject = std::variant<GdiBitmap, GdiFont, GdiBrush, GdiDeviceContext>;
 
 // Objects made and not yet deleted or released (stock objects excluded).
 int LiveGdiObjectCount();
+// Whether a bitmap of that many more pixels fits beside the live ones
+// (kPixelBudget).
+bool BitmapsFit(std::uint64_t morePixels);
 // Forgets every object made since boot.
 void ResetGdi();
 

@@ -141,7 +141,6 @@ std::vector<Window*> OwnedBy(HWND owner) {
 void DamageWindowArea(const Window* window) { DamageScreen(ScreenRect(window)); }
 
 bool SurfacesFit(const Window* window, const RECT& bounds) {
-  constexpr std::uint64_t kBudget = std::uint64_t{4} * kLargestSide * kLargestSide;
   auto pixels = [](const RECT& rect) {
     return static_cast<std::uint64_t>(rect.right - rect.left) *
            static_cast<std::uint64_t>(rect.bottom - rect.top);
@@ -150,7 +149,7 @@ bool SurfacesFit(const Window* window, const RECT& bounds) {
   for (const auto& [handle, other] : TheStore().windows) {
     if (!other->IsChild() && other.get() != window) total += pixels(other->bounds);
   }
-  return total <= kBudget;
+  return total <= kPixelBudget;
 }
 
 RECT WindowBounds(int x, int y, int width, int height) {

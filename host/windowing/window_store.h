@@ -105,9 +105,9 @@ void DamageWindowArea(const Window* window);
 RECT WindowBounds(int x, int y, int width, int height);
 
 // Whether the backing surfaces of all top-level windows fit in the memory
-// the host gives them (as many pixels as four of the largest screens) with
-// `window` at the size of `bounds` (a new window: not yet in the store).
-// Beyond it, creating or growing a window fails as on a device out of memory.
+// the host gives them (kPixelBudget) with `window` at the size of `bounds`
+// (a new window: not yet in the store). Beyond it, creating or growing a
+// window fails as on a device out of memory.
 bool SurfacesFit(const Window* window, const RECT& bounds);
 
 // The program's top-level windows are published to other Wenlox processes

@@ -4,11 +4,13 @@
 // a screenshot show what lies on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/drawing/screen.h"
 #include "host/drawing/screenshot.h"
@@ -303,6 +305,18 @@ TEST_F(ExtremeRectangles, ABitmapLargerThanTheHostHoldsIsNotMade) {
   const HBITMAP largest = CreateCompatibleBitmap(dc, kSide, 1);
   EXPECT_NE(largest, HBITMAP{});
   DeleteObject(largest);
+  // Bitmaps get as much memory as four of the largest screens, and no more
+  // (the device's own bitmaps take a little of it).
+  std::vector<HBITMAP> made;
+  for (int each = 0; each < 3; ++each) made.push_back(CreateCompatibleBitmap(dc, kSide, kSide));
+  EXPECT_EQ(std::count(made.begin(), made.end(), HBITMAP{}), 0);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(CreateCompatibleBitmap(dc, kSide, kSide), HBITMAP{});
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  for (HBITMAP bitmap : made) DeleteObject(bitmap);
+  const HBITMAP again = CreateCompatibleBitmap(dc, kSide, kSide);
+  EXPECT_NE(again, HBITMAP{}) << "deleted bitmaps give their memory back";
+  DeleteObject(again);
   DeleteDC(dc);
 }
 
