@@ -4,13 +4,11 @@
 
 namespace {
 
-using MessageRows = std::span<const MessageRow>;
-using CommandRows = std::span<const CommandRow>;
+std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
-std::array<MessageRows, 1> MessageTable() { return {MainWindowMessageRows()}; }
-
-std::array<CommandRows, 3> CommandTable() {
-  return {MainWindowCommandRows(), ConnectionCommandRows(), SettingsCommandRows()};
+std::array<CommandRows, 4> CommandTable() {
+  return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows(),
+          SettingsCommandRows()};
 }
 
 template <typename Row, typename Key>
@@ -35,12 +33,13 @@ bool KeysAreUnique(std::span<const std::span<const Row>> table, Key Row::*field)
 
 }  // namespace
 
-bool CheckDispatchTables() {
-  const auto messages = MessageTable();
-  const auto commands = CommandTable();
+bool EveryKeyHasOneRow(std::span<const MessageRows> messages,
+                       std::span<const CommandRows> commands) {
   return KeysAreUnique<MessageRow>(messages, &MessageRow::message) &&
          KeysAreUnique<CommandRow>(commands, &CommandRow::command);
 }
+
+bool CheckDispatchTables() { return EveryKeyHasOneRow(MessageTable(), CommandTable()); }
 
 const MessageRow* FindMessageRow(UINT message) {
   const auto messages = MessageTable();

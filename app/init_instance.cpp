@@ -8,6 +8,7 @@
 #include "platform/shell_services.h"
 #include "platform/windows.h"
 #include "settings/settings_store.h"
+#include "traffic/calendar.h"
 #include "traffic/counter_file.h"
 #include "ui/display_geometry.h"
 
@@ -74,6 +75,9 @@ bool InitInstance(HINSTANCE instance) {
   RECT taskbarClient{};
   HWND taskbar = FindTaskbar(&taskbarClient);
   LoadCounters();
+  // The counters belong to today before the first poll can add to them; no
+  // session runs yet, so nothing is written.
+  RollCalendar();
   if (!CheckDispatchTables()) return false;
   appState.mainWindow = CreateDisplayWindow(className, title, taskbar, taskbarClient.left);
   if (!appState.mainWindow) return false;

@@ -6,20 +6,33 @@
 #include "platform/files.h"
 #include "platform/time.h"
 
+namespace {
+
+void WriteLine(std::FILE* stream, LPCWSTR text, INT code) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  std::fprintf(stream, "%d:%d:%d - ", now.wHour, now.wMinute, now.wSecond);
+  // The log is 8-bit text; our texts are plain ASCII, written unit by unit.
+  for (LPCWSTR unit = text; *unit != 0; ++unit) {
+    std::fputc(static_cast<char>(*unit), stream);
+  }
+  if (code != 0) std::fprintf(stream, " - %d", code);
+  std::fputc('\n', stream);
+}
+
+}  // namespace
+
 void OpenLog() { appState.logFile = _wfopen(u"wenlox.log", u"w"); }
 
 void LogLine(LPCWSTR text, INT code) {
-  std::FILE* log = appState.logFile;
-  if (log == nullptr) return;
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  std::fprintf(log, "%d:%d:%d - ", now.wHour, now.wMinute, now.wSecond);
-  // The log is 8-bit text; our texts are plain ASCII, written unit by unit.
-  for (LPCWSTR unit = text; *unit != 0; ++unit) {
-    std::fputc(static_cast<char>(*unit), log);
-  }
-  if (code != 0) std::fprintf(log, " - %d", code);
-  std::fputc('\n', log);
+  if (appState.logFile == nullptr) return;
+  WriteLine(appState.logFile, text, code);
+}
+
+void ReportEvent(LPCWSTR text, INT code) {
+  std::FILE* stream = appState.logFile != nullptr ? appState.logFile : stderr;
+  WriteLine(stream, text, code);
+  std::fflush(stream);
 }
 
 void CloseLog() {

@@ -7,5 +7,10 @@
 void OpenLog();
 // "h:m:s - text" and, when code is not 0, " - code". Not flushed.
 void LogLine(LPCWSTR text, INT code = 0);
+// A line about a fault met while running, which a user must be able to
+// find: written to the log and flushed at once, so that it is there however
+// the program ends; with no log open (it could not be opened, or it was
+// closed at the end), written to standard error instead.
+void ReportEvent(LPCWSTR text, INT code = 0);
 // Flushes and closes the log, if it is open.
 void CloseLog();

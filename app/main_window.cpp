@@ -11,6 +11,7 @@
 #include "platform/windows.h"
 #include "traffic/calendar.h"
 #include "traffic/connection_poll.h"
+#include "traffic/planner_request.h"
 #include "ui/taskbar_display.h"
 
 namespace {
@@ -44,6 +45,11 @@ LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
   CloseBubble();
   KillTimer(window, kTickTimer);
   if (appState.settings.trayIcon) SetTrayIcon(false);
+  // What the counters gained since the last write reaches the file, with the
+  // session's link, so that a new start goes on where this one stopped; and
+  // the planner's request ends with the program.
+  CheckCalendar();
+  ReleasePlannerRequest();
   CloseLog();
   WCHAR className[kResourceTextUnits] = {};
   LoadStringW(appState.instance, kClassNameString, className, kResourceTextUnits);

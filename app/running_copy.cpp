@@ -21,7 +21,7 @@ void OfferTrayIcon() {
   const int answer = MessageBoxW(HWND{}, InterfaceText(TextShowTrayIcon),
                                  InterfaceText(TextCaption), MB_YESNO | MB_ICONWARNING);
   if (answer != IDYES) return;
-  SaveTrayShown();
+  if (!SaveTrayShown()) return;
   MessageBoxW(HWND{}, InterfaceText(TextSeeAfterReset), InterfaceText(TextCaption),
               MB_OK | MB_ICONWARNING);
 }

@@ -5,6 +5,7 @@
 #include "platform/ras.h"
 #include "platform/shell_services.h"
 #include "traffic/active_connections.h"
+#include "traffic/planner_request.h"
 
 namespace {
 
@@ -23,15 +24,20 @@ void ToggleConnection() {
 }
 
 // The planner chooses the connection; a later poll sees whether it is the
-// target, so nothing of the outcome is examined here.
+// target. A request ends before the next is made, and one that failed or
+// timed out ends at once, so that the planner holds no link up for us that
+// we no longer asked for.
 void ConnectInternet(LPCWSTR url) {
+  ReleasePlannerRequest();
   PLANNER_CONNECTION_INFO request{};
   request.size = sizeof(request);
   request.parameterMask = PLANNER_PARAM_DESTINATION_NETWORK;
   request.priority = PLANNER_PRIORITY_USER_INTERACTIVE;
   PlannerMapUrl(url, &request.destinationNetwork, nullptr);
   DWORD status = 0;
-  PlannerEstablishSync(&request, &appState.traffic.plannerConnection, kEstablishTimeoutMs, &status);
+  const HRESULT result = PlannerEstablishSync(&request, &appState.traffic.plannerConnection,
+                                              kEstablishTimeoutMs, &status);
+  if (result != S_OK) ReleasePlannerRequest();
 }
 
 // Hangs up every active connection of the target; the next poll ends the

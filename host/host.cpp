@@ -20,6 +20,7 @@
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
 #include "host/windowing/controls.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
@@ -92,6 +93,9 @@ DeviceConfig ConfigFromEnvironment() {
     ReportBadScreen(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
+  if (const char* period = std::getenv("WENLOX_TEST_TIMER_MS")) {
+    config.timerPeriodMs = static_cast<UINT>(std::strtoul(period, nullptr, 10));
+  }
   return config;
 }
 
@@ -104,6 +108,7 @@ void Boot(const DeviceConfig& config) {
     clock::UseRealClock();
   }
   InstallEventSource(MakeEventSource(config));
+  RunEveryTimerAt(config.timerPeriodMs);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   RegisterControlClasses();
   StartShell();

@@ -29,10 +29,15 @@ struct DeviceConfig {
   // Takes the device's lock at boot (host/system/device_lock.h), as the
   // real process does; contract tests that need no device files leave it.
   bool claimDevice = false;
+  // Tests of the whole process only: every timer runs at this period (0:
+  // as its caller asks).
+  UINT timerPeriodMs = 0;
 };
 
 // WENLOX_SCREEN ("240x320", the default) and DISPLAY pick the screen and the
 // source; a bad WENLOX_SCREEN is reported on standard error and ignored.
+// WENLOX_TEST_TIMER_MS, which only tests set, shortens every timer, so that
+// a test sees many ticks of the real process in a few seconds.
 // The device's lock is taken.
 DeviceConfig ConfigFromEnvironment();
 

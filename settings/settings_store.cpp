@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/registry.h"
 #include "platform/windows.h"
+#include "ui/display_geometry.h"
 
 namespace {
 
@@ -37,21 +38,32 @@ void ReadTarget(HKEY key, WCHAR (&target)[kTargetUnits]) {
   target[kTargetUnits - 1] = u'\0';
 }
 
-void WriteDword(HKEY key, LPCWSTR name, DWORD value) {
-  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), kDwordBytes);
+// A stored position that would put the display beyond either end of the
+// taskbar, where no tap reaches it, is brought back to the nearest end.
+INT PositionOnScreen(DWORD stored) {
+  const INT rightmost = GetSystemMetrics(SM_CXSCREEN) - kDisplayWidth * appState.scale;
+  const INT position = static_cast<INT>(stored);
+  if (position > rightmost) return rightmost > 0 ? rightmost : 0;
+  return position < 0 ? 0 : position;
 }
 
-// Both writers start here; when the key can be neither opened nor made the
-// user is told, and nothing is written.
+bool WriteDword(HKEY key, LPCWSTR name, DWORD value) {
+  return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                        kDwordBytes) == ERROR_SUCCESS;
+}
+
+// Both writers start here.
 bool OpenOrCreateSettingsKey(HKEY& key) {
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
     return true;
   }
   DWORD disposition = 0;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, u"", REG_OPTION_NON_VOLATILE,
-                      KEY_READ | KEY_WRITE, nullptr, &key, &disposition) == ERROR_SUCCESS) {
-    return true;
-  }
+  return RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, u"", REG_OPTION_NON_VOLATILE,
+                         KEY_READ | KEY_WRITE, nullptr, &key, &disposition) == ERROR_SUCCESS;
+}
+
+// A save that did not reach the registry whole is told to the user, once.
+bool SaveFailed() {
   MessageBoxW(HWND{}, kSaveFailedText, nullptr, MB_TOPMOST | MB_ICONWARNING);
   return false;
 }
@@ -71,7 +83,7 @@ void LoadSettings() {
   if (ReadDword(key, u"hideoff", value)) settings.hideOffline = value != 0 ? 1 : 0;
   if (ReadDword(key, u"tray", value)) settings.trayIcon = value == 0 ? 1 : 0;
   if (ReadDword(key, u"lang", value)) settings.language = static_cast<INT>(value);
-  if (ReadDword(key, u"xtask", value)) settings.taskbarX = static_cast<INT>(value);
+  if (ReadDword(key, u"xtask", value)) settings.taskbarX = PositionOnScreen(value);
   if (ReadDword(key, u"tdon", value)) settings.lowerOnline = value;
   if (ReadDword(key, u"tdoff", value)) settings.lowerOffline = value;
   if (ReadDword(key, u"tuon", value)) settings.upperOnline = value;
@@ -80,26 +92,30 @@ void LoadSettings() {
   RegCloseKey(key);
 }
 
-void SaveSettings() {
+// A value that fails does not stop the ones after it.
+bool SaveSettings() {
   HKEY key{};
-  if (!OpenOrCreateSettingsKey(key)) return;
+  if (!OpenOrCreateSettingsKey(key)) return SaveFailed();
   const Settings& settings = appState.settings;
-  RegSetValueExW(key, u"connection", 0, REG_BINARY, reinterpret_cast<const BYTE*>(settings.target),
-                 kTargetBytes);
-  WriteDword(key, u"xtask", static_cast<DWORD>(settings.taskbarX));
-  WriteDword(key, u"hideoff", static_cast<DWORD>(settings.hideOffline));
-  WriteDword(key, u"tray", StoredTray(settings.trayIcon));
-  WriteDword(key, u"tdon", settings.lowerOnline);
-  WriteDword(key, u"tdoff", settings.lowerOffline);
-  WriteDword(key, u"tuon", settings.upperOnline);
-  WriteDword(key, u"tuoff", settings.upperOffline);
-  WriteDword(key, u"lang", static_cast<DWORD>(settings.language));
+  bool saved =
+      RegSetValueExW(key, u"connection", 0, REG_BINARY,
+                     reinterpret_cast<const BYTE*>(settings.target), kTargetBytes) == ERROR_SUCCESS;
+  saved = WriteDword(key, u"xtask", static_cast<DWORD>(settings.taskbarX)) && saved;
+  saved = WriteDword(key, u"hideoff", static_cast<DWORD>(settings.hideOffline)) && saved;
+  saved = WriteDword(key, u"tray", StoredTray(settings.trayIcon)) && saved;
+  saved = WriteDword(key, u"tdon", settings.lowerOnline) && saved;
+  saved = WriteDword(key, u"tdoff", settings.lowerOffline) && saved;
+  saved = WriteDword(key, u"tuon", settings.upperOnline) && saved;
+  saved = WriteDword(key, u"tuoff", settings.upperOffline) && saved;
+  saved = WriteDword(key, u"lang", static_cast<DWORD>(settings.language)) && saved;
   RegCloseKey(key);
+  return saved || SaveFailed();
 }
 
-void SaveTrayShown() {
+bool SaveTrayShown() {
   HKEY key{};
-  if (!OpenOrCreateSettingsKey(key)) return;
-  WriteDword(key, u"tray", StoredTray(1));
+  if (!OpenOrCreateSettingsKey(key)) return SaveFailed();
+  const bool saved = WriteDword(key, u"tray", StoredTray(1));
   RegCloseKey(key);
+  return saved || SaveFailed();
 }

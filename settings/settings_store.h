@@ -2,5 +2,7 @@
 #pragma once
 
 void LoadSettings();
-void SaveSettings();
-void SaveTrayShown();
+// Both writers answer whether every value reached the registry; when one did
+// not, the user has been told "Can't save new settings.".
+bool SaveSettings();
+bool SaveTrayShown();

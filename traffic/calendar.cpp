@@ -4,7 +4,7 @@
 #include "platform/time.h"
 #include "traffic/counter_file.h"
 
-void CheckCalendar() {
+void RollCalendar() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   const INT today = MakeDayStamp(now.wYear, now.wMonth, now.wDay);
@@ -21,5 +21,10 @@ void CheckCalendar() {
     }
   }
   traffic.dayStamp = today;
-  if (traffic.online) SaveCounterSnapshot();
+}
+
+void CheckCalendar() {
+  RollCalendar();
+  const TrafficState& traffic = appState.traffic;
+  if (traffic.online || traffic.fileBehind) SaveCounterSnapshot();
 }

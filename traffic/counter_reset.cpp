@@ -11,9 +11,5 @@ void ResetCounters() {
   traffic.monthOut = 0;
   traffic.totalIn = 0;
   traffic.totalOut = 0;
-  if (traffic.online) {
-    SaveCounterSnapshot();
-  } else {
-    WriteCounters();
-  }
+  SaveCounterSnapshot();
 }

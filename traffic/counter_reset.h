@@ -2,7 +2,7 @@
 #pragma once
 
 // The six accumulators start again from 0; the running session and the day
-// stamp stay. The counter file takes the zeros at once, so that a program
-// that ends before its next write does not load the old figures again: the
-// snapshot while online, the accumulators with the day stamp while offline.
+// stamp stay. The counter file takes the zeros at once, as a snapshot (with
+// the running session, if any), so that a program that ends before its next
+// write does not load the old figures again.
 void ResetCounters();

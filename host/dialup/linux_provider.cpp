@@ -1,25 +1,38 @@
 // The Linux interfaces as dial-up connections: every interface is a
 // phonebook entry, one that is up is an active connection, connected once
-// it runs; its counts are its bytes sent and received since it came up, cut
-// to 32 bits. (The kernel's own counts run on across down and up.)
+// it runs. Each life of an interface is its own connection (link_lives.h):
+// its handle names that life in every Wenlox process of the boot, and its
+// counts are its bytes sent and received since the life began, cut to 32
+// bits.
 #include <net/if.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/system/clock.h"
-#include "host/dialup/provider.h"
-#include "host/system/event_source.h"
+#include "host/dialup/link_lives.h"
 #include "host/dialup/netlink_links.h"
+#include "host/dialup/provider.h"
+#include "host/system/clock.h"
+#include "host/system/event_source.h"
 
 namespace host::dialup {
 
 namespace {
 
 constexpr std::int64_t kLookAgainMs = 250;
+// The kernel's IFF_LOWER_UP: the interface's carrier is there.
+constexpr unsigned kCarrierUp = 1u << 16;
+
+// The life that has begun with the carrier's last coming-up, or, while the
+// interface waits for its carrier, the one to begin with the next.
+std::uint32_t LifeNumber(const netlink::LinkRecord& link) {
+  return link.carrierUpCount + ((link.flags & kCarrierUp) ? 0 : 1);
+}
 
 // Decodes the interface's UTF-8 name into at most 20 UTF-16 units; a broken
 // sequence becomes U+FFFD.
@@ -84,8 +97,8 @@ class LinuxInterfaces final : public Provider {
     const DWORD error = ReadActive(handle, &link);
     if (error != ERROR_SUCCESS) return error;
     const Known* known = KnownByHandle(handle);
-    counts->sent = static_cast<DWORD>(link.sentBytes - known->sentAtUp);
-    counts->received = static_cast<DWORD>(link.receivedBytes - known->receivedAtUp);
+    counts->sent = static_cast<DWORD>(link.sentBytes - known->start.sent);
+    counts->received = static_cast<DWORD>(link.receivedBytes - known->start.received);
     return ERROR_SUCCESS;
   }
 
@@ -106,7 +119,7 @@ class LinuxInterfaces final : public Provider {
     if (error != ERROR_SUCCESS) return error;
     const int failure = netlink::SetInterfaceUp(link.name, false);
     if (failure != 0) return ErrorOfErrno(failure);
-    Note(link.index, link, false);
+    KnownByHandle(handle)->handle = 0;
     return ERROR_SUCCESS;
   }
 
@@ -141,55 +154,78 @@ class LinuxInterfaces final : public Provider {
     reader_.Close();
     watch_.Close();
     known_.clear();
-    nextHandle_ = 1;
+    bootId_.reset();
   }
 
  private:
-  // What the provider has seen of an interface. While it is up it has a
-  // handle, and its counts are taken from where they stood when it came up;
-  // one that was already up when first seen counts from its start.
+  // What the provider has seen of an interface: the handle of its life
+  // while it is up; its last life and where the kernel's counts stood when
+  // that began (kept while it is down, for a life that turns out to go on);
+  // and the counts when it was last read.
   struct Known {
     int index;
     DWORD handle;  // 0 while down
-    std::uint64_t sentAtUp;
-    std::uint64_t receivedAtUp;
+    LifeStart start;
+    std::uint64_t lastSent;
+    std::uint64_t lastReceived;
     bool seen;
   };
+
+  const std::string& BootId() {
+    if (!bootId_) bootId_ = ReadBootId();
+    return *bootId_;
+  }
 
   // Reads every interface and brings what is known of them up to date.
   bool Refresh() {
     if (!reader_.ReadAll(&interfaces_)) return false;
     for (Known& known : known_) known.seen = false;
-    for (const netlink::LinkRecord& link : interfaces_) {
-      Note(link.index, link, (link.flags & IFF_UP) != 0).seen = true;
-    }
+    for (const netlink::LinkRecord& link : interfaces_) Note(link).seen = true;
     std::erase_if(known_, [](const Known& known) { return !known.seen; });
     return true;
   }
 
-  // Records that the interface is up or down now; one that comes up after
-  // it was seen down gets a new handle and counts from here.
-  Known& Note(int index, const netlink::LinkRecord& link, bool up) {
-    Known* known = KnownByIndex(index);
-    if (known == nullptr) {
-      known_.push_back(Known{index, 0, 0, 0, false});
+  // Records what the interface is now: down, or up in which life. A life
+  // seen for the first time begins here; one whose handle is the last
+  // life's (an interface that went down and up without its carrier counting
+  // a new coming-up, as the loopback does) goes on from that life's start,
+  // since nothing tells the two apart.
+  Known& Note(const netlink::LinkRecord& link) {
+    Known* known = KnownByIndex(link.index);
+    const bool firstSight = known == nullptr;
+    if (firstSight) {
+      known_.push_back(Known{link.index, 0, {}, link.sentBytes, link.receivedBytes, false});
       known = &known_.back();
-      if (up) known->handle = NewHandle();
-      return *known;
     }
-    if (!up) {
-      known->handle = 0;
-    } else if (known->handle == 0) {
-      known->handle = NewHandle();
-      known->sentAtUp = link.sentBytes;
-      known->receivedAtUp = link.receivedBytes;
-    }
+    const DWORD handle =
+        (link.flags & IFF_UP) ? LifeHandle(BootId(), link.index, LifeNumber(link)) : 0;
+    if (handle != 0 && handle != known->start.handle) Begin(*known, handle, firstSight);
+    known->handle = handle;
+    known->lastSent = link.sentBytes;
+    known->lastReceived = link.receivedBytes;
     return *known;
   }
 
-  DWORD NewHandle() {
-    if (nextHandle_ == 0) nextHandle_ = 1;
-    return nextHandle_++;
+  // Where a life's counting starts: where another process of this boot saw
+  // it begin; at the interface's very start for one that was up before any
+  // of them looked; otherwise at the counts last read, so that what the
+  // interface carried between that reading and going down counts in the new
+  // life rather than nowhere.
+  void Begin(Known& known, DWORD handle, bool firstSight) {
+    std::vector<LifeStart> kept = ReadLifeStarts(BootId());
+    for (const LifeStart& start : kept) {
+      if (start.handle == handle) {
+        known.start = start;
+        return;
+      }
+    }
+    known.start = LifeStart{handle, 0, 0};
+    if (firstSight) return;
+    known.start = LifeStart{handle, known.lastSent, known.lastReceived};
+    std::erase_if(
+        kept, [this](const LifeStart& start) { return KnownByHandle(start.handle) == nullptr; });
+    kept.push_back(known.start);
+    KeepLifeStarts(BootId(), kept);
   }
 
   Known* KnownByIndex(int index) {
@@ -206,17 +242,17 @@ class LinuxInterfaces final : public Provider {
   }
 
   // The interface of an active handle. One that went down or away since it
-  // was listed is no longer active, and its handle is retired.
+  // was listed, or began another life, is no longer this connection.
   DWORD ReadActive(DWORD handle, netlink::LinkRecord* link) {
     Known* known = KnownByHandle(handle);
     if (known == nullptr) return ERROR_INVALID_HANDLE;
     const netlink::ReadResult result = reader_.ReadOne(known->index, link);
     if (result == netlink::ReadResult::Failed) return ERROR_GEN_FAILURE;
-    if (result == netlink::ReadResult::Gone || (link->flags & IFF_UP) == 0) {
+    if (result == netlink::ReadResult::Gone) {
       known->handle = 0;
       return ERROR_INVALID_HANDLE;
     }
-    return ERROR_SUCCESS;
+    return Note(*link).handle == handle ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
   }
 
   const netlink::LinkRecord* FindInterface(const EntryName& entry) {
@@ -231,7 +267,7 @@ class LinuxInterfaces final : public Provider {
   netlink::LinkWatch watch_;
   std::vector<netlink::LinkRecord> interfaces_;
   std::vector<Known> known_;
-  DWORD nextHandle_ = 1;
+  std::optional<std::string> bootId_;
 };
 
 LinuxInterfaces& Interfaces() {
@@ -243,6 +279,9 @@ LinuxInterfaces& Interfaces() {
 
 Provider& LinuxProvider() { return Interfaces(); }
 
-void ResetLinuxProvider() { Interfaces().Reset(); }
+void ResetLinuxProvider() {
+  Interfaces().Reset();
+  UseBootIdFile("");
+}
 
 }  // namespace host::dialup

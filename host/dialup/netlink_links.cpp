@@ -52,6 +52,9 @@ LinkRecord ParseLink(const nlmsghdr* message) {
        attribute = RTA_NEXT(attribute, length)) {
     if (attribute->rta_type == IFLA_IFNAME) {
       std::strncpy(link.name, static_cast<const char*>(RTA_DATA(attribute)), IF_NAMESIZE - 1);
+    } else if (attribute->rta_type == IFLA_CARRIER_UP_COUNT &&
+               RTA_PAYLOAD(attribute) >= sizeof(link.carrierUpCount)) {
+      std::memcpy(&link.carrierUpCount, RTA_DATA(attribute), sizeof(link.carrierUpCount));
     } else {
       ReadCounters(attribute, &link, &have64);
     }

@@ -15,8 +15,9 @@ namespace host::netlink {
 
 struct LinkRecord {
   int index;
-  unsigned flags;  // IFF_UP, IFF_RUNNING, ...
+  unsigned flags;  // IFF_UP, IFF_RUNNING, IFF_LOWER_UP, ...
   char name[IF_NAMESIZE];
+  std::uint32_t carrierUpCount;  // how often its carrier came up; 0 where the kernel does not say
   std::uint64_t sentBytes;
   std::uint64_t receivedBytes;
 };

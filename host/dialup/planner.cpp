@@ -29,7 +29,7 @@ struct Planner {
   std::vector<Request> requests;
   DWORD nextHandle = 1;
   int establishCalls = 0;
-  int releaseCalls = 0;
+  std::vector<LONG> releaseCaches;  // the cache value of each release, in order
 };
 
 Planner& ThePlanner() {
@@ -92,7 +92,8 @@ void ResetPlanner() { ThePlanner() = Planner{}; }
 namespace host::dialup_script {
 
 int EstablishCalls() { return dialup::ThePlanner().establishCalls; }
-int ReleaseCalls() { return dialup::ThePlanner().releaseCalls; }
+int ReleaseCalls() { return static_cast<int>(dialup::ThePlanner().releaseCaches.size()); }
+const std::vector<LONG>& ReleaseCacheValues() { return dialup::ThePlanner().releaseCaches; }
 int OpenPlannerRequests() { return static_cast<int>(dialup::ThePlanner().requests.size()); }
 
 }  // namespace host::dialup_script
@@ -130,10 +131,10 @@ HRESULT PlannerEstablishSync(const PLANNER_CONNECTION_INFO* info, HANDLE* connec
   return running ? S_OK : E_FAIL;
 }
 
-HRESULT PlannerRelease(HANDLE connection, LONG) {
+HRESULT PlannerRelease(HANDLE connection, LONG cache) {
   using namespace host::dialup;
   Planner& planner = ThePlanner();
-  ++planner.releaseCalls;
+  planner.releaseCaches.push_back(cache);
   const auto released = std::erase_if(
       planner.requests, [connection](const Request& each) { return each.handle == connection; });
   return released ? S_OK : kInvalidArgument;

@@ -49,6 +49,8 @@ void ScriptEstablish(const EstablishScript& script);
 // Calls of the connection planner seen since the boot.
 int EstablishCalls();
 int ReleaseCalls();
+// The cache value that each release was given, in order.
+const std::vector<LONG>& ReleaseCacheValues();
 // Requests established and not yet released.
 int OpenPlannerRequests();
 

@@ -5,7 +5,8 @@
 // takes milliseconds. Waiting with nothing left to happen is a fault of the
 // test and aborts it with a message (a std::runtime_error, which fails the
 // test); so is a run in which nothing is scheduled any more and only timers
-// would tick on for more than a virtual day.
+// would tick on for more than a virtual day, and one in which the thread
+// waits again and again for a time that has already come.
 #pragma once
 
 #include <cstdint>

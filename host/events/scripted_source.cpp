@@ -4,7 +4,8 @@
 // timer or the next scheduled action, so virtual days pass in moments. A
 // wait that nothing can ever end is a fault of the test: it fails with a
 // message instead of hanging. So does a run that has nothing scheduled any
-// more and would only tick on for more than a virtual day.
+// more and would only tick on for more than a virtual day, and one that
+// spins, waiting again and again for a time that has come.
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -21,6 +22,10 @@ namespace host::scripted {
 namespace {
 
 constexpr std::int64_t kLongestIdleRunMs = 24LL * 60 * 60 * 1000;
+// Waits in a row that find their deadline passed and nothing to do: the
+// thread spins on something it cannot take, such as a due timer that is
+// never delivered.
+constexpr int kMostFruitlessWaits = 10000;
 
 struct Action {
   std::int64_t timeMs = 0;
@@ -68,8 +73,17 @@ std::int64_t NextActionTime() {
 class ScriptedEventSource final : public EventSource {
  public:
   void Wait(std::int64_t deadlineMs) override {
-    if (PollWatchedDescriptors(0) || RunDueActions(Now())) return;
+    if (PollWatchedDescriptors(0) || RunDueActions(Now())) {
+      fruitlessWaits_ = 0;
+      return;
+    }
     std::int64_t next = std::min(deadlineMs, NextActionTime());
+    fruitlessWaits_ = next <= Now() ? fruitlessWaits_ + 1 : 0;
+    if (fruitlessWaits_ > kMostFruitlessWaits) {
+      FailTheTest(
+          "the program waits again and again for a time that has come, with nothing "
+          "to deliver");
+    }
     if (next == kNoDeadline) {
       FailTheTest("the program waits, but no timer runs and no action is scheduled");
     }
@@ -95,6 +109,9 @@ class ScriptedEventSource final : public EventSource {
     }
     clock::AdvanceVirtualTo(untilMs);
   }
+
+ private:
+  int fruitlessWaits_ = 0;
 };
 
 }  // namespace

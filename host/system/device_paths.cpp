@@ -33,9 +33,14 @@ bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
 }  // namespace
 
-std::string DeviceRoot() {
+std::string DataFolder() {
   const std::string dataHome = DataHome();
-  return dataHome.empty() ? "" : dataHome + "/wenlox/device";
+  return dataHome.empty() ? "" : dataHome + "/wenlox";
+}
+
+std::string DeviceRoot() {
+  const std::string folder = DataFolder();
+  return folder.empty() ? "" : folder + "/device";
 }
 
 std::optional<std::string> HostPathOf(LPCWSTR devicePath) {

@@ -12,6 +12,9 @@
 
 namespace host {
 
+// $XDG_DATA_HOME/wenlox: the device root, and files the host keeps for
+// itself beside it; empty without a usable home.
+std::string DataFolder();
 std::string DeviceRoot();
 
 // The host path of a device path; none for a path that would leave the root

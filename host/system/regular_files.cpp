@@ -70,13 +70,16 @@ void RemoveStaleTemporaries(const std::string& path) {
   closedir(folder);
 }
 
+// The errno of something that is not a regular file: EISDIR for a folder.
+int NotRegular(mode_t mode) { return S_ISDIR(mode) ? EISDIR : kNotARegularFile; }
+
 // A regular file or a link (which is replaced, not followed) may be
 // replaced; nothing there may be made.
 bool MayReplace(const std::string& path) {
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
   if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) return true;
-  errno = kNotARegularFile;
+  errno = NotRegular(status.st_mode);
   return false;
 }
 
@@ -194,9 +197,10 @@ int OpenRegularFile(const std::string& path, Links links) {
     return -1;
   }
   struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return descriptor;
+  const bool known = fstat(descriptor, &status) == 0;
+  if (known && S_ISREG(status.st_mode)) return descriptor;
   close(descriptor);
-  errno = kNotARegularFile;
+  errno = known ? NotRegular(status.st_mode) : kNotARegularFile;
   return -1;
 }
 

@@ -14,8 +14,9 @@
 // next write of the same file.
 //
 // Failures other than a missing file are said once per file on standard
-// error, with the path and the reason; errno is then kNotARegularFile
-// (host/system/diagnostics.h) for what is not a regular file.
+// error, with the path and the reason; errno is then EISDIR for a folder
+// and kNotARegularFile (host/system/diagnostics.h) for anything else that
+// is not a regular file.
 #pragma once
 
 #include <cstdio>

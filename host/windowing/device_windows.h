@@ -27,6 +27,10 @@ void EndProgram();
 // shutdown) still runs.
 void DestroyProgramWindows();
 
+// For tests of the whole `wenlox` process only: every timer set from now on
+// runs at this period, whatever its caller asked (0: each as asked).
+void RunEveryTimerAt(UINT periodMs);
+
 // The window's extended style (WS_EX_*); 0 for an unknown window.
 DWORD ExtendedStyleOf(HWND window);
 

@@ -35,11 +35,13 @@ using ModalIntercept = std::function<bool(const MSG& message)>;
 
 // Dispatches the thread's messages, every window's, until `done` is set by
 // whoever owns the loop, or by `cancelAs` when the device is asked to end.
-// `onIdle` runs each time the loop is about to wait. A quit message ends
-// the loop early: it is posted again for the loop outside, and the answer
-// is false.
+// `onIdle` runs each time the loop is about to wait; `wakeAtMs`, when given,
+// says by when the wait must end (monotonic time), so that the owner can
+// look again although nothing arrived. A quit message ends the loop early:
+// it is posted again for the loop outside, and the answer is false.
 bool RunModalLoop(const bool& done, const CancelAs& cancelAs,
-                  const std::function<void()>& onIdle = {}, const ModalIntercept& intercept = {});
+                  const std::function<void()>& onIdle = {}, const ModalIntercept& intercept = {},
+                  const std::function<std::int64_t()>& wakeAtMs = {});
 
 // Ends every open modal loop as its cancel, the innermost first; until
 // power-off, a loop that opens is cancelled before it first waits.

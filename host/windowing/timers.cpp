@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/system/clock.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/window_store.h"
 
 namespace host::timers {
@@ -21,6 +22,11 @@ struct Timer {
   TIMERPROC callback = nullptr;
   std::int64_t dueMs = 0;
 };
+
+UINT& FixedPeriodMs() {
+  static UINT periodMs = 0;
+  return periodMs;
+}
 
 std::vector<Timer>& Timers() {
   static std::vector<Timer> timers;
@@ -76,6 +82,8 @@ void ResetTimers() { Timers().clear(); }
 
 }  // namespace host::timers
 
+void host::RunEveryTimerAt(UINT periodMs) { host::timers::FixedPeriodMs() = periodMs; }
+
 using host::timers::FindTimer;
 using host::timers::Timer;
 
@@ -86,7 +94,8 @@ UINT SetTimer(HWND window, UINT timerId, UINT elapseMs, TIMERPROC callback) {
     return 0;
   }
   if (window == HWND{}) timerId = host::timers::FreeThreadTimerId();
-  UINT period = std::max(elapseMs, host::timers::kShortestPeriodMs);
+  const UINT asked = host::timers::FixedPeriodMs() != 0 ? host::timers::FixedPeriodMs() : elapseMs;
+  UINT period = std::max(asked, host::timers::kShortestPeriodMs);
   std::int64_t due = host::clock::MonotonicMs() + period;
   if (Timer* existing = FindTimer(window, timerId)) {
     // Setting a running timer again starts its period afresh.

@@ -10,6 +10,7 @@
 #include "platform/planner.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
@@ -51,16 +52,11 @@ class ConnectionPlanner : public testing::Test {
   }
 
   static bool EntryConnected(const char16_t* name) {
-    RASCONN list[20] = {};
-    list[0].dwSize = sizeof(RASCONN);
-    DWORD byteSize = sizeof(list);
-    DWORD count = 0;
-    RasEnumConnections(list, &byteSize, &count);
-    for (DWORD index = 0; index < count; ++index) {
+    for (const RASCONN& connection : harness::ActiveConnections()) {
       RASCONNSTATUS status{};
       status.dwSize = sizeof(status);
-      RasGetConnectStatus(list[index].hrasconn, &status);
-      if (std::u16string(list[index].szEntryName) == name &&
+      RasGetConnectStatus(connection.hrasconn, &status);
+      if (std::u16string(connection.szEntryName) == name &&
           status.rasconnstate == RASCS_Connected) {
         return true;
       }

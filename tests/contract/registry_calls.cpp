@@ -317,7 +317,7 @@ int TimesSaid(const std::string& said, const std::string& text) {
 struct UnreadableFile {
   const char* name;
   std::function<void(const std::string& path)> make;
-  const char* why;  // what standard error says after the path
+  const char* why;  // what standard error says after "wenlox: " and the path
 
   friend void PrintTo(const UnreadableFile& row, std::ostream* out) { *out << row.name; }
 };
@@ -331,7 +331,7 @@ const UnreadableFile kUnreadableFiles[] = {
      },
      " is larger than 1048576 bytes: it is not read"},
     {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
-     ": not a regular file"},
+     ": Is a directory"},
 };
 
 class UnreadableRegistryFile : public RegistryCalls,
@@ -359,7 +359,7 @@ TEST_P(UnreadableRegistryFile, IsSaidOnceAndNotWrittenOver) {
       RegSetValueExW(HKEY_CURRENT_USER, u"tray", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
       ERROR_ACCESS_DENIED);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(TimesSaid(said, "wenlox: cannot read " + FilePath() + ": not a regular file") +
+  EXPECT_EQ(TimesSaid(said, "wenlox: cannot read " + FilePath() + GetParam().why) +
                 TimesSaid(said, "wenlox: " + FilePath() + GetParam().why),
             1)
       << said;

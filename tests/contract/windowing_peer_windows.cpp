@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -216,19 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     tests::RowName{});
 
+// In a child: a booted device with a window of class WENLOX titled
+// "Wenlox", as the program's display, and one titled "Other".
+struct OwnersWindows {
+  HWND display;
+  HWND other;
+};
+
+OwnersWindows BootWithADisplay() {
+  host::DeviceConfig config;
+  config.source = host::EventSourceKind::Scripted;
+  host::Boot(config);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = u"WENLOX";
+  RegisterClassW(&windowClass);
+  const auto make = [](const char16_t* title) {
+    return CreateWindowExW(0, u"WENLOX", title, WS_VISIBLE, 0, 0, 30, 26, HWND{}, HMENU{},
+                           HINSTANCE{}, nullptr);
+  };
+  return OwnersWindows{make(u"Wenlox"), make(u"Other")};
+}
+
 TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
   Peer child([](Peer& test) {
-    host::DeviceConfig config;
-    config.source = host::EventSourceKind::Scripted;
-    host::Boot(config);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.lpszClassName = u"WENLOX";
-    RegisterClassW(&windowClass);
-    HWND display = CreateWindowExW(0, u"WENLOX", u"Wenlox", WS_VISIBLE, 0, 0, 30, 26, HWND{},
-                                   HMENU{}, HINSTANCE{}, nullptr);
-    HWND other = CreateWindowExW(0, u"WENLOX", u"Other", WS_VISIBLE, 0, 0, 30, 26, HWND{}, HMENU{},
-                                 HINSTANCE{}, nullptr);
+    const auto [display, other] = BootWithADisplay();
     SetForegroundWindow(other);
     host::PublishWindow(display, u"WENLOX", u"Wenlox");
     test.Send(display);
@@ -248,6 +261,91 @@ TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
 
   EXPECT_EQ(child.Receive(), display | 1u);
   EXPECT_EQ(child.Receive(), display);
+}
+
+// Sends `request` to the socket at `path` as if another user had sent it:
+// root may give a datagram any credentials.
+bool SendAsAnotherUser(const std::string& path, const std::string& request) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  iovec part{const_cast<char*>(request.data()), request.size()};
+  alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(ucred))] = {};
+  msghdr message{};
+  message.msg_name = &address;
+  message.msg_namelen = sizeof(address);
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof(control);
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_CREDENTIALS;
+  header->cmsg_len = CMSG_LEN(sizeof(ucred));
+  const ucred stranger{getpid(), 65534, 65534};
+  std::memcpy(CMSG_DATA(header), &stranger, sizeof(stranger));
+  const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const bool sent = sendmsg(sender, &message, 0) == static_cast<ssize_t>(request.size());
+  close(sender);
+  return sent;
+}
+
+// A second process, the recorder, publishes a window under the handle of
+// the first one's display and catches the request that raising it sends; the
+// test replays those very bytes to the first process with another user's
+// credentials, and the first process drops them. The same request from this
+// user then raises the window.
+TEST_F(PeerWindows, ARaiseRequestFromAnotherUserIsDropped) {
+  if (geteuid() != 0) GTEST_SKIP() << "sending another user's credentials needs root";
+  Peer owner([](Peer& test) {
+    const HWND display = BootWithADisplay().display;
+    host::PublishWindow(display, u"WENLOX", u"Wenlox");
+    test.Send(display);
+    test.Send(static_cast<std::uint32_t>(getpid()));
+    for (int request = 0; request < 2; ++request) {
+      pollfd wait{host::PeerRequestDescriptor(), POLLIN, 0};
+      poll(&wait, 1, kRequestWaitMs);
+      test.Send(static_cast<std::uint32_t>(host::TakePeerRequests().size()));
+    }
+    host::PowerOff();
+  });
+  const std::uint32_t display = owner.Receive();
+  const pid_t ownerProcess = static_cast<pid_t>(owner.Receive());
+  ASSERT_NE(display, 0u);
+
+  Peer recorder([display](Peer& test) {
+    host::PublishWindow(static_cast<HWND>(display), u"WENLOX", u"Recorder");
+    test.Send(1);
+    pollfd wait{host::PeerRequestDescriptor(), POLLIN, 0};
+    poll(&wait, 1, kRequestWaitMs);
+    unsigned char request[64] = {};
+    const ssize_t length = recv(host::PeerRequestDescriptor(), request, sizeof(request), 0);
+    test.Send(static_cast<std::uint32_t>(length));
+    for (ssize_t at = 0; at < length; at += 4) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, request + at, std::min<ssize_t>(4, length - at));
+      test.Send(word);
+    }
+    host::ResetPeerWindows();
+  });
+  ASSERT_EQ(recorder.Receive(), 1u);
+  ASSERT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Recorder")));
+  const std::uint32_t length = recorder.Receive();
+  ASSERT_GT(length, 0u);
+  ASSERT_LE(length, 64u);
+  std::string request;
+  for (std::uint32_t at = 0; at < length; at += 4) {
+    const std::uint32_t word = recorder.Receive();
+    request.append(reinterpret_cast<const char*>(&word), std::min<std::uint32_t>(4, length - at));
+  }
+
+  const std::string ownerSocket =
+      directory_ + "/" +
+      host::RequestSocketName(ownerProcess, host::ProcessStartTime(ownerProcess).value_or(0));
+  ASSERT_TRUE(SendAsAnotherUser(ownerSocket, request));
+  EXPECT_EQ(owner.Receive(), 0u) << "a request of another user raised the window";
+  EXPECT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Wenlox")));
+  EXPECT_EQ(owner.Receive(), 1u);
 }
 
 TEST_F(PeerWindows, RaisingTheWindowOfAnEndedProcessFails) {

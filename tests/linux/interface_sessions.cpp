@@ -3,123 +3,75 @@
 // other end in a second namespace. The program runs in a forked child that
 // has entered the GPRS namespace; it reports what it saw through a pipe, and
 // the namespaces go away whatever the child did.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <ifaddrs.h>
-#include <linux/if_link.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "host/events/scripted.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/veth_pair.h"
 
 namespace {
 
 using Report = std::map<std::string, std::string>;
+using harness::InterfaceUp;
+using harness::KernelCounts;
+using harness::kFrameOverhead;
+using harness::kGprsAddress;
+using harness::kPeerAddress;
+using harness::SendDatagrams;
+using harness::Shell;
 
 constexpr char kTargetGprs[] =
     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
     "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-constexpr char kGprsAddress[] = "10.200.0.1";
-constexpr char kPeerAddress[] = "10.200.0.2";
-constexpr int kPort = 9000;
-// A UDP datagram on the wire: Ethernet 14, IPv4 20 and UDP 8 bytes around
-// the payload.
-constexpr int kFrameOverhead = 14 + 20 + 8;
-
-bool Shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool EnterNamespace(const std::string& name) {
-  const int descriptor = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
-  close(descriptor);
-  return entered;
-}
-
-int BoundSocket(const char* address) {
-  const int udp = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_port = htons(kPort);
-  inet_pton(AF_INET, address, &local.sin_addr);
-  const int buffer = 4 << 20;
-  setsockopt(udp, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof(buffer));
-  bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
-  return udp;
-}
-
-void SendDatagrams(int udp, const char* to, int count, int payload) {
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(kPort);
-  inet_pton(AF_INET, to, &peer.sin_addr);
-  const std::string data(static_cast<std::size_t>(payload), 'w');
-  for (int sent = 0; sent < count; ++sent) {
-    sendto(udp, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
-           sizeof(peer));
-  }
-}
-
-// The kernel's own byte counts of an interface, read without the host.
-bool KernelCounts(const char* name, unsigned* sent, unsigned* received) {
-  ifaddrs* all = nullptr;
-  if (getifaddrs(&all) != 0) return false;
-  bool found = false;
-  for (ifaddrs* each = all; each; each = each->ifa_next) {
-    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_PACKET || !each->ifa_data) continue;
-    if (std::strcmp(each->ifa_name, name) != 0) continue;
-    const auto* counts = static_cast<const rtnl_link_stats*>(each->ifa_data);
-    *sent = counts->tx_bytes;
-    *received = counts->rx_bytes;
-    found = true;
-  }
-  freeifaddrs(all);
-  return found;
-}
-
-bool InterfaceUp(const char* name) {
-  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ifreq request{};
-  std::strncpy(request.ifr_name, name, IF_NAMESIZE - 1);
-  const bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP);
-  close(control);
-  return up;
-}
 
 std::string ActiveNames() {
-  RASCONN list[20] = {};
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list);
-  DWORD count = 0;
-  if (RasEnumConnections(list, &byteSize, &count) != ERROR_SUCCESS) return "failed";
   std::string names;
-  for (DWORD index = 0; index < count; ++index) {
-    for (const char16_t* unit = list[index].szEntryName; *unit; ++unit)
+  for (const RASCONN& connection : harness::ActiveConnections()) {
+    for (const char16_t* unit = connection.szEntryName; *unit; ++unit)
       names += static_cast<char>(*unit);
     names += ';';
   }
   return names;
 }
+
+// An active connection as the dial-up calls give it: its handle, state and
+// byte counts; the handle is 0 when there is none.
+struct SeenConnection {
+  HRASCONN handle{};
+  RASCONNSTATE state = 0;
+  DWORD sent = 0;
+  DWORD received = 0;
+};
+
+SeenConnection FindConnection(std::u16string_view entry) {
+  SeenConnection gprs;
+  gprs.handle = harness::ActiveConnectionOf(entry);
+  RASCONNSTATUS status{};
+  status.dwSize = sizeof(status);
+  if (RasGetConnectStatus(gprs.handle, &status) == ERROR_SUCCESS) gprs.state = status.rasconnstate;
+  RAS_STATS statistics{};
+  statistics.dwSize = sizeof(statistics);
+  if (RasGetLinkStatistics(gprs.handle, 0, &statistics) == ERROR_SUCCESS) {
+    gprs.sent = statistics.dwBytesXmited;
+    gprs.received = statistics.dwBytesRcved;
+  }
+  return gprs;
+}
+
+SeenConnection FindGprs() { return FindConnection(u"GPRS"); }
 
 std::string EntryNames() {
   RASENTRYNAME entries[20] = {};
@@ -140,40 +92,7 @@ std::string EntryNames() {
 class InterfaceSessions : public testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "making network namespaces needs root";
-    const std::string suffix = std::to_string(getpid());
-    gprsSpace_ = "wlx-gprs-" + suffix;
-    peerSpace_ = "wlx-peer-" + suffix;
-    if (!Shell("ip netns add " + gprsSpace_) || !Shell("ip netns add " + peerSpace_)) {
-      GTEST_SKIP() << "cannot make network namespaces here (ip netns add failed)";
-    }
-    made_ = true;
-    const std::string inGprs = "ip -n " + gprsSpace_ + " ";
-    const std::string inPeer = "ip -n " + peerSpace_ + " ";
-    // No IPv6 and fixed neighbours: nothing but the test's datagrams crosses the link.
-    for (const std::string& space : {gprsSpace_, peerSpace_}) {
-      ASSERT_TRUE(Shell("ip netns exec " + space +
-                        " sysctl -qw net.ipv6.conf.all.disable_ipv6=1"
-                        " net.ipv6.conf.default.disable_ipv6=1"));
-    }
-    ASSERT_TRUE(Shell(inGprs +
-                      "link add GPRS address 02:00:00:00:00:01 type veth peer name peer "
-                      "address 02:00:00:00:00:02 netns " +
-                      peerSpace_));
-    ASSERT_TRUE(Shell(inGprs + "address add " + kGprsAddress + "/30 dev GPRS"));
-    ASSERT_TRUE(Shell(inPeer + "address add " + kPeerAddress + "/30 dev peer"));
-    ASSERT_TRUE(Shell(inGprs + "neigh add " + kPeerAddress +
-                      " lladdr 02:00:00:00:00:02 dev GPRS nud permanent"));
-    ASSERT_TRUE(Shell(inPeer + "neigh add " + kGprsAddress +
-                      " lladdr 02:00:00:00:00:01 dev peer nud permanent"));
-    ASSERT_TRUE(Shell(inPeer + "link set peer up"));
-    ASSERT_TRUE(Shell(inGprs + "link set GPRS up"));
-  }
-
-  void TearDown() override {
-    if (!made_) return;
-    Shell("ip netns del " + gprsSpace_);
-    Shell("ip netns del " + peerSpace_);
+    if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
   }
 
   // Runs `body` in a child inside the GPRS namespace, with sockets of both
@@ -185,12 +104,11 @@ class InterfaceSessions : public testing::Test {
     if (child == 0) {
       close(channel[0]);
       Report report;
-      if (EnterNamespace(peerSpace_)) {
-        const int peerSocket = BoundSocket(kPeerAddress);
-        if (EnterNamespace(gprsSpace_)) {
-          body(BoundSocket(kGprsAddress), peerSocket, report);
-          report["entered"] = "yes";
-        }
+      const int peerSocket = link_.PeerSocket();
+      const int gprsSocket = link_.GprsSocket();
+      if (harness::EnterNamespace(link_.gprsSpace())) {
+        body(gprsSocket, peerSocket, report);
+        report["entered"] = "yes";
       }
       std::ostringstream text;
       for (const auto& [key, value] : report) text << key << '=' << value << '\n';
@@ -215,9 +133,7 @@ class InterfaceSessions : public testing::Test {
     return report;
   }
 
-  std::string gprsSpace_;
-  std::string peerSpace_;
-  bool made_ = false;
+  harness::VethPair link_;
 };
 
 // Two sessions of GPRS in the running program. The first carries 300
@@ -290,19 +206,166 @@ TEST_F(InterfaceSessions, TheCountersMatchTheKernelsByteCounts) {
   EXPECT_EQ(report.at("file after second"), both + " " + both + " " + both + " 8627");
 }
 
+// With its peer down, GPRS is up but has no carrier: an active connection
+// that is not connected, so no session starts until the carrier comes.
+TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
+  ASSERT_TRUE(Shell(link_.InPeer() + "link set peer down"));
+  const Report report = RunInGprsSpace([&](int, int, Report& report) {
+    harness::ScriptedDevice device;
+    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    using host::scripted::At;
+    At(500, [&] {
+      const SeenConnection gprs = FindGprs();
+      report["listed"] = gprs.handle != HRASCONN{} ? "yes" : "no";
+      report["connected"] = gprs.state == RASCS_Connected ? "yes" : "no";
+      report["online"] = appState.traffic.online ? "yes" : "no";
+      Shell(link_.InPeer() + "link set peer up");
+      report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
+    });
+    At(11000, [&] {
+      report["online with carrier"] = appState.traffic.online ? "yes" : "no";
+      PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
+    });
+    device.RunProgram();
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("listed"), "yes");
+  EXPECT_EQ(report.at("connected"), "no");
+  EXPECT_EQ(report.at("online"), "no");
+  ASSERT_EQ(report.at("running again"), "yes");
+  EXPECT_EQ(report.at("online with carrier"), "yes");
+}
+
+// GPRS goes down and up again at 15 s, between the polls of 10 s and 20 s,
+// with 300 datagrams before and 50 after. The session goes on: the first
+// life's share is folded and written when the poll sees the new handle, and
+// the new life counts from where the kernel's counts stood at the last
+// reading of the old one.
+TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
+  const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
+    harness::ScriptedDevice device;
+    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device.DevicePath("Windows/info.tm"), "0 0 0 0 0 0 8627");
+    using host::scripted::At;
+    unsigned firstSent = 0, firstReceived = 0, allSent = 0, allReceived = 0;
+    At(1000, [&] {
+      SendDatagrams(gprsSocket, kPeerAddress, 300, 1000);
+      SendDatagrams(peerSocket, kGprsAddress, 100, 500);
+    });
+    At(11000, [&] {
+      KernelCounts("GPRS", &firstSent, &firstReceived);
+      report["handle before"] = std::to_string(FindGprs().handle);
+    });
+    At(15000, [&] {
+      Shell("ip link set GPRS down");
+      Shell("ip link set GPRS up");
+      report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
+      SendDatagrams(gprsSocket, kPeerAddress, 50, 1000);
+    });
+    At(21000, [&] {
+      report["online after"] = appState.traffic.online ? "yes" : "no";
+      report["handle after"] = std::to_string(FindGprs().handle);
+      report["file after"] = harness::ReadFile(device.DevicePath("Windows/info.tm"));
+      report["first"] = std::to_string(firstReceived >> 10) + " " + std::to_string(firstSent >> 10);
+    });
+    At(31000, [&] {
+      KernelCounts("GPRS", &allSent, &allReceived);
+      Shell("ip link set GPRS down");
+    });
+    At(41000, [&] {
+      report["file at the end"] = harness::ReadFile(device.DevicePath("Windows/info.tm"));
+      const unsigned in = (firstReceived >> 10) + ((allReceived - firstReceived) >> 10);
+      const unsigned out = (firstSent >> 10) + ((allSent - firstSent) >> 10);
+      report["both"] = std::to_string(in) + " " + std::to_string(out);
+      PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
+    });
+    device.RunProgram();
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  ASSERT_EQ(report.at("running again"), "yes");
+  EXPECT_NE(report.at("handle after"), report.at("handle before"));
+  EXPECT_EQ(report.at("online after"), "yes");
+  const std::string first = report.at("first");
+  EXPECT_EQ(report.at("file after"),
+            first + " " + first + " " + first + " 8627 " + report.at("handle after") + " 0 0");
+  const std::string both = report.at("both");
+  EXPECT_EQ(report.at("file at the end"), both + " " + both + " " + both + " 8627");
+}
+
+// What one run of the program saw of a life, the next run sees too: the
+// life keeps its handle, and its counts start where the first run saw it
+// begin, not at the interface's start. A power-off and boot of the device
+// is the restart.
+TEST_F(InterfaceSessions, ALifeKeepsItsHandleAndItsStartAcrossARestart) {
+  const Report report = RunInGprsSpace([&](int gprsSocket, int, Report& report) {
+    harness::ScriptedDevice device;
+    const HRASCONN firstLife = FindGprs().handle;
+    SendDatagrams(gprsSocket, kPeerAddress, 100, 1000);
+    FindGprs();
+    unsigned sentAtTheEnd = 0, sentNow = 0, received = 0;
+    KernelCounts("GPRS", &sentAtTheEnd, &received);
+    Shell("ip link set GPRS down");
+    Shell("ip link set GPRS up");
+    report["running again"] = link_.AwaitGprsRunning() ? "yes" : "no";
+    const HRASCONN secondLife = FindGprs().handle;
+    SendDatagrams(gprsSocket, kPeerAddress, 20, 1000);
+    const SeenConnection before = FindGprs();
+    KernelCounts("GPRS", &sentNow, &received);
+    host::PowerOff();
+    host::Boot(host::DeviceConfig{.source = host::EventSourceKind::Scripted});
+    const SeenConnection after = FindGprs();
+    report["lives differ"] = firstLife != secondLife ? "yes" : "no";
+    report["handle kept"] =
+        after.handle == before.handle && after.handle == secondLife ? "yes" : "no";
+    report["sent since the last reading of the first life"] =
+        std::to_string(sentNow - sentAtTheEnd);
+    report["sent before"] = std::to_string(before.sent);
+    report["sent after"] = std::to_string(after.sent);
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  ASSERT_EQ(report.at("running again"), "yes");
+  EXPECT_EQ(report.at("lives differ"), "yes");
+  EXPECT_EQ(report.at("handle kept"), "yes");
+  EXPECT_EQ(report.at("sent before"), report.at("sent since the last reading of the first life"));
+  EXPECT_EQ(report.at("sent after"), report.at("sent before"));
+}
+
+// The loopback's carrier never counts a new coming-up, so after it went
+// down and up nothing tells its lives apart: it keeps its handle, and its
+// counts go on rather than start again, which a session would take for a
+// wrap of 4 GiB.
+TEST_F(InterfaceSessions, AnInterfaceUpAgainUnderTheSameHandleGoesOnCounting) {
+  const Report report = RunInGprsSpace([&](int, int, Report& report) {
+    Shell("ip link set lo up");
+    harness::ScriptedDevice device;
+    const int udp = harness::LoopbackSocket();
+    harness::SendDatagrams(udp, "127.0.0.1", 30, 1000);
+    const SeenConnection before = FindConnection(u"lo");
+    Shell("ip link set lo down");
+    report["listed while down"] = harness::ActiveConnectionOf(u"lo") != HRASCONN{} ? "yes" : "no";
+    Shell("ip link set lo up");
+    const SeenConnection after = FindConnection(u"lo");
+    report["same handle"] = after.handle == before.handle ? "yes" : "no";
+    report["sent before"] = std::to_string(before.sent);
+    report["sent after"] = std::to_string(after.sent);
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("listed while down"), "no");
+  EXPECT_EQ(report.at("same handle"), "yes");
+  EXPECT_NE(report.at("sent before"), "0");
+  EXPECT_EQ(report.at("sent after"), report.at("sent before"));
+}
+
 TEST_F(InterfaceSessions, HangingUpWithoutTheRightFailsQuietly) {
   const Report report = RunInGprsSpace([](int, int, Report& report) {
     host::DeviceConfig config;
     config.source = host::EventSourceKind::Scripted;
     host::Boot(config);
     if (setresuid(65534, 65534, 65534) != 0) return;
-    RASCONN list[20] = {};
-    list[0].dwSize = sizeof(RASCONN);
-    DWORD byteSize = sizeof(list);
-    DWORD count = 0;
-    RasEnumConnections(list, &byteSize, &count);
-    report["count"] = std::to_string(count);
-    report["hang-up"] = std::to_string(RasHangUp(list[0].hrasconn));
+    const std::vector<RASCONN> active = harness::ActiveConnections();
+    report["count"] = std::to_string(active.size());
+    if (active.empty()) return;
+    report["hang-up"] = std::to_string(RasHangUp(active[0].hrasconn));
     report["still up"] = InterfaceUp("GPRS") ? "yes" : "no";
     host::PowerOff();
   });

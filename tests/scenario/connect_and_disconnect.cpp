@@ -14,6 +14,7 @@
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
@@ -97,7 +98,8 @@ TEST_F(ConnectAndDisconnect, TheBubbleButtonClosesTheBubbleAndConnectsToo) {
 }
 
 // The planner reaches the Internet through Office, not the target: Office
-// comes up, no session starts, and each Connect is a new request.
+// comes up, no session starts, and each Connect is a new request that ends
+// the one before.
 TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
   harness::SetPlannerInternetEntry(u"Office");
   script::AddEntry(u"GPRS");
@@ -111,8 +113,58 @@ TEST_F(ConnectAndDisconnect, ConnectThroughAnotherEntryStartsNoSession) {
 
   EXPECT_FALSE(onlineAfterTick);
   EXPECT_EQ(script::EstablishCalls(), 2);
-  EXPECT_EQ(script::OpenPlannerRequests(), 2) << "an earlier request is not released";
+  EXPECT_EQ(script::ReleaseCalls(), 2) << "the first by the second Connect, the second at exit";
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
 }
+
+// Each request that Connect makes ends exactly once: when the planner could
+// not bring its connection up in time, when the session it led to ends, or
+// at the latest when the program exits. Connect comes at 1 s; the first
+// counts are taken at 32 s, when even a timed-out establish has returned;
+// GPRS, when it is up, drops at 35 s; the program exits at 50 s.
+struct PlannerCase {
+  const char* name;
+  const char16_t* internetEntry;  // the planner's way to the Internet; none: no way
+  bool comesUp;
+  int releasesAfterConnect, openAfterConnect;
+  int releasesAtEnd;
+  friend void PrintTo(const PlannerCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlannerRequests : public ConnectAndDisconnect,
+                        public testing::WithParamInterface<PlannerCase> {};
+
+TEST_P(PlannerRequests, AreReleasedExactlyOnce) {
+  const PlannerCase& row = GetParam();
+  if (row.internetEntry) harness::SetPlannerInternetEntry(row.internetEntry);
+  script::AddEntry(u"GPRS");
+  script::AddEntry(u"Office");
+  script::ScriptEstablish({.delayMs = 0, .comesUp = row.comesUp});
+  CommandAt(1000, kCommandToggleConnection);
+  int releasesAfterConnect = -1;
+  int openAfterConnect = -1;
+  host::scripted::At(32000, [&] {
+    releasesAfterConnect = script::ReleaseCalls();
+    openAfterConnect = script::OpenPlannerRequests();
+  });
+  host::scripted::At(35000, [] { script::Drop(harness::ActiveConnectionOf(u"GPRS")); });
+  CloseProgramAt(50000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  EXPECT_EQ(script::EstablishCalls(), 1);
+  EXPECT_EQ(releasesAfterConnect, row.releasesAfterConnect);
+  EXPECT_EQ(openAfterConnect, row.openAfterConnect);
+  EXPECT_EQ(script::ReleaseCalls(), row.releasesAtEnd);
+  EXPECT_EQ(script::OpenPlannerRequests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PlannerRequests,
+    testing::Values(PlannerCase{"timed out", u"GPRS", false, 1, 0, 1},
+                    PlannerCase{"no way to the Internet", nullptr, true, 0, 0, 0},
+                    PlannerCase{"through another entry", u"Office", true, 0, 1, 1},
+                    PlannerCase{"the session it led to ends", u"GPRS", true, 0, 1, 1}),
+    tests::RowName{});
 
 struct DisconnectCase {
   const char* name;

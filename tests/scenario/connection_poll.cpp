@@ -21,6 +21,7 @@
 #include "host/drawing/window_access.h"
 #include "host/windowing/paint_state.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
@@ -120,6 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"nothing active", u"GPRS", {}, false}),
     tests::RowName{});
 
+// The poll's list holds 20 connections: with the target the twentieth of
+// them it is found; one more, and the enumeration fails and nothing changes.
+TEST_F(ConnectionPoll, TwentyActiveConnectionsFitTheListAndTwentyOneDoNot) {
+  for (char16_t other = u'A'; other < u'A' + 19; ++other) script::Connect(std::u16string(1, other));
+  script::Connect(u"GPRS");
+  EXPECT_TRUE(Poll().repaintWhole);
+  EXPECT_TRUE(appState.traffic.online);
+
+  ResetAppState();
+  SetTarget(u"GPRS");
+  script::Connect(u"Office");
+  const PollSeen seen = Poll();
+  EXPECT_FALSE(appState.traffic.online);
+  EXPECT_FALSE(seen.repaintWhole) << "a failed enumeration changes nothing";
+}
+
 TEST_F(ConnectionPoll, TheFirstOfTwoEntriesOfTheSameNameIsTheTarget) {
   const HRASCONN first = script::Connect(u"GPRS", RASCS_Connected, 5000, 6000);
   script::Connect(u"GPRS", RASCS_Connected, 9000, 9000);
@@ -166,6 +183,7 @@ TEST_F(ConnectionPoll, ARepaintCoversTheWholeDisplayWithoutErasing) {
 
 TEST_F(ConnectionPoll, ASessionSeenByOnePollAddsNothing) {
   appState.traffic.dayIn = 7;
+  appState.traffic.dayStamp = 8627;
   const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 300000, 700000);
   Poll();
   script::Drop(link);
@@ -173,7 +191,7 @@ TEST_F(ConnectionPoll, ASessionSeenByOnePollAddsNothing) {
   EXPECT_FALSE(appState.traffic.online);
   EXPECT_EQ(appState.traffic.dayIn, 7);
   EXPECT_EQ(appState.traffic.dayOut, 0);
-  EXPECT_EQ(CounterFile(), "7 0 0 0 0 0 0");
+  EXPECT_EQ(CounterFile(), "7 0 0 0 0 0 8627");
 }
 
 TEST_F(ConnectionPoll, EndingASessionFoldsWholeKilobytesAndWritesTheFile) {
@@ -243,6 +261,7 @@ void FailState(HRASCONN) { script::FailCall(script::Call::ConnectStatus, 6); }
 void FailStatistics(HRASCONN) { script::FailCall(script::Call::LinkStatistics, E_INVALIDARG); }
 void Connected(HRASCONN link) { script::SetState(link, RASCS_Connected); }
 void Connecting(HRASCONN link) { script::SetState(link, RASCS_OpenPort); }
+void Disconnected(HRASCONN link) { script::SetState(link, RASCS_Disconnected); }
 void Gone(HRASCONN link) { script::Drop(link); }
 void ConnectedWithoutStatistics(HRASCONN link) {
   Connected(link);
@@ -260,9 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"offline, statistics fail", false, ConnectedWithoutStatistics, false, 0, 0, false,
                  true},
         StateRow{"offline, connecting", false, Connecting, false, 0, 0, false, true},
+        StateRow{"offline, disconnected", false, Disconnected, false, 0, 0, false, true},
         StateRow{"online, connected", true, Connected, true, 5000, 7000, true, true},
         StateRow{"online, statistics fail", true, FailStatistics, true, 1000, 2000, true, true},
         StateRow{"online, connecting", true, Connecting, true, 1000, 2000, true, true},
+        StateRow{"online, disconnected", true, Disconnected, true, 1000, 2000, true, true},
         StateRow{"online, target absent", true, Gone, false, 0, 0, false, true},
         StateRow{"offline, state query fails", false, FailState, false, 0, 0, true, false},
         StateRow{"online, state query fails", true, FailState, true, 1000, 2000, false, false}),
@@ -302,15 +323,10 @@ TEST_F(ConnectionPoll, EndingTheSessionReleasesOurOwnPlannerRequestOnce) {
   Poll();
   ASSERT_TRUE(appState.traffic.online);
 
-  RASCONN list[20] = {};
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list);
-  DWORD count = 0;
-  RasEnumConnections(list, &byteSize, &count);
-  script::Drop(list[0].hrasconn);
+  script::Drop(harness::ActiveConnectionOf(u"GPRS"));
   Poll();
   Poll();
-  EXPECT_EQ(script::ReleaseCalls(), 1);
+  EXPECT_EQ(script::ReleaseCacheValues(), std::vector<LONG>{0}) << "once, keeping nothing";
   EXPECT_EQ(script::OpenPlannerRequests(), 0);
   EXPECT_EQ(appState.traffic.plannerConnection, HANDLE{});
 }
@@ -322,28 +338,27 @@ TEST_F(ConnectionPoll, EndingASessionWithoutAPlannerRequestReleasesNothing) {
   EXPECT_EQ(script::ReleaseCalls(), 0);
 }
 
-// The link's totals going backwards between two polls: the link came up
-// anew under the same entry, or a 32-bit count wrapped. What the session
-// read before is folded into the counters, so none of it is lost.
-struct RestartCase {
+// A direction whose total goes back under the same handle has wrapped at
+// 2^32: its 4,194,304 KB reach the counters at once and the session goes on
+// with the new total; the other direction is not touched. Each row starts a
+// session whose first counted reading is `before`, then reads `after`.
+struct WrapCase {
   const char* name;
   DWORD sentBefore, receivedBefore;
   DWORD sentAfter, receivedAfter;
-  INT dayOut, dayIn;  // the counters right after the poll that sees it
-  bool fileWritten;
-  friend void PrintTo(const RestartCase& row, std::ostream* out) { *out << row.name; }
+  INT dayOut, dayIn;  // the counters right after the poll that reads `after`
+  friend void PrintTo(const WrapCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class LinkTotalsGoingBackwards : public ConnectionPoll,
-                                 public testing::WithParamInterface<RestartCase> {};
+class WrapsOfOneDirection : public ConnectionPoll, public testing::WithParamInterface<WrapCase> {};
 
-TEST_P(LinkTotalsGoingBackwards, FoldTheSessionSoFarAndGoOnWithTheNewTotals) {
-  const RestartCase& row = GetParam();
+TEST_P(WrapsOfOneDirection, AddTheWrapToThatDirectionOnly) {
+  const WrapCase& row = GetParam();
+  appState.traffic.dayStamp = 8627;
   const HRASCONN link = script::Connect(u"GPRS");
   Poll();
   script::SetCounts(link, row.sentBefore, row.receivedBefore);
   Poll();
-  RemoveCounterFile();
   script::SetCounts(link, row.sentAfter, row.receivedAfter);
   Poll();
 
@@ -355,36 +370,86 @@ TEST_P(LinkTotalsGoingBackwards, FoldTheSessionSoFarAndGoOnWithTheNewTotals) {
   EXPECT_EQ(traffic.dayIn, row.dayIn);
   EXPECT_EQ(traffic.monthOut, row.dayOut);
   EXPECT_EQ(traffic.totalIn, row.dayIn);
-  EXPECT_EQ(CounterFileExists(), row.fileWritten);
-  if (row.fileWritten) {
-    const std::string day = std::to_string(row.dayIn) + " " + std::to_string(row.dayOut);
-    EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " 0");
-  }
+
+  // The session's end folds what the new totals hold on top.
+  script::Drop(link);
+  Poll();
+  const INT endIn = row.dayIn + static_cast<INT>(row.receivedAfter >> 10);
+  const INT endOut = row.dayOut + static_cast<INT>(row.sentAfter >> 10);
+  const std::string day = std::to_string(endIn) + " " + std::to_string(endOut);
+  EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " 8627");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Readings, LinkTotalsGoingBackwards,
+    Readings, WrapsOfOneDirection,
     testing::Values(
-        RestartCase{"link restarted", 5 * 1024, 9 * 1024, 1024, 2048, 5, 9, true},
-        RestartCase{"sent went back", 5 * 1024, 9 * 1024, 1024, 12 * 1024, 5, 9, true},
-        RestartCase{"received wrapped", 3 * 1024, 0xFFFFF000u, 4 * 1024, 8 * 1024, 3, 4194300,
-                    true},
-        RestartCase{"equal totals", 5 * 1024, 9 * 1024, 5 * 1024, 9 * 1024, 0, 0, false},
-        RestartCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0, false}),
+        // 100 KB to 101 KB sent while received wrapped: only received gains 2^32.
+        WrapCase{"received wrapped", 100 * 1024, 0xFFFFF000u, 101 * 1024, 8 * 1024, 0, 4194304},
+        WrapCase{"sent wrapped", 0xFFFFFC00u, 9 * 1024, 1024, 12 * 1024, 4194304, 0},
+        WrapCase{"both wrapped", 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0, 4194304, 4194304},
+        WrapCase{"equal totals", 5 * 1024, 9 * 1024, 5 * 1024, 9 * 1024, 0, 0},
+        WrapCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0}),
     tests::RowName{});
 
-TEST_F(ConnectionPoll, ARestartedLinkLosesNothingOfTheSession) {
-  const HRASCONN link = script::Connect(u"GPRS");
+// The link comes up anew between two polls: a new handle for the target's
+// entry. What the old link carried is folded and written at once, and the
+// new one counts from its own start, as the session's first link did.
+TEST_F(ConnectionPoll, ANewLinkOfTheTargetEndsTheOldLinksShareAndCountsFromItsStart) {
+  appState.traffic.dayStamp = 8627;
+  const HRASCONN first = script::Connect(u"GPRS");
   Poll();
-  script::SetCounts(link, 5 * 1024, 9 * 1024);
+  script::SetCounts(first, 5 * 1024, 9 * 1024);
   Poll();
-  script::SetCounts(link, 1024, 2 * 1024);
+  script::Drop(first);
+  const HRASCONN second = script::Connect(u"GPRS", RASCS_Connected, 1024, 2 * 1024);
   Poll();
-  script::Drop(link);
+  EXPECT_TRUE(appState.traffic.online);
+  EXPECT_EQ(appState.traffic.dayOut, 5);
+  EXPECT_EQ(appState.traffic.dayIn, 9);
+  EXPECT_EQ(CounterFile(), "9 5 9 5 9 5 8627 " + std::to_string(second) + " 0 0");
+
   Poll();
-  EXPECT_EQ(appState.traffic.dayOut, 6);
-  EXPECT_EQ(appState.traffic.dayIn, 11);
-  EXPECT_EQ(CounterFile(), "11 6 11 6 11 6 0");
+  EXPECT_EQ(appState.traffic.sessionSent, 1024u) << "the new link's totals from its start";
+  EXPECT_EQ(appState.traffic.sessionReceived, 2u * 1024);
+  script::Drop(second);
+  Poll();
+  EXPECT_EQ(CounterFile(), "11 6 11 6 11 6 8627");
 }
+
+// The counter file was written while a session of `saved` ran; the first
+// session of this run finds `link` with totals 10,000 sent and 20,000
+// received, and then 15,000 and 30,000.
+struct ResumeCase {
+  const char* name;
+  SavedSession saved;                  // link 1: the first connection the script makes
+  DWORD sessionSent, sessionReceived;  // at the second poll
+  friend void PrintTo(const ResumeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ResumeAfterRestart : public ConnectionPoll, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeAfterRestart, CountsOnlyWhatTheFileDoesNotHoldYet) {
+  const ResumeCase& row = GetParam();
+  const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 10000, 20000);
+  appState.traffic.savedSession = row.saved;
+  if (row.saved.link == HRASCONN{1}) appState.traffic.savedSession.link = link;
+  Poll();
+  script::SetCounts(link, 15000, 30000);
+  Poll();
+  EXPECT_EQ(appState.traffic.sessionSent, row.sessionSent);
+  EXPECT_EQ(appState.traffic.sessionReceived, row.sessionReceived);
+  EXPECT_EQ(appState.traffic.savedSession.link, HRASCONN{}) << "the first session uses it up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedSessions, ResumeAfterRestart,
+    testing::Values(ResumeCase{"the same link", {HRASCONN{1}, 8000, 18000}, 7000, 12000},
+                    ResumeCase{"the same totals", {HRASCONN{1}, 10000, 20000}, 5000, 10000},
+                    ResumeCase{"another link", {HRASCONN{0x7777}, 8000, 18000}, 15000, 30000},
+                    ResumeCase{"sent below the saved", {HRASCONN{1}, 10001, 18000}, 15000, 30000},
+                    ResumeCase{
+                        "received below the saved", {HRASCONN{1}, 8000, 20001}, 15000, 30000},
+                    ResumeCase{"no saved session", {}, 15000, 30000}),
+    tests::RowName{});
 
 }  // namespace

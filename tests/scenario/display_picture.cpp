@@ -85,6 +85,27 @@ TEST(DisplayPicture, BoldExactlyWhileOnline) {
   EXPECT_GT(online.ink, offline.ink) << "bold text has more ink";
 }
 
+// Online the lines show Session:all over Day:all, offline Day:all over
+// Month:all: 3 KB out and 4 KB in on top of a day of 11 KB and a month of
+// 300 KB tell the four apart.
+TEST(DisplayPicture, EachStateShowsItsOwnPairOfCounters) {
+  ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 0 0 8627");
+  dialup::UseScriptedDialup();
+  const HRASCONN link = dialup::Connect(u"GPRS");
+  host::scripted::At(5000, [&] { dialup::SetCounts(link, 3 * 1024, 4 * 1024); });
+  Comparison online;
+  Comparison offline;
+  host::scripted::At(11000, [&] { online = CompareDisplay(116, 1, {u"7k", u"18k", true}); });
+  host::scripted::At(12000, [&] { dialup::Drop(link); });
+  host::scripted::At(21000, [&] { offline = CompareDisplay(116, 1, {u"18k", u"307k", false}); });
+  CloseProgramAt(22000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(online.seen.pixels, online.expected.pixels);
+  EXPECT_EQ(offline.seen.pixels, offline.expected.pixels);
+}
+
 TEST(DisplayPicture, TheBackgroundIsTheTaskbarColumnLeftOfTheDisplay) {
   ScriptedDevice device;
   harness::WriteFile(device.RegistryPath(),

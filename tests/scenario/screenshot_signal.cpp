@@ -74,17 +74,18 @@ TEST(ScreenshotSignal, HeadlessTheScreenshotIsTheComposedScreen) {
     wenlox.Start(WENLOX_BINARY, environment);
     ASSERT_TRUE(wenlox.WaitUntilPublished(seconds(10)));
 
-    // The taskbar's clock shows the minute: compare with the program's
-    // screen of the same minute, taken again if the minute turned meanwhile.
+    // The taskbar's clock shows the minute, and on a busy machine it may
+    // show the new one a moment late: take the screenshot again until it is
+    // the program's screen of the minute it was taken in.
     host::Surface screenshot, composed;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const SYSTEMTIME before = LocalNow();
-      screenshot = wenlox.Screenshot(path, seconds(10));
-      const SYSTEMTIME after = LocalNow();
-      if (before.wMinute != after.wMinute || before.wSecond == 0) continue;
-      composed = ComposedScreen(shot.width, shot.height, before);
-      if (DifferingPixels(screenshot, composed) == 0) break;
-    }
+    harness::WaitUntil(
+        [&] {
+          const SYSTEMTIME minute = LocalNow();
+          screenshot = wenlox.Screenshot(path, seconds(10));
+          composed = ComposedScreen(shot.width, shot.height, minute);
+          return DifferingPixels(screenshot, composed) == 0;
+        },
+        seconds(20));
     EXPECT_EQ(screenshot.width, shot.width);
     EXPECT_EQ(screenshot.height, shot.height);
     EXPECT_EQ(DifferingPixels(screenshot, composed), 0);

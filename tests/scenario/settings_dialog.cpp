@@ -146,7 +146,8 @@ TEST(SettingsDialog, TheOfflineRadioThenACounterChangesTheOfflineChoiceOnly) {
 
 // Answered Yes, the reset clears the day, month and all-time counters and
 // writes the file at once: online the snapshot with the session's share,
-// which the display then shows.
+// which the display then shows, and the session's link (256) with the
+// link's totals that the share covers.
 TEST(SettingsDialog, AResetWhileOnlineLeavesTheSessionsShareOnTheDisplayAndInTheFile) {
   ScriptedDevice device;
   GoOnline(device, "\"tdon\"=dword:00001f4b\n");  // the lower line: Total:all
@@ -167,7 +168,7 @@ TEST(SettingsDialog, AResetWhileOnlineLeavesTheSessionsShareOnTheDisplayAndInThe
   ASSERT_EQ(host::MessageBoxesShown().size(), 1u);
   EXPECT_EQ(host::MessageBoxesShown()[0].text, u"Clear all counters?");
   EXPECT_EQ(host::MessageBoxesShown()[0].caption, u" Wenlox");
-  EXPECT_EQ(fileAfterReset, "3 3 3 3 3 3 8627");
+  EXPECT_EQ(fileAfterReset, "3 3 3 3 3 3 8627 256 3072 3072");
   EXPECT_EQ(after.seen.pixels, after.expected.pixels);
 }
 

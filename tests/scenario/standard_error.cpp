@@ -95,7 +95,7 @@ const BadRegistry kBadRegistries[] = {
        return path + " is larger than 1048576 bytes: it is not read";
      }},
     {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); },
-     [](const std::string& path) { return "cannot read " + path + ": not a regular file"; }},
+     [](const std::string& path) { return "cannot read " + path + ": Is a directory"; }},
 };
 
 class BadRegistryFile : public testing::TestWithParam<BadRegistry> {};

@@ -9,6 +9,8 @@
 #include "host/system/processes.h"
 #include "host/windowing/message_boxes.h"
 #include "platform/windows.h"
+#include "tests/support/case_names.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/program_harness.h"
 
 namespace {
@@ -70,6 +72,63 @@ INSTANTIATE_TEST_SUITE_P(Screens, DisplayWindowPlacement,
                            return std::to_string(info.param.screenWidth) + "x" +
                                   std::to_string(info.param.screenHeight);
                          });
+
+// A stored position is taken as far as it keeps the whole display on the
+// screen, and the registry keeps what it held until the settings are saved.
+struct StoredPositionCase {
+  const char* name;
+  int screenWidth, screenHeight;
+  const char* xtask;
+  LONG left;
+  friend void PrintTo(const StoredPositionCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class StoredPosition : public testing::TestWithParam<StoredPositionCase> {};
+
+TEST_P(StoredPosition, KeepsTheDisplayOnTheScreen) {
+  const StoredPositionCase& row = GetParam();
+  ScriptedDevice device({row.screenWidth, row.screenHeight});
+  const std::string registry = std::string("REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n") +
+                               "\"xtask\"=dword:" + row.xtask + "\n";
+  harness::WriteFile(device.RegistryPath(), registry);
+  RECT seen{};
+  host::scripted::At(500, [&] { GetWindowRect(appState.mainWindow, &seen); });
+  CloseProgramAt(1000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  const LONG width = row.screenWidth > 320 ? 60 : 30;
+  EXPECT_EQ(seen.left, row.left);
+  EXPECT_EQ(seen.right, row.left + width);
+  EXPECT_EQ(harness::ReadFile(device.RegistryPath()), registry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, StoredPosition,
+    testing::Values(StoredPositionCase{"inside", 240, 320, "0000000a", 10},
+                    StoredPositionCase{"at the right end", 240, 320, "000000d2", 210},
+                    StoredPositionCase{"beyond the right end", 240, 320, "000000d3", 210},
+                    StoredPositionCase{"far beyond", 240, 320, "7fffffff", 210},
+                    StoredPositionCase{"left of the screen", 240, 320, "fffffffb", 0},
+                    StoredPositionCase{"the most negative", 240, 320, "80000000", 0},
+                    StoredPositionCase{"beyond at scale 2", 480, 640, "000001f4", 420}),
+    tests::RowName{});
+
+// The class is already registered for the module, so registering it fails
+// with the platform's ERROR_CLASS_ALREADY_EXISTS; the line has two blanks
+// before the dash, one of the text and one of the code's part.
+TEST(StartUp, AFailedClassRegistrationLogsItsErrorAndEnds) {
+  ScriptedDevice device;
+  WNDCLASSW taken{};
+  taken.lpfnWndProc = DefWindowProcW;
+  taken.hInstance = device.instance();
+  taken.lpszClassName = u"WENLOX";
+  ASSERT_NE(RegisterClassW(&taken), 0);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_FALSE(appState.mainWindow);
+  EXPECT_EQ(harness::ReadFile(device.DevicePath("wenlox.log")),
+            "9:5:7 - reg-settings loaded\n"
+            "9:5:7 - proc-check finished (no proc)\n"
+            "9:5:7 - registr.class error:  - 1410\n");
+}
 
 TEST(StartUp, ExitEndsTheLoopWithCodeZeroAndUnregistersTheClass) {
   ScriptedDevice device;
@@ -149,6 +208,23 @@ TEST_F(RunningCopy, WithTheTrayIconOffOffersItAndYesStoresIt) {
             "9:5:7 - reg-settings loaded\n9:5:7 - show mb\n");
 }
 
+// Yes, but the registry cannot be written (the disk is full): the user is
+// told so, and not that the icon will show.
+TEST_F(RunningCopy, AYesThatCannotBeSavedSaysSo) {
+  harness::WriteFile(device.RegistryPath(), kTrayOff);
+  host::AnswerMessageBoxesWith(IDYES);
+  {
+    harness::FileSizeLimit diskFull(8);
+    EXPECT_EQ(device.RunProgram(), 0);
+  }
+  const auto& boxes = host::MessageBoxesShown();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, u"Show tray icon?");
+  EXPECT_EQ(boxes[1].text, u"Can't save new settings.");
+  EXPECT_EQ(boxes[1].type, MB_TOPMOST | MB_ICONWARNING);
+  EXPECT_EQ(harness::ReadFile(device.RegistryPath()), kTrayOff);
+}
+
 TEST_F(RunningCopy, NoLeavesTheRegistryAsItWas) {
   harness::WriteFile(device.RegistryPath(), kTrayOff);
   host::AnswerMessageBoxesWith(IDNO);
@@ -158,12 +234,21 @@ TEST_F(RunningCopy, NoLeavesTheRegistryAsItWas) {
             std::string::npos);
 }
 
+// Two processes of other names, one differing from "Wenlox2.exe" only in
+// case: none is a copy, so the start goes on to the end and shows the display.
 TEST(StartUp, AnotherExecutableNameIsNoCopy) {
   ScriptedDevice device;
-  host::SetScriptedProcesses({u"wenlox", u"wenlox", u"Wenlox2.EXE"});
+  host::SetScriptedProcesses({u"wenlox", u"wenlox", u"Wenlox2.EXE", u"Wenlox2.exe"});
+  bool shown = false;
+  host::scripted::At(500, [&] { shown = IsWindowVisible(appState.mainWindow); });
   CloseProgramAt(1000);
   EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_TRUE(shown);
   EXPECT_TRUE(host::MessageBoxesShown().empty());
+  EXPECT_EQ(harness::ReadFile(device.DevicePath("wenlox.log")),
+            "9:5:7 - reg-settings loaded\n"
+            "9:5:7 - proc-check finished (no proc)\n"
+            "9:5:7 - Init ended\n");
 }
 
 }  // namespace

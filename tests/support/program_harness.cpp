@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "app/app_state.h"
+#include "host/events/scripted.h"
+#include "host/system/processes.h"
 #include "platform/entry.h"
+#include "platform/windows.h"
 #include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
 
@@ -22,6 +25,9 @@ ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
   config.scriptedStart = options.start;
   config.claimDevice = true;
   host::Boot(config);
+  // The device runs the program alone, whatever else runs on this machine
+  // (other tests start processes named like it); a test lists others itself.
+  host::SetScriptedProcesses({u"Wenlox2.exe"});
   ResetAppState();
   instance_ = host::LoadModule(kWenloxResources);
 }
@@ -39,6 +45,7 @@ std::string ScriptedDevice::DevicePath(const std::string& relative) const {
 std::string ScriptedDevice::RegistryPath() const { return home_ + "/config/wenlox/registry.reg"; }
 
 int ScriptedDevice::RunProgram() {
+  ResetAppState();
   char16_t commandLine[1] = {0};
   const int exitCode = WinMain(instance_, HINSTANCE{}, commandLine, 5);
   // The end of the process closes the streams that start-up left open.
@@ -47,6 +54,28 @@ int ScriptedDevice::RunProgram() {
     appState.logFile = nullptr;
   }
   return exitCode;
+}
+
+// The counter file is written to a new file beside it first; a folder in
+// that file's place refuses it, also to root.
+void ScriptedDevice::BlockCounterFileWrites(bool blocked) const {
+  const std::string inTheWay = DevicePath("Windows/info.tm.new");
+  std::error_code ignored;
+  if (blocked) {
+    std::filesystem::create_directories(inTheWay, ignored);
+  } else {
+    std::filesystem::remove(inTheWay, ignored);
+  }
+}
+
+void CloseProgramAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+std::string SettingsWithTargetGprs(const std::string& values) {
+  return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+         "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n" +
+         values;
 }
 
 std::string ReadFile(const std::string& path) {

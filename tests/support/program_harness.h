@@ -1,6 +1,7 @@
 // Runs the whole program on a scripted device in a fresh temporary home.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ struct DeviceOptions {
 };
 
 // A new temporary home (HOME and the XDG folders point into it), a scripted
-// device booted in it, the program's state at its start values and its
-// module loaded. Powers off and removes the home when the test ends.
+// device booted in it on which the program is the only process (as
+// "Wenlox2.exe"), the program's state at its start values and its module
+// loaded. Powers off and removes the home when the test ends.
 class ScriptedDevice {
  public:
   explicit ScriptedDevice(const DeviceOptions& options = {});
@@ -31,14 +33,27 @@ class ScriptedDevice {
   std::string DevicePath(const std::string& relative) const;
   std::string RegistryPath() const;
 
-  // Runs the program's entry to its end, as the process would (its open
-  // streams closed at the end), and answers its exit code.
+  // Runs the program's entry to its end, as a new process would (its state
+  // at its start values, its open streams closed at the end), and answers
+  // its exit code. Run again, it is the program started anew on the same
+  // device: the clock, the files and the dial-up script go on.
   int RunProgram();
+
+  // While blocked, no new counter file can be made, so every write of the
+  // counter file fails and the file keeps what it held.
+  void BlockCounterFileWrites(bool blocked) const;
 
  private:
   std::string home_;
   HINSTANCE instance_{};
 };
+
+// Posts WM_CLOSE to the display window at virtual time `timeMs`: the
+// program ends as by Exit.
+void CloseProgramAt(std::int64_t timeMs);
+// A registry file whose settings key has the target GPRS, then `values`
+// (lines such as "\"lang\"=dword:00000001\n").
+std::string SettingsWithTargetGprs(const std::string& values = "");
 
 std::string ReadFile(const std::string& path);
 // The lines of a text, without their line ends.

@@ -1,13 +1,28 @@
 #include "tests/support/temporary_home.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace harness {
 
+namespace {
+
+std::filesystem::path TestsFolder() {
+#ifdef WENLOX_TEST_TEMPORARY
+  std::error_code ignored;
+  std::filesystem::create_directories(WENLOX_TEST_TEMPORARY, ignored);
+  if (std::filesystem::is_directory(WENLOX_TEST_TEMPORARY, ignored)) return WENLOX_TEST_TEMPORARY;
+#endif
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 std::string MakeTemporaryDirectory(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  std::string pattern = (TestsFolder() / (prefix + "-XXXXXX")).string();
   const char* made = mkdtemp(pattern.data());
   return made ? std::string(made) : std::string();
 }
@@ -22,6 +37,14 @@ std::string MakeDeviceHome(const std::string& prefix) {
   std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
   return home;
+}
+
+std::string NetworkNamespaceName(const std::string& role) {
+  static unsigned made = 0;
+  const std::string name =
+      "wlx-" + role + "-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+  std::ofstream(TestsFolder() / ("netns-" + name));
+  return name;
 }
 
 }  // namespace harness

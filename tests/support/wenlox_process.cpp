@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "tests/support/png_file.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_home.h"
+#include "tests/support/veth_pair.h"
 
 namespace harness {
 
@@ -48,15 +50,19 @@ WenloxProcess::~WenloxProcess() {
 
 namespace {
 
-// In a child: the home's environment, the output to these files, the user
-// (0: this one), then the program with its arguments.
+// In a child: the home's environment, the output to these files, then the
+// program with its arguments, in the network namespace when one is named
+// and as the user when one is named (0: this one). A test killed by its
+// time limit takes the program with it.
 [[noreturn]] void ExecInHome(const std::string& home, const std::string& binary,
                              const std::vector<std::string>& arguments,
                              const std::map<std::string, std::string>& environment,
                              const std::string& outputPath, const std::string& errorPath,
-                             uid_t user = 0) {
+                             const std::string& networkNamespace = "", uid_t user = 0) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (!networkNamespace.empty() && !EnterNamespace(networkNamespace)) _exit(126);
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
-                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE"}) {
+                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE", "WENLOX_TEST_TIMER_MS"}) {
     unsetenv(name);
   }
   setenv("HOME", home.c_str(), 1);
@@ -77,7 +83,8 @@ namespace {
 }  // namespace
 
 void WenloxProcess::Start(const std::string& binary,
-                          const std::map<std::string, std::string>& environment) {
+                          const std::map<std::string, std::string>& environment,
+                          const std::string& networkNamespace) {
   if (runAs_ != 0) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home_)) {
       lchown(entry.path().c_str(), runAs_, runAs_);
@@ -86,7 +93,8 @@ void WenloxProcess::Start(const std::string& binary,
   }
   const pid_t forked = fork();
   if (forked == 0) {
-    ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", runAs_);
+    ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", networkNamespace,
+               runAs_);
   }
   child_ = forked > 0 ? forked : 0;
   reaped_ = false;

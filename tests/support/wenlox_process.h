@@ -33,8 +33,10 @@ class WenloxProcess {
 
   // Starts `binary` with HOME and XDG_RUNTIME_DIR in the home, no XDG data
   // or config home, no DISPLAY and no WENLOX_ variables, then `environment`
-  // on top of that. Its standard error goes to a file of the home.
-  void Start(const std::string& binary, const std::map<std::string, std::string>& environment);
+  // on top of that; in the named network namespace when one is given. Its
+  // standard error goes to a file of the home. It ends with the test.
+  void Start(const std::string& binary, const std::map<std::string, std::string>& environment,
+             const std::string& networkNamespace = "");
   // The child's process id, also once it has ended (never -1, which kill()
   // would take for every process).
   pid_t pid() const { return child_; }

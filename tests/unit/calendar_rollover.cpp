@@ -38,6 +38,14 @@ class CalendarCheck : public ::testing::Test {
     traffic.totalOut = 600;
     traffic.dayStamp = stamp;
   }
+  // A session of link 256 that has counted its link's totals from their start.
+  static void Online(DWORD received, DWORD sent) {
+    TrafficState& traffic = appState.traffic;
+    traffic.online = true;
+    traffic.link = static_cast<HRASCONN>(256);
+    traffic.sessionReceived = traffic.linkReceived = received;
+    traffic.sessionSent = traffic.linkSent = sent;
+  }
   std::string CounterFileContent() const { return ReadFile(home.DevicePath("Windows/info.tm")); }
   bool CounterFileExists() const {
     return std::filesystem::exists(home.DevicePath("Windows/info.tm"));
@@ -86,23 +94,29 @@ TEST_F(CalendarCheck, ResetsTheCountersOfAPastDayOrMonth) {
   EXPECT_FALSE(CounterFileExists()) << "offline, the check writes nothing";
 }
 
-// Online, every check writes the snapshot, also when nothing was reset.
-TEST_F(CalendarCheck, WritesTheSnapshotOnlyWhileOnline) {
+// Online, every check writes the snapshot, also when nothing was reset;
+// offline it writes only while the file is behind the counters.
+TEST_F(CalendarCheck, WritesTheSnapshotWhileOnlineOrBehind) {
   StoreCounters(MakeDayStamp(2009, 1, 31));
   host::clock::UseVirtualClock(Noon(2009, 1, 31));
   CheckCalendar();
   EXPECT_FALSE(CounterFileExists());
 
-  appState.traffic.online = true;
-  appState.traffic.sessionReceived = 3 * 1024;
-  appState.traffic.sessionSent = 1024;
+  Online(3 * 1024, 1024);
   CheckCalendar();
-  EXPECT_EQ(CounterFileContent(), "4 3 33 41 503 601 9081");
+  EXPECT_EQ(CounterFileContent(), "4 3 33 41 503 601 9081 256 3072 1024");
 
-  appState.traffic.sessionReceived = 10 * 1024;
+  Online(10 * 1024, 1024);
   CheckCalendar();
-  EXPECT_EQ(CounterFileContent(), "11 3 40 41 510 601 9081");
+  EXPECT_EQ(CounterFileContent(), "11 3 40 41 510 601 9081 256 10240 1024");
   EXPECT_EQ(appState.traffic.dayIn, 1);
+
+  ResetAppState();
+  StoreCounters(MakeDayStamp(2009, 1, 31));
+  appState.traffic.fileBehind = true;
+  CheckCalendar();
+  EXPECT_EQ(CounterFileContent(), "1 2 30 40 500 600 9081");
+  EXPECT_FALSE(appState.traffic.fileBehind);
 }
 
 // A session that runs over midnight keeps its figures; from the first check
@@ -110,10 +124,8 @@ TEST_F(CalendarCheck, WritesTheSnapshotOnlyWhileOnline) {
 TEST_F(CalendarCheck, MidnightDuringASessionKeepsTheSession) {
   StoreCounters(MakeDayStamp(2009, 1, 10));
   host::clock::UseVirtualClock(SYSTEMTIME{2009, 1, 6, 10, 23, 59, 30, 0});
-  TrafficState& traffic = appState.traffic;
-  traffic.online = true;
-  traffic.sessionReceived = 7 * 1024;
-  traffic.sessionSent = 2 * 1024;
+  Online(7 * 1024, 2 * 1024);
+  const TrafficState& traffic = appState.traffic;
   CheckCalendar();
   EXPECT_EQ(traffic.dayIn, 1);
   EXPECT_EQ(CounterValue(kDayAll), 12u);
@@ -128,7 +140,7 @@ TEST_F(CalendarCheck, MidnightDuringASessionKeepsTheSession) {
   EXPECT_TRUE(traffic.online);
   EXPECT_EQ(CounterValue(kDayAll), 9u);
   EXPECT_EQ(traffic.dayStamp, MakeDayStamp(2009, 1, 11));
-  EXPECT_EQ(CounterFileContent(), "7 2 37 42 507 602 9061");
+  EXPECT_EQ(CounterFileContent(), "7 2 37 42 507 602 9061 256 7168 2048");
 }
 
 }  // namespace

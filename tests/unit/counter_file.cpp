@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <signal.h>
-#include <sys/resource.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
 
@@ -67,7 +68,7 @@ class CounterFile : public ::testing::Test {
 
 TEST_F(CounterFile, SessionEndExampleIsTwentyFourCharacters) {
   SetAccumulators(12, 3, 450, 61, 980, 120, MakeDayStamp(2008, 12, 27));
-  EXPECT_TRUE(WriteCounters());
+  EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), "12 3 450 61 980 120 8627");
   EXPECT_EQ(Content().size(), 24u);
   EXPECT_FALSE(TemporaryLeft());
@@ -80,17 +81,57 @@ TEST_F(CounterFile, WritingReplacesTheWholeFile) {
   EXPECT_EQ(Content(), "-5 0 2147483647 -2147483648 1 2 -369");
 }
 
-// The snapshot adds the running session's kilobytes to every accumulator and
-// leaves the figures in memory alone.
-TEST_F(CounterFile, SnapshotIncludesTheRunningSession) {
+// While online the snapshot adds the running session's kilobytes to every
+// accumulator, names the session's link and the link's totals that these
+// kilobytes cover, and leaves the figures in memory alone.
+struct SnapshotCase {
+  const char* name;
+  DWORD sessionReceived, sessionSent;
+  DWORD linkReceived, linkSent;
+  const char* content;
+  friend void PrintTo(const SnapshotCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Snapshot : public CounterFile, public testing::WithParamInterface<SnapshotCase> {};
+
+TEST_P(Snapshot, HoldsTheSessionAndTheLinkTotalsItCovers) {
+  const SnapshotCase& row = GetParam();
   SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
-  appState.traffic.online = true;
-  appState.traffic.sessionReceived = 5 * 1024 + 1023;
-  appState.traffic.sessionSent = 2 * 1024;
-  SaveCounterSnapshot();
-  EXPECT_EQ(Content(), "17 5 455 63 985 122 8627");
-  EXPECT_EQ(appState.traffic.dayIn, 12);
-  EXPECT_EQ(appState.traffic.sessionReceived, 5u * 1024 + 1023);
+  TrafficState& traffic = appState.traffic;
+  traffic.online = true;
+  traffic.link = static_cast<HRASCONN>(0x9ABCDEF0u);
+  traffic.sessionReceived = row.sessionReceived;
+  traffic.sessionSent = row.sessionSent;
+  traffic.linkReceived = row.linkReceived;
+  traffic.linkSent = row.linkSent;
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(Content(), row.content);
+  EXPECT_EQ(traffic.dayIn, 12);
+  EXPECT_EQ(traffic.sessionReceived, row.sessionReceived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Snapshot,
+    testing::Values(
+        // The rest of a kilobyte is not in the figures, so not in the totals either.
+        SnapshotCase{"whole and part kilobytes", 5 * 1024 + 1023, 2 * 1024, 5 * 1024 + 1023,
+                     2 * 1024, "17 5 455 63 985 122 8627 -1698898192 5120 2048"},
+        SnapshotCase{"a session that began beyond the link's start", 1024 + 10, 0, 90000 + 1034,
+                     70000, "13 3 451 61 981 120 8627 -1698898192 91024 70000"},
+        // Totals beyond 2^31 print as the negative numbers of their bit pattern.
+        SnapshotCase{"totals of more than 2 GiB", 0, 3072, 0, 0xC0000C00u,
+                     "12 6 450 64 980 123 8627 -1698898192 0 -1073738752"},
+        // The link's count wrapped a moment ago: the rest of a kilobyte would
+        // reach below 0, and the whole total is taken.
+        SnapshotCase{"a count that has just wrapped", 1024 + 900, 0, 100, 0,
+                     "13 3 451 61 981 120 8627 -1698898192 100 0"}),
+    tests::RowName{});
+
+TEST_F(CounterFile, OfflineTheSnapshotIsTheSevenValues) {
+  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
+  appState.traffic.link = static_cast<HRASCONN>(0x100u);
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(Content(), "12 3 450 61 980 120 8627");
 }
 
 struct ReadCase {
@@ -113,6 +154,7 @@ const ReadCase kReadCases[] = {
     {"negative values", "-5 -1 0 0 0 0 -369", {-5, -1, 0, 0, 0, 0, -369}},
     {"empty", "", {100, 101, 102, 103, 104, 105, 106}},
     {"text after the seventh", "1 2 3 4 5 6 7 trailing words", {1, 2, 3, 4, 5, 6, 7}},
+    {"a session's link after the seventh", "1 2 3 4 5 6 7 -1 5120 2048", {1, 2, 3, 4, 5, 6, 7}},
 };
 
 TEST_F(CounterFile, AnyTextReadsBackAsFarAsItGoes) {
@@ -125,10 +167,40 @@ TEST_F(CounterFile, AnyTextReadsBackAsFarAsItGoes) {
   }
 }
 
+struct SavedSessionCase {
+  const char* name;
+  const char* content;
+  SavedSession expected;
+};
+
+const SavedSessionCase kSavedSessions[] = {
+    {"the three values",
+     "1 2 3 4 5 6 7 -1698898192 91024 -1073738752",
+     {static_cast<HRASCONN>(0x9ABCDEF0u), 0xC0000C00u, 91024}},
+    {"seven values", "1 2 3 4 5 6 7", {}},
+    {"eight values", "1 2 3 4 5 6 7 256", {}},
+    {"nine values", "1 2 3 4 5 6 7 256 5120", {}},
+    {"text in place of the third", "1 2 3 4 5 6 7 256 5120 x", {}},
+};
+
+TEST_F(CounterFile, TheSessionsLinkLoadsOnlyWhenAllThreeValuesAreThere) {
+  for (const SavedSessionCase& item : kSavedSessions) {
+    SCOPED_TRACE(item.name);
+    ResetAppState();
+    WriteFile(home.DevicePath(kCounterFile), item.content);
+    LoadCounters();
+    const SavedSession& saved = appState.traffic.savedSession;
+    EXPECT_EQ(saved.link, item.expected.link);
+    EXPECT_EQ(saved.received, item.expected.received);
+    EXPECT_EQ(saved.sent, item.expected.sent);
+    EXPECT_EQ(Accumulators(), (std::array<INT, kCounterFileValues>{1, 2, 3, 4, 5, 6, 7}));
+  }
+}
+
 TEST_F(CounterFile, OddFileIsWrittenBackWithSingleSpaces) {
   WriteFile(home.DevicePath(kCounterFile), "1\n2   3\r\n4 5\t6 7 8");
   LoadCounters();
-  EXPECT_TRUE(WriteCounters());
+  EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), "1 2 3 4 5 6 7");
 }
 
@@ -139,7 +211,7 @@ TEST_F(CounterFile, MissingFileFailsAndChangesNothing) {
       &traffic.dayIn,   &traffic.dayOut,   &traffic.monthIn,  &traffic.monthOut,
       &traffic.totalIn, &traffic.totalOut, &traffic.dayStamp,
   };
-  EXPECT_FALSE(ReadCounterFile(kCounterFilePath, destinations));
+  EXPECT_EQ(ReadCounterFile(kCounterFilePath, destinations, kCounterFileValues), -1);
   EXPECT_EQ(Accumulators(), kBefore);
 }
 
@@ -184,42 +256,53 @@ TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
   if (CanCreateIn(folder)) GTEST_SKIP() << "this user writes into read-only folders";
 
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_FALSE(WriteCounters());
+  EXPECT_FALSE(SaveCounterSnapshot());
+  EXPECT_TRUE(appState.traffic.fileBehind);
   EXPECT_EQ(Content(), kPrevious);
   EXPECT_FALSE(TemporaryLeft());
 }
 
-// While it lives, files of this process can hold no more than a few bytes:
-// the open succeeds and the bytes are refused when they are flushed, as on
-// a full file system.
-class FileSizeLimited {
+// A full file system on a folder while it lives: a tmpfs of one page in a
+// mount namespace of this process alone, its page taken by a filler (or by
+// what is there to keep). Files open there, and their bytes are refused with
+// ENOSPC when they are flushed. Mounting needs root.
+class FullFileSystem {
  public:
-  FileSizeLimited() {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &limited);
+  explicit FullFileSystem(const std::string& folder, const std::string& kept = "")
+      : folder_(folder) {
+    fs::create_directories(folder);
+    mounted_ = unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k,mode=0700") == 0;
+    if (!mounted_) return;
+    if (!kept.empty()) WriteFile(folder + "/info.tm", kept);
+    const std::string filler = folder + "/filler";
+    std::FILE* file = std::fopen(filler.c_str(), "w");
+    for (int page = 0; file && page < 4 && std::fputs(std::string(4096, 'x').c_str(), file) >= 0;)
+      ++page;
+    if (file) std::fclose(file);
+    if (!kept.empty()) fs::remove(filler);
   }
-  ~FileSizeLimited() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
+  ~FullFileSystem() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
   }
-  FileSizeLimited(const FileSizeLimited&) = delete;
-  FileSizeLimited& operator=(const FileSizeLimited&) = delete;
+  FullFileSystem(const FullFileSystem&) = delete;
+  FullFileSystem& operator=(const FullFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  // Makes room: the filler goes.
+  void Free() const { fs::remove(folder_ + "/filler"); }
 
  private:
-  rlimit saved_{};
-  sighandler_t previousHandler_ = SIG_DFL;
+  std::string folder_;
+  bool mounted_ = false;
 };
 
 TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
-  WriteFile(home.DevicePath(kCounterFile), kPrevious);
+  FullFileSystem full(home.DevicePath("Windows"), kPrevious);
+  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  {
-    FileSizeLimited full;
-    EXPECT_FALSE(WriteCounters());
-  }
+  EXPECT_FALSE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), kPrevious);
   EXPECT_FALSE(TemporaryLeft());
 }
@@ -233,13 +316,31 @@ TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
   fs::create_symlink(elsewhere, home.DevicePath(kCounterFile + ".new"));
 
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_TRUE(WriteCounters());
+  EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(ReadFile(elsewhere), "someone else's file");
   EXPECT_FALSE(fs::is_symlink(home.DevicePath(kCounterFile)));
   EXPECT_EQ(Content(), "7 7 7 7 7 7 9081");
   EXPECT_EQ(fs::status(home.DevicePath(kCounterFile)).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(TemporaryLeft());
+}
+
+// Without a log open, a failure goes to standard error: once, with the C
+// library's error (ENOSPC from the full file system), however often the
+// writes fail, and then once the write that works again.
+TEST_F(CounterFile, WithoutALogFailuresAreToldOnStandardErrorOnce) {
+  FullFileSystem full(home.DevicePath("Windows"));
+  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveCounterSnapshot());
+  EXPECT_FALSE(SaveCounterSnapshot());
+  full.Free();
+  EXPECT_TRUE(SaveCounterSnapshot());
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find(" - counter file not written - 28\n"), std::string::npos) << told;
+  EXPECT_EQ(told.find("counter file not written"), told.rfind("counter file not written")) << told;
+  EXPECT_NE(told.find(" - counter file written again\n"), std::string::npos) << told;
+  EXPECT_FALSE(appState.traffic.fileBehind);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "app/app_state.h"
@@ -23,17 +24,31 @@ struct TextCase {
   const char16_t* russian;
 };
 
+// Every key, in the order of the keys.
 const TextCase kTexts[] = {
     {TextSession, u"Session", u"Сессия"},
+    {TextDay, u"Day", u"День"},
+    {TextMonth, u"Month", u"Месяц"},
+    {TextTotal, u"Total", u"Всего"},
+    {TextIncoming, u"Incoming", u"Входящий"},
+    {TextOutgoing, u"Outgoing", u"Исходящий"},
     {TextAll, u"All", u"Общий"},
+    {TextTarget, u"Target", u"Цель"},
     {TextHideOffline, u"Hide offline", u"Прятать в оффлайне"},
+    {TextReset, u"Reset", u"Сброс"},
+    {TextTrayIcon, u"Tray icon", u"Иконка в трее"},
+    {TextOnline, u"Online", u"Онлайн"},
+    {TextOffline, u"Offline", u"Оффлайн"},
     {TextTaskbarPosition, u"Correct info in tskbar", u"Положение информации в таскбаре"},
     {TextClearCounters, u"Clear all counters?", u"Все счётчики обнулить?"},
     {TextRestoreTrayWarning,
      u"Init second instance of program for emergency restoring of tray icon. Continue?",
      u"Чтобы аварийно восстановить иконку в трее, нужно повторно запустить вторую копию программы. "
      u"Продолжить?"},
+    {TextShowTrayIcon, u"Show tray icon?", u"Показать иконку в трее?"},
+    {TextConnect, u"Connect", u"Соединить"},
     {TextDisconnect, u"Disconnect", u"Отсоединить"},
+    {TextSettings, u"Settings", u"Настройки"},
     {TextExit, u"Exit", u"Выход"},
     {TextSessionLine, u"Cur.session - <b>%d</b> kB (in.%d/out.%d) ",
      u"Тек.соед. - <b>%d</b> kB (вх.%d/исх.%d) "},
@@ -44,6 +59,17 @@ const TextCase kTexts[] = {
      u"<b>Info offline - </b>&nbsp;&nbsp;<input type=button name='cmd:12' value='Show'>",
      u"<b>Инфо в оффлайне - </b>&nbsp;&nbsp;<input type=button name='cmd:12' value='Показать'>"},
     {TextSeeAfterReset, u"You`ll see it after reset.", u"Вы увидите иконку после перегрузки"},
+    {TextBubbleHtml,
+     u"<html><body>%s<br>day - <b>%d</b> kB (in. %d/out. %d) <br>month - <b>%.2f</b> MB (in. "
+     u"%.2f/out. %.2f) <br>total - <b>%.2f</b> MB(in. %.2f/out. %.2f) </p><p align=center><input "
+     u"type=button name='cmd:10' value='Close'>&nbsp;<input type=button name='cmd:11' "
+     u"value='%s'></body></html>",
+     u"<html><body>%s<br>день - <b>%d</b> kB (вх. %d/исх. %d) <br>месяц - <b>%.2f</b> MB (вх. "
+     u"%.2f/исх. %.2f) <br>всего - <b>%.2f</b> MB(вх. %.2f/исх. %.2f) </p><p align=center><input "
+     u"type=button name='cmd:10' value='Закрыть'>&nbsp;<input type=button name='cmd:11' "
+     u"value='%s'></body></html>"},
+    {TextAbout, u"Wenlox v 2.2 beta %s (c) the Wenlox developers \r\n ",
+     u"Wenlox v 2.2 beta %s (c) the Wenlox developers \r\n "},
     {TextCaption, u" Wenlox", u" Wenlox"},
     {TextBubbleTitle, u"Wenlox", u"Wenlox"},
     {TextLanguageEnglish, u"English", u"English"},
@@ -52,7 +78,10 @@ const TextCase kTexts[] = {
 };
 
 TEST(InterfaceText, BothLanguagesExactly) {
-  for (const TextCase& item : kTexts) {
+  ASSERT_EQ(std::size(kTexts), TextBuildDate + 1u) << "a key without its expected texts";
+  for (std::size_t index = 0; index < std::size(kTexts); ++index) {
+    const TextCase& item = kTexts[index];
+    ASSERT_EQ(item.key, static_cast<TextKey>(index)) << "the rows follow the keys";
     SCOPED_TRACE(testing::Message() << "key " << item.key);
     EXPECT_EQ(TextIn(0, item.key), item.english);
     EXPECT_EQ(TextIn(1, item.key), item.russian);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/app_state.h"
 #include "host/windowing/message_boxes.h"
 #include "platform/windows.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/program_harness.h"
 
 namespace {
@@ -86,8 +89,8 @@ std::vector<LoadCase> LoadCases() {
        "target=GPRS hideoff=1 tray=0 lang=1 x=50 uon=8002 uoff=8003 lon=8000 loff=8001"},
       {"odd values are taken as they read",
        "\"tray\"=dword:00000005\n\"hideoff\"=dword:00000007\n\"lang\"=dword:00000002\n"
-       "\"tuon\"=dword:00001f3f\n\"xtask\"=dword:ffffffff\n",
-       "target= hideoff=1 tray=0 lang=2 x=-1 uon=7999 uoff=8005 lon=8005 loff=8008"},
+       "\"tuon\"=dword:00001f3f\n",
+       "target= hideoff=1 tray=0 lang=2 x=116 uon=7999 uoff=8005 lon=8005 loff=8008"},
       {"the type is not looked at; a short value fills the low bytes",
        "\"xtask\"=hex:05\n\"lang\"=\"\"\n",
        "target= hideoff=0 tray=1 lang=0 x=5 uon=8002 uoff=8005 lon=8005 loff=8008"},
@@ -164,30 +167,58 @@ TEST_F(SettingsStore, SaveTrayShownWritesOnlyTheTrayValue) {
                                 "\"xtask\"=dword:00000010\n");
 }
 
-TEST_F(SettingsStore, AKeyThatCannotBeMadeIsReportedOnceAndNothingIsWritten) {
-  // The configuration folder's place is taken by a file, so no key can be made.
-  std::string configPlace = device_.home() + "/config";
-  harness::WriteFile(configPlace, "not a folder");
-  host::AnswerMessageBoxesWith(IDOK);
+TEST_F(SettingsStore, BothWritersAnswerWhetherTheySaved) {
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_TRUE(SaveTrayShown());
+  EXPECT_TRUE(host::MessageBoxesShown().empty());
+}
+
+// Either the key can be neither opened nor made (the configuration folder's
+// place is taken by a file), or the key opens and none of its values can be
+// written (the disk is full). Each writer tells the user once, answers
+// false, and the registry file stays as it was.
+TEST_F(SettingsStore, AFailedSaveIsReportedOnceAndChangesNothing) {
+  const std::string configPlace = device_.home() + "/config";
+  struct Cause {
+    const char* name;
+    std::string filePath;
+    std::string fileContent;
+    bool diskFull;
+  };
+  const Cause causes[] = {
+      {"no key", configPlace, "not a folder", false},
+      {"no value", device_.RegistryPath(), std::string(kKeyHeader) + "\"tray\"=dword:00000001\n",
+       true},
+  };
   struct Writer {
     const char* name;
-    void (*save)();
+    bool (*save)();
   };
   const Writer writers[] = {{"SaveSettings", SaveSettings}, {"SaveTrayShown", SaveTrayShown}};
-  std::size_t shownBefore = host::MessageBoxesShown().size();
-  for (const Writer& writer : writers) {
-    SCOPED_TRACE(writer.name);
-    writer.save();
-    const std::vector<host::MessageBoxRecord>& shown = host::MessageBoxesShown();
-    ASSERT_EQ(shown.size(), shownBefore + 1);
-    const host::MessageBoxRecord& box = shown.back();
-    EXPECT_EQ(box.text, u"Can't save new settings.");
-    EXPECT_EQ(box.owner, HWND{});
-    EXPECT_FALSE(box.captionGiven);
-    EXPECT_EQ(box.type, MB_TOPMOST | MB_ICONWARNING);
-    shownBefore = shown.size();
+  host::AnswerMessageBoxesWith(IDOK);
+  for (const Cause& cause : causes) {
+    harness::WriteFile(cause.filePath, cause.fileContent);
+    for (const Writer& writer : writers) {
+      SCOPED_TRACE(std::string(cause.name) + ", " + writer.name);
+      const std::size_t shownBefore = host::MessageBoxesShown().size();
+      bool saved = true;
+      {
+        std::optional<harness::FileSizeLimit> full;
+        if (cause.diskFull) full.emplace(8);
+        saved = writer.save();
+      }
+      EXPECT_FALSE(saved);
+      const std::vector<host::MessageBoxRecord>& shown = host::MessageBoxesShown();
+      ASSERT_EQ(shown.size(), shownBefore + 1);
+      const host::MessageBoxRecord& box = shown.back();
+      EXPECT_EQ(box.text, u"Can't save new settings.");
+      EXPECT_EQ(box.owner, HWND{});
+      EXPECT_FALSE(box.captionGiven);
+      EXPECT_EQ(box.type, MB_TOPMOST | MB_ICONWARNING);
+      EXPECT_EQ(harness::ReadFile(cause.filePath), cause.fileContent);
+    }
+    std::filesystem::remove(cause.filePath);
   }
-  EXPECT_EQ(harness::ReadFile(configPlace), "not a folder");
   EXPECT_EQ(Described(appState.settings), kDefaults);
 }
 

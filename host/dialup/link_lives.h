@@ -1,0 +1,48 @@
+// Lives of the Linux interfaces: one stretch from an interface's carrier
+// coming up to its going away, named by a handle that every Wenlox process
+// of this boot derives alike, and where the kernel's byte counts stood when
+// it began.
+//
+// The kernel's counts run on across an interface's down and up, so a life's
+// bytes are its counts less those at its start. Only a process that saw the
+// life begin knows that start; it keeps it in a file beside the device's
+// files ($XDG_DATA_HOME/wenlox/link-lives), so that a process started later
+// in the same boot counts the same life from the same start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace host::dialup {
+
+// The handle of a life: the interface's index and its life's number (the
+// carrier's comings-up counted by the kernel) mixed with the boot's identity,
+// never 0. Within one boot two lives of interfaces whose indexes and numbers
+// differ by less than 65536 never share a handle; another boot's lives share
+// one only by chance, about once in 2^32 pairs.
+DWORD LifeHandle(const std::string& bootId, int index, std::uint32_t life);
+
+// The boot's identity (/proc/sys/kernel/random/boot_id, or the file that
+// UseBootIdFile named); empty when it cannot be read.
+std::string ReadBootId();
+// Tests stand in for another boot with a file of their own; an empty path
+// goes back to the kernel's.
+void UseBootIdFile(const std::string& path);
+
+struct LifeStart {
+  DWORD handle;
+  std::uint64_t sent;  // the kernel's counts when the life began
+  std::uint64_t received;
+};
+
+// The starts kept for this boot; none when the file is missing, damaged or
+// of another boot.
+std::vector<LifeStart> ReadLifeStarts(const std::string& bootId);
+// Replaces the kept starts with these (written whole, then renamed over the
+// old file; mode 0600). Answers whether they were kept.
+bool KeepLifeStarts(const std::string& bootId, const std::vector<LifeStart>& starts);
+
+}  // namespace host::dialup

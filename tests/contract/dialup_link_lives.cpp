@@ -1,0 +1,65 @@
+// The handles of the Linux interfaces' connections: one life of one
+// interface keeps its handle across restarts of the program, and a handle
+// never comes back for another life, another interface or another boot.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "host/dialup/link_lives.h"
+#include "platform/ras.h"
+#include "tests/support/active_connections.h"
+#include "tests/support/program_harness.h"
+#include "tests/support/temporary_home.h"
+
+namespace {
+
+constexpr char kBoot[] = "3cdf2387-1810-411e-a006-c532113949d5";
+constexpr char kOtherBoot[] = "8a41c2d7-55e0-4b3f-9e0c-1d2f3a4b5c6d";
+
+TEST(LinkLives, EveryLifeIndexAndBootHasAHandleOfItsOwn) {
+  std::set<DWORD> handles;
+  for (const char* boot : {kBoot, kOtherBoot, ""}) {
+    for (int index = 1; index <= 40; ++index) {
+      for (std::uint32_t life = 0; life < 40; ++life) {
+        const DWORD handle = host::dialup::LifeHandle(boot, index, life);
+        EXPECT_NE(handle, 0u);
+        EXPECT_TRUE(handles.insert(handle).second)
+            << "boot \"" << boot << "\", index " << index << ", life " << life;
+      }
+    }
+  }
+  EXPECT_EQ(host::dialup::LifeHandle(kBoot, 7, 3), host::dialup::LifeHandle(kBoot, 7, 3));
+}
+
+// The loopback interface, up in every namespace, is one active connection.
+DWORD LoopbackHandle() { return harness::ActiveConnectionOf(u"lo"); }
+
+// A restart of the program is a new boot of the device in the same boot of
+// the machine; a reboot of the machine brings another boot identity.
+TEST(LinkLives, AHandleLastsAcrossRestartsAndNotAcrossBoots) {
+  DWORD first = 0;
+  {
+    harness::ScriptedDevice device;
+    first = LoopbackHandle();
+  }
+  if (first == 0) GTEST_SKIP() << "the loopback interface is not up here";
+  DWORD restarted = 0;
+  {
+    harness::ScriptedDevice device;
+    restarted = LoopbackHandle();
+  }
+  DWORD rebooted = 0;
+  {
+    harness::ScriptedDevice device;
+    const std::string bootFile = device.home() + "/boot_id";
+    harness::WriteFile(bootFile, std::string(kOtherBoot) + "\n");
+    host::dialup::UseBootIdFile(bootFile);
+    rebooted = LoopbackHandle();
+  }
+  EXPECT_EQ(restarted, first);
+  EXPECT_NE(rebooted, first);
+  EXPECT_NE(rebooted, 0u);
+}
+
+}  // namespace

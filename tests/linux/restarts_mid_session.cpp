@@ -1,0 +1,124 @@
+// The real `wenlox`, ended and started again while its link stays up: the
+// counter file then holds the kernel's byte counts of the link once,
+// whether the first run ended on SIGTERM (and wrote a snapshot on its way
+// out) or was killed after a snapshot. The program runs in the link's
+// namespace with ticks of 20 ms, so that a snapshot comes every 100 ms.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_names.h"
+#include "tests/support/program_harness.h"
+#include "tests/support/veth_pair.h"
+#include "tests/support/wenlox_process.h"
+#include "traffic/counter_file.h"
+
+namespace {
+
+using harness::kGprsAddress;
+using harness::kPeerAddress;
+using harness::SendDatagrams;
+using harness::WenloxProcess;
+using std::chrono::seconds;
+
+constexpr char kTargetGprs[] =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
+const std::map<std::string, std::string> kShortTicks{{"WENLOX_TEST_TIMER_MS", "20"}};
+
+std::vector<long long> Values(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<long long> values;
+  for (long long value = 0; in >> value;) values.push_back(value);
+  return values;
+}
+
+INT Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return MakeDayStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+struct StopCase {
+  const char* name;
+  int signal;
+  int exitCode;
+  friend void PrintTo(const StopCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RestartsMidSession : public testing::TestWithParam<StopCase> {
+ protected:
+  void SetUp() override {
+    if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
+    gprsSocket_ = link_.GprsSocket();
+    peerSocket_ = link_.PeerSocket();
+    harness::WriteFile(first_.home() + "/.config/wenlox/registry.reg", kTargetGprs);
+  }
+
+  std::string CounterFile() const {
+    return harness::ReadFile(first_.DevicePath("Windows/info.tm"));
+  }
+
+  // Waits until the counter file holds `count` values whose figures are the
+  // kernel's counts in kilobytes: the file has caught up with the link.
+  bool AwaitFileOfTheKernelsCounts(std::size_t count) const {
+    return harness::WaitUntil(
+        [&] {
+          unsigned sent = 0, received = 0;
+          const std::vector<long long> values = Values(CounterFile());
+          return link_.GprsCounts(&sent, &received) && values.size() == count &&
+                 values[4] == received >> 10 && values[5] == sent >> 10;
+        },
+        seconds(10));
+  }
+
+  harness::VethPair link_;
+  int gprsSocket_ = -1;
+  int peerSocket_ = -1;
+  WenloxProcess first_;
+};
+
+TEST_P(RestartsMidSession, CountTheLinksBytesOnce) {
+  const StopCase& row = GetParam();
+  first_.Start(WENLOX_BINARY, kShortTicks, link_.gprsSpace());
+  ASSERT_TRUE(first_.WaitUntilPublished(seconds(10))) << first_.ErrorOutput();
+  SendDatagrams(gprsSocket_, kPeerAddress, 300, 1000);
+  SendDatagrams(peerSocket_, kGprsAddress, 100, 500);
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileSessionValues)) << CounterFile();
+  kill(first_.pid(), row.signal);
+  ASSERT_EQ(first_.WaitForExit(seconds(10)), row.exitCode);
+
+  // While no program runs, the link goes on carrying.
+  SendDatagrams(gprsSocket_, kPeerAddress, 100, 1000);
+
+  WenloxProcess second(WenloxProcess::SameHomeAs{first_});
+  second.Start(WENLOX_BINARY, kShortTicks, link_.gprsSpace());
+  ASSERT_TRUE(second.WaitUntilPublished(seconds(10))) << second.ErrorOutput();
+  SendDatagrams(peerSocket_, kGprsAddress, 50, 700);
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileSessionValues)) << CounterFile();
+
+  unsigned sent = 0, received = 0;
+  ASSERT_TRUE(link_.GprsCounts(&sent, &received));
+  ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS down"));
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues)) << CounterFile();
+  const std::string in = std::to_string(received >> 10);
+  const std::string out = std::to_string(sent >> 10);
+  const std::string day = in + " " + out;
+  EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " " + std::to_string(Today()));
+
+  kill(second.pid(), SIGTERM);
+  EXPECT_EQ(second.WaitForExit(seconds(10)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, RestartsMidSession,
+                         testing::Values(StopCase{"SIGTERM", SIGTERM, 0},
+                                         StopCase{"SIGKILL", SIGKILL, 128 + SIGKILL}),
+                         tests::RowName{});
+
+}  // namespace

@@ -1,0 +1,204 @@
+// What reaches the counter file in the running program when its writes fail,
+// when the program ends while a session runs and starts again, and when a
+// session ends before the first calendar check of a new day.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "host/dialup/script.h"
+#include "host/events/scripted.h"
+#include "platform/windows.h"
+#include "tests/support/case_names.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+namespace script = host::dialup_script;
+using harness::ScriptedDevice;
+using host::scripted::At;
+
+constexpr char kTargetGprs[] =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
+constexpr char kCounterFile[] = "Windows/info.tm";
+constexpr DWORD kKilobyte = 1024;
+
+void CloseProgramAt(std::int64_t timeMs) {
+  At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class CounterFileWrites : public testing::Test {
+ protected:
+  CounterFileWrites() {
+    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    script::UseScriptedDialup();
+  }
+  std::string CounterFile() const { return harness::ReadFile(device_.DevicePath(kCounterFile)); }
+  std::string Log() const { return harness::ReadFile(device_.DevicePath("wenlox.log")); }
+
+  ScriptedDevice device_;  // 27 December 2008, 9:05:07
+};
+
+// The session ends at 40 s while no counter file can be made; the calendar
+// checks at 50 s and 100 s write again, and the second one succeeds. The
+// log says so once each: the failure with its error, the recovery.
+TEST_F(CounterFileWrites, AFailedWriteIsRetriedAtEveryCheckUntilItWorks) {
+  harness::WriteFile(device_.DevicePath(kCounterFile), "1 2 3 4 5 6 8627");
+  device_.BlockCounterFileWrites(true);
+  const HRASCONN link = script::Connect(u"GPRS");
+  At(25000, [&] { script::SetCounts(link, 2 * kKilobyte, 5 * kKilobyte); });
+  At(35000, [&] { script::Drop(link); });
+  std::string afterEnd, afterFirstCheck, afterSecondCheck;
+  At(45000, [&] { afterEnd = CounterFile(); });
+  At(55000, [&] {
+    afterFirstCheck = CounterFile();
+    device_.BlockCounterFileWrites(false);
+  });
+  At(105000, [&] { afterSecondCheck = CounterFile(); });
+  CloseProgramAt(106000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  EXPECT_EQ(afterEnd, "1 2 3 4 5 6 8627");
+  EXPECT_EQ(afterFirstCheck, "1 2 3 4 5 6 8627");
+  EXPECT_EQ(afterSecondCheck, "6 4 8 6 10 8 8627");
+  const std::string log = Log();
+  EXPECT_EQ(Occurrences(log, " - counter file not written"), 1) << log;
+  EXPECT_NE(log.find("9:5:47 - counter file not written - 21\n"), std::string::npos)
+      << "the error is the C library's EISDIR\n"
+      << log;
+  EXPECT_EQ(Occurrences(log, " - counter file written again"), 1) << log;
+  EXPECT_NE(log.find("9:6:47 - counter file written again\n"), std::string::npos) << log;
+}
+
+// The last chance is the way out: a file still behind is written at exit.
+TEST_F(CounterFileWrites, AFileStillBehindIsWrittenAtExit) {
+  device_.BlockCounterFileWrites(true);
+  const HRASCONN link = script::Connect(u"GPRS");
+  At(5000, [&] { script::SetCounts(link, 3 * kKilobyte, 0); });
+  At(15000, [&] { script::Drop(link); });
+  At(25000, [&] { device_.BlockCounterFileWrites(false); });
+  CloseProgramAt(30000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(CounterFile(), "0 3 0 3 0 3 8627");
+}
+
+// A link that moved 100 KB out and 200 KB in by the first run's snapshot at
+// 50 s, a little more by its end, and 150 KB and 300 KB by the time it drops
+// in the second run. However the first run ends, the file then holds what
+// the link moved, once.
+struct RestartCase {
+  const char* name;
+  bool lastWriteFails;  // the run is stopped after its last snapshot, as by a kill
+  const char* afterFirstRun;
+  friend void PrintTo(const RestartCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RestartMidSession : public CounterFileWrites,
+                          public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartMidSession, TheNextRunCountsOnlyWhatTheFileDoesNotHold) {
+  const RestartCase& row = GetParam();
+  const HRASCONN link = script::Connect(u"GPRS");
+  At(5000, [&] { script::SetCounts(link, 100 * kKilobyte, 200 * kKilobyte); });
+  At(54000, [&] { script::SetCounts(link, 102 * kKilobyte + 300, 203 * kKilobyte + 700); });
+  At(55000, [&] { device_.BlockCounterFileWrites(row.lastWriteFails); });
+  CloseProgramAt(65000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  device_.BlockCounterFileWrites(false);
+  EXPECT_EQ(CounterFile(), row.afterFirstRun);
+
+  bool onlineAtStart = false;
+  At(65001, [&] { onlineAtStart = appState.traffic.online; });
+  At(70000, [&] { script::SetCounts(link, 150 * kKilobyte, 300 * kKilobyte); });
+  At(80000, [&] { script::Drop(link); });
+  CloseProgramAt(100000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_TRUE(onlineAtStart);
+  EXPECT_EQ(CounterFile(), "300 150 300 150 300 150 8627");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RestartMidSession,
+                         testing::Values(
+                             // Exit writes the session and its link: of the 208572 bytes received
+                             // and 104748 sent, the whole kilobytes are in the figures.
+                             RestartCase{"exit", false,
+                                         "203 102 203 102 203 102 8627 256 207872 104448"},
+                             RestartCase{"stopped after a snapshot", true,
+                                         "200 100 200 100 200 100 8627 256 204800 102400"}),
+                         tests::RowName{});
+
+// The file belongs to an earlier day (or, at the very first start, to no
+// day at all); a session ends 20 s after the start, before the first
+// calendar check, and its kilobytes count in today.
+struct NewDayCase {
+  const char* name;
+  const char* fileBefore;  // none: no file
+  INT monthInAtStart;      // the day counters are already 0 at the first paint
+  const char* fileAfter;
+  friend void PrintTo(const NewDayCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SessionEarlyOnANewDay : public CounterFileWrites,
+                              public testing::WithParamInterface<NewDayCase> {};
+
+TEST_P(SessionEarlyOnANewDay, CountsInTodaysFigures) {
+  const NewDayCase& row = GetParam();
+  if (row.fileBefore) harness::WriteFile(device_.DevicePath(kCounterFile), row.fileBefore);
+  const HRASCONN link = script::Connect(u"GPRS");
+  INT dayInAtStart = -1;
+  INT monthInAtStart = -1;
+  At(0, [&] {
+    dayInAtStart = appState.traffic.dayIn;
+    monthInAtStart = appState.traffic.monthIn;
+  });
+  At(5000, [&] { script::SetCounts(link, 3 * kKilobyte, 7 * kKilobyte); });
+  At(15000, [&] { script::Drop(link); });
+  std::string afterEnd;
+  At(25000, [&] { afterEnd = CounterFile(); });
+  INT dayInAfterCheck = -1;
+  At(55000, [&] { dayInAfterCheck = appState.traffic.dayIn; });
+  CloseProgramAt(56000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(dayInAtStart, 0);
+  EXPECT_EQ(monthInAtStart, row.monthInAtStart);
+  EXPECT_EQ(afterEnd, row.fileAfter);
+  EXPECT_EQ(dayInAfterCheck, 7) << "the first check keeps the session in today's figures";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SessionEarlyOnANewDay,
+                         testing::Values(NewDayCase{"yesterday's file", "5 6 100 200 300 400 8626",
+                                                    100, "7 3 107 203 307 403 8627"},
+                                         NewDayCase{"last month's file", "5 6 100 200 300 400 8580",
+                                                    0, "7 3 7 3 307 403 8627"},
+                                         NewDayCase{"the very first start", nullptr, 0,
+                                                    "7 3 7 3 7 3 8627"}),
+                         tests::RowName{});
+
+// The program started at 23:59:45; the session ends at the poll of 0:00:15,
+// twenty seconds before the first calendar check of the new day.
+TEST(MidnightDuringARun, ASessionThatEndsBeforeTheFirstCheckCountsInTheNewDay) {
+  ScriptedDevice device({.start = {2008, 12, 6, 27, 23, 59, 45, 0}});
+  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.DevicePath(kCounterFile), "5 6 100 200 300 400 8627");
+  script::UseScriptedDialup();
+  const HRASCONN link = script::Connect(u"GPRS");
+  At(5000, [&] { script::SetCounts(link, 3 * kKilobyte, 7 * kKilobyte); });
+  At(25000, [&] { script::Drop(link); });
+  std::string afterEnd;
+  At(31000, [&] { afterEnd = harness::ReadFile(device.DevicePath(kCounterFile)); });
+  INT dayInAfterCheck = -1;
+  At(51000, [&] { dayInAfterCheck = appState.traffic.dayIn; });
+  CloseProgramAt(52000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(afterEnd, "7 3 107 203 307 403 8628");
+  EXPECT_EQ(dayInAfterCheck, 7);
+}
+
+}  // namespace

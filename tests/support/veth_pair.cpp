@@ -1,0 +1,168 @@
+#include "tests/support/veth_pair.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <linux/if_link.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/support/temporary_home.h"
+
+namespace harness {
+
+namespace {
+
+constexpr int kPort = 9000;
+
+int BoundSocket(const char* address) {
+  const int udp = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(kPort);
+  inet_pton(AF_INET, address, &local.sin_addr);
+  const int buffer = 4 << 20;
+  setsockopt(udp, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof(buffer));
+  bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
+  return udp;
+}
+
+// Runs `body` in the namespace; the thread goes back to its own after it.
+template <typename Body>
+void InNamespace(const std::string& space, Body body) {
+  const int home = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+  if (EnterNamespace(space)) body();
+  setns(home, CLONE_NEWNET);
+  close(home);
+}
+
+// A socket made inside a namespace stays there.
+int SocketIn(const std::string& space, const char* address) {
+  int udp = -1;
+  InNamespace(space, [&] { udp = BoundSocket(address); });
+  return udp;
+}
+
+unsigned Flags(const char* name) {
+  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ifreq request{};
+  std::strncpy(request.ifr_name, name, IF_NAMESIZE - 1);
+  const bool read = ioctl(control, SIOCGIFFLAGS, &request) == 0;
+  close(control);
+  return read ? static_cast<unsigned short>(request.ifr_flags) : 0;
+}
+
+}  // namespace
+
+bool Shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+VethPair::VethPair() {
+  if (geteuid() != 0) {
+    problem_ = "making network namespaces needs root";
+    return;
+  }
+  gprsSpace_ = NetworkNamespaceName("gprs");
+  peerSpace_ = NetworkNamespaceName("peer");
+  if (!Shell("ip netns add " + gprsSpace_) || !Shell("ip netns add " + peerSpace_)) {
+    problem_ = "cannot make network namespaces here (ip netns add failed)";
+    return;
+  }
+  const bool made =
+      Shell("ip netns exec " + gprsSpace_ +
+            " sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1") &&
+      Shell("ip netns exec " + peerSpace_ +
+            " sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1") &&
+      Shell(InGprs() +
+            "link add GPRS address 02:00:00:00:00:01 type veth peer name peer "
+            "address 02:00:00:00:00:02 netns " +
+            peerSpace_) &&
+      Shell(InGprs() + "address add " + kGprsAddress + "/30 dev GPRS") &&
+      Shell(InPeer() + "address add " + kPeerAddress + "/30 dev peer") &&
+      Shell(InGprs() + "neigh add " + kPeerAddress +
+            " lladdr 02:00:00:00:00:02 dev GPRS nud permanent") &&
+      Shell(InPeer() + "neigh add " + kGprsAddress +
+            " lladdr 02:00:00:00:00:01 dev peer nud permanent") &&
+      Shell(InPeer() + "link set peer up") && Shell(InGprs() + "link set GPRS up");
+  if (!made) problem_ = "cannot make the veth pair";
+}
+
+VethPair::~VethPair() {
+  if (gprsSpace_.empty()) return;
+  Shell("ip netns del " + gprsSpace_);
+  Shell("ip netns del " + peerSpace_);
+}
+
+int LoopbackSocket() { return BoundSocket("127.0.0.1"); }
+
+int VethPair::GprsSocket() const { return SocketIn(gprsSpace_, kGprsAddress); }
+int VethPair::PeerSocket() const { return SocketIn(peerSpace_, kPeerAddress); }
+
+bool VethPair::GprsCounts(unsigned* sent, unsigned* received) const {
+  bool read = false;
+  InNamespace(gprsSpace_, [&] { read = KernelCounts("GPRS", sent, received); });
+  return read;
+}
+
+bool VethPair::AwaitGprsRunning() const {
+  for (int look = 0; look < 300; ++look) {
+    bool running = false;
+    InNamespace(gprsSpace_, [&] { running = InterfaceRunning("GPRS"); });
+    if (running) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+bool EnterNamespace(const std::string& name) {
+  const int descriptor = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
+  close(descriptor);
+  return entered;
+}
+
+void SendDatagrams(int udp, const char* to, int count, int payload) {
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_port = htons(kPort);
+  inet_pton(AF_INET, to, &peer.sin_addr);
+  const std::string data(static_cast<std::size_t>(payload), 'w');
+  for (int sent = 0; sent < count; ++sent) {
+    sendto(udp, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
+           sizeof(peer));
+  }
+}
+
+bool KernelCounts(const char* name, unsigned* sent, unsigned* received) {
+  ifaddrs* all = nullptr;
+  if (getifaddrs(&all) != 0) return false;
+  bool found = false;
+  for (ifaddrs* each = all; each; each = each->ifa_next) {
+    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_PACKET || !each->ifa_data) continue;
+    if (std::strcmp(each->ifa_name, name) != 0) continue;
+    const auto* counts = static_cast<const rtnl_link_stats*>(each->ifa_data);
+    *sent = counts->tx_bytes;
+    *received = counts->rx_bytes;
+    found = true;
+  }
+  freeifaddrs(all);
+  return found;
+}
+
+bool InterfaceUp(const char* name) { return (Flags(name) & IFF_UP) != 0; }
+
+bool InterfaceRunning(const char* name) {
+  const unsigned flags = Flags(name);
+  return (flags & IFF_UP) && (flags & IFF_RUNNING);
+}
+
+}  // namespace harness

@@ -1,0 +1,69 @@
+// A link of the test's own for the Linux interface provider: two network
+// namespaces joined by a veth pair, its end named GPRS in the first and
+// "peer" in the second, with fixed addresses and neighbours and no IPv6, so
+// that nothing but the test's datagrams crosses it. Making namespaces needs
+// root; without it the pair says why and the test skips.
+#pragma once
+
+#include <string>
+
+namespace harness {
+
+inline constexpr char kGprsAddress[] = "10.200.0.1";
+inline constexpr char kPeerAddress[] = "10.200.0.2";
+// A UDP datagram on the wire: Ethernet 14, IPv4 20 and UDP 8 bytes around
+// the payload.
+inline constexpr int kFrameOverhead = 14 + 20 + 8;
+
+// Runs a command of the shell, its output dropped; answers whether it worked.
+bool Shell(const std::string& command);
+
+class VethPair {
+ public:
+  // Makes the namespaces and the pair, both ends up.
+  VethPair();
+  // Removes the namespaces, and with them the pair.
+  ~VethPair();
+  VethPair(const VethPair&) = delete;
+  VethPair& operator=(const VethPair&) = delete;
+
+  // Empty when the pair was made; otherwise why not.
+  const std::string& problem() const { return problem_; }
+  const std::string& gprsSpace() const { return gprsSpace_; }
+  const std::string& peerSpace() const { return peerSpace_; }
+  // "ip -n <namespace> " for the commands of either end.
+  std::string InGprs() const { return "ip -n " + gprsSpace_ + " "; }
+  std::string InPeer() const { return "ip -n " + peerSpace_ + " "; }
+
+  // A UDP socket bound to the end's address, made in its namespace; the
+  // calling thread stays in the namespace it was in.
+  int GprsSocket() const;
+  int PeerSocket() const;
+  // The kernel's byte counts of GPRS, read in its namespace.
+  bool GprsCounts(unsigned* sent, unsigned* received) const;
+  // Waits (a few seconds at most) until GPRS runs: after it was brought up,
+  // the kernel says so a moment later.
+  bool AwaitGprsRunning() const;
+
+ private:
+  std::string gprsSpace_;
+  std::string peerSpace_;
+  std::string problem_;
+};
+
+// A UDP socket on 127.0.0.1 of the calling thread's namespace, to send to.
+int LoopbackSocket();
+// Moves the calling thread into the named network namespace.
+bool EnterNamespace(const std::string& name);
+// Sends `count` datagrams of `payload` bytes to the other end's port.
+void SendDatagrams(int udp, const char* to, int count, int payload);
+// The kernel's own byte counts of an interface of the calling thread's
+// namespace, read without the host.
+bool KernelCounts(const char* name, unsigned* sent, unsigned* received);
+// The interface is up (IFF_UP), in the calling thread's namespace.
+bool InterfaceUp(const char* name);
+// The interface is up and running (IFF_RUNNING), in the calling thread's
+// namespace.
+bool InterfaceRunning(const char* name);
+
+}  // namespace harness
