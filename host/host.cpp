@@ -1,7 +1,6 @@
 // Booting the emulated handheld and powering it off again.
 #include "host/host.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,7 +14,11 @@
 #include "host/registry/store.h"
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
+#include "host/system/coordinates.h"
+#include "host/system/device_lock.h"
+#include "host/system/diagnostics.h"
 #include "host/system/processes.h"
+#include "host/system/regular_files.h"
 #include "host/windowing/controls.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/peer_windows.h"
@@ -24,8 +27,6 @@
 namespace host {
 
 namespace {
-
-constexpr int kLargestScreenSide = 4096;
 
 // "WIDTHxHEIGHT" with both sides from 1 to the largest side.
 bool ParseScreenSize(const std::string& text, int* width, int* height) {
@@ -42,8 +43,8 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
   }
   int parsedWidth = std::stoi(widthText);
   int parsedHeight = std::stoi(heightText);
-  if (parsedWidth < 1 || parsedHeight < 1 || parsedWidth > kLargestScreenSide ||
-      parsedHeight > kLargestScreenSide) {
+  if (parsedWidth < 1 || parsedHeight < 1 || parsedWidth > kLargestSide ||
+      parsedHeight > kLargestSide) {
     return false;
   }
   *width = parsedWidth;
@@ -51,14 +52,10 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
   return true;
 }
 
-void ReportBadScreenOnce(const char* value) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::fprintf(stderr,
-               "wenlox: WENLOX_SCREEN=\"%s\" is not WIDTHxHEIGHT with sides from 1 to %d; using "
-               "240x320\n",
-               value, kLargestScreenSide);
+void ReportBadScreen(const char* value) {
+  SayOnce("WENLOX_SCREEN", std::string("WENLOX_SCREEN=\"") + value +
+                               "\" is not WIDTHxHEIGHT with sides from 1 to " +
+                               std::to_string(kLargestSide) + "; using 240x320");
 }
 
 bool DisplayIsSet() {
@@ -90,9 +87,10 @@ std::unique_ptr<EventSource> MakeEventSource(const DeviceConfig& config) {
 
 DeviceConfig ConfigFromEnvironment() {
   DeviceConfig config;
+  config.claimDevice = true;
   const char* screen = std::getenv("WENLOX_SCREEN");
   if (screen && *screen && !ParseScreenSize(screen, &config.screenWidth, &config.screenHeight)) {
-    ReportBadScreenOnce(screen);
+    ReportBadScreen(screen);
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
   if (const char* period = std::getenv("WENLOX_TEST_TIMER_MS")) {
@@ -102,6 +100,7 @@ DeviceConfig ConfigFromEnvironment() {
 }
 
 void Boot(const DeviceConfig& config) {
+  if (config.claimDevice) ClaimDevice();
   SetScreenSize(config.screenWidth, config.screenHeight);
   if (config.source == EventSourceKind::Scripted) {
     clock::UseVirtualClock(config.scriptedStart);
@@ -118,6 +117,7 @@ void Boot(const DeviceConfig& config) {
 // Windows go first, while everything they might hold still exists.
 void PowerOff() {
   ResetWindows();
+  files::CloseOpenStreams();
   scripted::ResetSchedule();
   ResetShell();
   ResetGdi();
@@ -126,6 +126,8 @@ void PowerOff() {
   ResetDialup();
   ResetRegistry();
   RemoveEventSource();
+  ReleaseDevice();
+  ForgetWhatWasSaid();
 }
 
 }  // namespace host

@@ -26,6 +26,9 @@ struct DeviceConfig {
   HICON windowIcon{};
   // Scripted only: the local time at virtual time 0.
   SYSTEMTIME scriptedStart{2008, 12, 6, 27, 9, 0, 0, 0};
+  // Takes the device's lock at boot (host/system/device_lock.h), as the
+  // real process does; contract tests that need no device files leave it.
+  bool claimDevice = false;
   // Tests of the whole process only: every timer runs at this period (0:
   // as its caller asks).
   UINT timerPeriodMs = 0;
@@ -35,10 +38,11 @@ struct DeviceConfig {
 // source; a bad WENLOX_SCREEN is reported on standard error and ignored.
 // WENLOX_TEST_TIMER_MS, which only tests set, shortens every timer, so that
 // a test sees many ticks of the real process in a few seconds.
+// The device's lock is taken.
 DeviceConfig ConfigFromEnvironment();
 
-// Boots the device: screen, clock, event source, the classes of dialogs and
-// controls, the shell and its taskbar.
+// Boots the device: the device's lock when asked, screen, clock, event
+// source, the classes of dialogs and controls, the shell and its taskbar.
 void Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.

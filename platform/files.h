@@ -11,13 +11,16 @@
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 
 inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;  // another process has the file
 inline constexpr DWORD ERROR_DISK_FULL = 112;
 inline constexpr DWORD ERROR_INVALID_NAME = 123;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 
 // Opens a file of the device by its device path ("\Windows\info.tm") with a
-// C library mode ("r", "w", ...). Opening for writing makes the folders on
-// the way. Answers null when the file cannot be opened, errno telling why.
+// C library mode, "r" or "w" ("rb", "wb"). Opening for writing makes the
+// folders on the way; what is written replaces the file whole when the
+// stream is closed, and fclose fails when it could not. Answers null when
+// the file cannot be opened, errno telling why.
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
 
 // Writes the formatted text (conversions as wsprintfW's); answers the units

@@ -10,6 +10,7 @@
 #include "host/dialup/provider.h"
 #include "host/dialup/script.h"
 #include "host/system/clock.h"
+#include "host/system/event_source.h"
 #include "platform/registry.h"
 
 namespace host::dialup {
@@ -57,11 +58,12 @@ bool InternetEntry(EntryName* entry) {
   return result == ERROR_SUCCESS && type == REG_SZ && terminated && entry->units[0] != 0;
 }
 
-// Holds the thread until the entry runs or the time is up.
+// Holds the thread until the entry runs or the time is up, or the device
+// is asked to end.
 bool AwaitRunning(const EntryName& entry, std::int64_t deadlineMs) {
   Provider& provider = CurrentProvider();
   while (!provider.EntryRunning(entry)) {
-    if (clock::MonotonicMs() >= deadlineMs) return false;
+    if (clock::MonotonicMs() >= deadlineMs || EndingAsked()) return false;
     provider.AwaitChange(deadlineMs);
   }
   return true;

@@ -15,14 +15,12 @@ bool WindowCanvas(const GdiDeviceContext& dc, Canvas* canvas) {
   canvas->originY = target.originY;
   RECT client{0, 0, target.width, target.height};
   if (dc.kind == DcKind::Paint) client = IntersectRects(client, dc.paintArea);
-  canvas->clip = RECT{client.left + target.originX, client.top + target.originY,
-                      client.right + target.originX, client.bottom + target.originY};
-  canvas->clip =
-      IntersectRects(canvas->clip, RECT{0, 0, target.surface->width, target.surface->height});
+  canvas->clip = IntersectRects(ShiftedRect(client, target.originX, target.originY),
+                                RECT{0, 0, target.surface->width, target.surface->height});
   canvas->drawable = true;
   canvas->onScreen = true;
-  canvas->screenX = target.screenX - target.originX;
-  canvas->screenY = target.screenY - target.originY;
+  canvas->screenX = ClampCoordinate(std::int64_t{target.screenX} - target.originX);
+  canvas->screenY = ClampCoordinate(std::int64_t{target.screenY} - target.originY);
   return true;
 }
 
@@ -55,8 +53,7 @@ bool CanvasOfDc(HDC dc, Canvas* canvas) {
 
 void DamageCanvas(const Canvas& canvas, const RECT& area) {
   if (!canvas.onScreen || IsEmptyRect(area)) return;
-  DamageScreen(RECT{area.left + canvas.screenX, area.top + canvas.screenY,
-                    area.right + canvas.screenX, area.bottom + canvas.screenY});
+  DamageScreen(ShiftedRect(area, canvas.screenX, canvas.screenY));
 }
 
 }  // namespace host

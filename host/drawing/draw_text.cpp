@@ -102,24 +102,21 @@ void DrawLines(HDC dc, const GdiDeviceContext& context, ScaledFont& font,
                const std::vector<std::u32string>& lines, const RECT& rect, int top, UINT format) {
   Canvas canvas;
   if (!CanvasOfDc(dc, &canvas) || !canvas.drawable) return;
-  const RECT clip = IntersectRects(RECT{rect.left + canvas.originX, rect.top + canvas.originY,
-                                        rect.right + canvas.originX, rect.bottom + canvas.originY},
-                                   canvas.clip);
+  const RECT clip = IntersectRects(ShiftedRect(rect, canvas.originX, canvas.originY), canvas.clip);
   const int lineHeight = font.ascent + font.descent;
   const std::uint32_t ink = PixelOfColor(context.textColor);
   RECT changed{clip.right, clip.bottom, clip.left, clip.top};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int width = LineWidth(font, lines[i]);
-    const int x = LineLeft(rect, width, format) + canvas.originX;
-    const int y = top + static_cast<int>(i) * lineHeight + canvas.originY;
+    const int left = LineLeft(rect, width, format);
+    const int lineTop =
+        ClampCoordinate(std::int64_t{top} + static_cast<std::int64_t>(i) * lineHeight);
     if (context.backgroundMode == OPAQUE) {
-      const RECT cell = IntersectRects(RECT{x, y, x + width, y + lineHeight}, clip);
-      for (int row = cell.top; row < cell.bottom; ++row) {
-        std::fill_n(&canvas.surface->At(cell.left, row), std::max(LONG{0}, cell.right - cell.left),
-                    PixelOfColor(context.backgroundColor));
-      }
-      DamageCanvas(canvas, cell);
+      const RECT cell = IntersectRects(RectAt(left, lineTop, width, lineHeight), rect);
+      FillSurfaceRect(canvas, cell, PixelOfColor(context.backgroundColor));
     }
+    const int x = ClampCoordinate(std::int64_t{left} + canvas.originX);
+    const int y = ClampCoordinate(std::int64_t{lineTop} + canvas.originY);
     const RECT drawn = DrawLine(font, *canvas.surface, clip, x, y, lines[i], ink);
     changed = RECT{std::min(changed.left, drawn.left), std::min(changed.top, drawn.top),
                    std::max(changed.right, drawn.right), std::max(changed.bottom, drawn.bottom)};
@@ -133,27 +130,29 @@ void DrawLines(HDC dc, const GdiDeviceContext& context, ScaledFont& font,
 // Answers the height of the text; with DT_VCENTER or DT_BOTTOM, the offset
 // from the rectangle's top to the bottom of the text. DT_CALCRECT only
 // measures: the rectangle's right and bottom become the text's extent.
-int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
+// A rectangle beyond the coordinates the host keeps is taken as saturated.
+int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* given, UINT format) {
   const auto* context = host::FindDeviceContext(dc);
-  if (context == nullptr || text == nullptr || rect == nullptr) {
+  if (context == nullptr || text == nullptr || given == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  const RECT area = host::ClampedRect(*given);
   const auto* selected = host::FindFont(context->font);
   host::ScaledFont& font = host::FontFor(selected->logFont);
   std::u32string decoded = host::Decode(text, count);
   if ((format & DT_NOPREFIX) == 0) decoded = host::WithoutPrefixes(decoded);
-  const auto lines = host::LayoutLines(font, decoded, *rect, format);
-  const int height = static_cast<int>(lines.size()) * (font.ascent + font.descent);
+  const auto lines = host::LayoutLines(font, decoded, area, format);
+  const int height =
+      host::ClampCoordinate(static_cast<std::int64_t>(lines.size()) * (font.ascent + font.descent));
   if ((format & DT_CALCRECT) != 0) {
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, host::LineWidth(font, line));
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + height;
+    *given = host::RectAt(area.left, area.top, widest, height);
     return height;
   }
-  const int top = host::BlockTop(*rect, height, format);
-  host::DrawLines(dc, *context, font, lines, *rect, top, format);
-  if ((format & (DT_VCENTER | DT_BOTTOM)) != 0) return top - rect->top + height;
+  const int top = host::BlockTop(area, height, format);
+  host::DrawLines(dc, *context, font, lines, area, top, format);
+  if ((format & (DT_VCENTER | DT_BOTTOM)) != 0) return top - area.top + height;
   return height;
 }

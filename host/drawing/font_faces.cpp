@@ -28,7 +28,12 @@ constexpr char kHostFamily[] = "Nimbus Sans Narrow";
 constexpr char kFallbackFamily[] = "DejaVu Sans";
 constexpr LONG kBoldWeight = 600;  // weights from here on use the bold face
 constexpr int kSystemFontCell = 13;
+// Taller text than this is drawn at this height: no screen shows more, and
+// a glyph's picture stays small.
+constexpr int kLargestFontCell = 1024;
 constexpr long kLargestFontWidth = 4096;  // pixels; wider requests are drawn this wide
+constexpr std::size_t kFontsKept = 32;
+constexpr std::size_t kGlyphBytesKept = 4 * 1024 * 1024;  // per font
 constexpr BYTE kDefaultCharSet = 1;
 
 struct FaceFile {
@@ -129,12 +134,18 @@ FaceFile FileFor(const std::string& family, bool bold) {
   std::abort();
 }
 
+// The height asked for, with 0 as the system font's and within the largest.
+int HeightAsked(const LOGFONTW& logFont) {
+  if (logFont.lfHeight == 0) return kSystemFontCell * ScreenScale();
+  return static_cast<int>(
+      std::clamp<std::int64_t>(logFont.lfHeight, -kLargestFontCell, kLargestFontCell));
+}
+
 // Positive heights are cell heights (ascent + descent), negative ones the
-// em size, as on the device; 0 is the system font's height.
+// em size, as on the device.
 int CellHeightFor(const LOGFONTW& logFont, FT_Face face) {
-  const int height = logFont.lfHeight;
+  const int height = HeightAsked(logFont);
   if (height > 0) return height;
-  if (height == 0) return kSystemFontCell * ScreenScale();
   const int cell = face->ascender - face->descender;
   return std::max(1, (-height * cell + face->units_per_EM / 2) / face->units_per_EM);
 }
@@ -205,14 +216,22 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
 
 }  // namespace
 
+ScaledFont::~ScaledFont() {
+  if (face != nullptr) FT_Done_Face(face);
+}
+
 // Fonts by what was asked for (face name, weight, height, width), so that a
-// paint asks fontconfig nothing once the font has been used.
+// paint asks fontconfig nothing once the font has been used. A program that
+// asks for ever new sizes makes the fonts start again rather than grow
+// without bound.
 ScaledFont& FontFor(const LOGFONTW& logFont) {
   using Request = std::tuple<std::u16string, bool, LONG, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
   const bool bold = logFont.lfWeight >= kBoldWeight;
-  const LONG height = logFont.lfHeight != 0 ? logFont.lfHeight : kSystemFontCell * ScreenScale();
-  auto& font = fonts[{FaceNameOf(logFont), bold, height, std::max(LONG{0}, logFont.lfWidth)}];
+  const Request request{FaceNameOf(logFont), bold, HeightAsked(logFont),
+                        std::max(LONG{0}, logFont.lfWidth)};
+  if (fonts.size() >= kFontsKept && fonts.count(request) == 0) fonts.clear();
+  auto& font = fonts[request];
   if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
   return *font;
 }
@@ -220,7 +239,13 @@ ScaledFont& FontFor(const LOGFONTW& logFont) {
 const Glyph& GlyphOf(ScaledFont& font, char32_t character) {
   auto found = font.glyphs.find(character);
   if (found != font.glyphs.end()) return found->second;
-  return font.glyphs.emplace(character, RenderGlyph(font, character)).first->second;
+  Glyph glyph = RenderGlyph(font, character);
+  if (font.glyphBytes + glyph.coverage.size() > kGlyphBytesKept) {
+    font.glyphs.clear();
+    font.glyphBytes = 0;
+  }
+  font.glyphBytes += glyph.coverage.size();
+  return font.glyphs.emplace(character, std::move(glyph)).first->second;
 }
 
 long KerningOf(ScaledFont& font, char32_t left, char32_t right) {

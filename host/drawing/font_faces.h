@@ -27,16 +27,25 @@ struct Glyph {
 };
 
 struct ScaledFont {
+  ScaledFont() = default;
+  ~ScaledFont();  // lets go of the face
+  ScaledFont(const ScaledFont&) = delete;
+  ScaledFont& operator=(const ScaledFont&) = delete;
+
   FT_FaceRec_* face = nullptr;  // sized to this font
   bool syntheticBold = false;   // no bold file: the outlines are emboldened
   int ascent = 0;               // pixels above the baseline; ascent + descent = cell height
   int descent = 0;
   std::map<char32_t, Glyph> glyphs;
+  std::size_t glyphBytes = 0;  // of the glyphs' pictures, kept within a bound
 };
 
 // The font a LOGFONTW asks for; never null (an unusable request gets the
-// host's face at the default height).
+// host's face at the default height). The reference holds until the next
+// call: the fonts made are kept for later paints, but only so many of them.
 ScaledFont& FontFor(const LOGFONTW& logFont);
+// The glyph holds until the next call for the same font: the pictures kept
+// for later paints are only so many bytes.
 const Glyph& GlyphOf(ScaledFont& font, char32_t character);
 // Kerning between two neighbours, 26.6 pixels (0 when the face has none).
 long KerningOf(ScaledFont& font, char32_t left, char32_t right);

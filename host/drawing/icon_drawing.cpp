@@ -40,15 +40,15 @@ bool DrawIconSized(Canvas& canvas, int x, int y, int size, HICON icon) {
   std::vector<bool> mask;
   if (!IconPixels(icon, &colour, &mask) || colour.width == 0) return false;
   if (size <= 0) size = colour.width;
+  size = ClampSide(size);
+  const RECT square =
+      RectAt(std::int64_t{x} + canvas.originX, std::int64_t{y} + canvas.originY, size, size);
+  const RECT shown = IntersectRects(square, canvas.clip);
   RECT drawn{canvas.clip.right, canvas.clip.bottom, canvas.clip.left, canvas.clip.top};
-  for (int ty = 0; ty < size; ++ty) {
-    for (int tx = 0; tx < size; ++tx) {
-      const int sx = x + tx + canvas.originX, sy = y + ty + canvas.originY;
+  for (int sy = shown.top; sy < shown.bottom; ++sy) {
+    for (int sx = shown.left; sx < shown.right; ++sx) {
       std::uint32_t pixel = 0;
-      if (sx < canvas.clip.left || sx >= canvas.clip.right || sy < canvas.clip.top ||
-          sy >= canvas.clip.bottom || !AveragePixel(colour, mask, size, tx, ty, &pixel)) {
-        continue;
-      }
+      if (!AveragePixel(colour, mask, size, sx - square.left, sy - square.top, &pixel)) continue;
       canvas.surface->At(sx, sy) = pixel;
       drawn = RECT{std::min(drawn.left, sx), std::min(drawn.top, sy), std::max(drawn.right, sx + 1),
                    std::max(drawn.bottom, sy + 1)};

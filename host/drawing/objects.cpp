@@ -54,6 +54,15 @@ Kind* Find(std::uint32_t handle) {
 
 }  // namespace
 
+bool BitmapsFit(std::uint64_t morePixels) {
+  std::uint64_t total = morePixels;
+  for (const auto& [handle, object] : Objects()) {
+    if (const auto* bitmap = std::get_if<GdiBitmap>(&object))
+      total += bitmap->surface.pixels.size();
+  }
+  return total <= kPixelBudget;
+}
+
 int LiveGdiObjectCount() {
   int count = 0;
   for (const auto& [handle, object] : Objects()) {
@@ -80,13 +89,6 @@ GdiBrush* FindBrush(HBRUSH brush) { return Find<GdiBrush>(brush); }
 HBITMAP StockBitmap() { return static_cast<HBITMAP>(StockHandle(kStockBitmapIndex)); }
 HFONT StockSystemFont() { return static_cast<HFONT>(StockHandle(SYSTEM_FONT)); }
 HBRUSH StockWhiteBrush() { return static_cast<HBRUSH>(StockHandle(WHITE_BRUSH)); }
-
-RECT IntersectRects(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 // Stock objects are made again at the next boot: the system font's height
 // follows the screen.
@@ -118,6 +120,12 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   }
   if (width <= 0 || height <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return HBITMAP{};
+  }
+  // The device runs out of memory long before; the host stops here.
+  if (width > host::kLargestSide || height > host::kLargestSide ||
+      !host::BitmapsFit(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height))) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return HBITMAP{};
   }
   host::GdiBitmap bitmap;

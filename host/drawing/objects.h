@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "host/drawing/surface.h"
+#include "host/system/coordinates.h"
 #include "platform/gdi.h"
 
 namespace host {
@@ -53,6 +54,9 @@ using GdiObject = std::variant<GdiBitmap, GdiFont, GdiBrush, GdiDeviceContext>;
 
 // Objects made and not yet deleted or released (stock objects excluded).
 int LiveGdiObjectCount();
+// Whether a bitmap of that many more pixels fits beside the live ones
+// (kPixelBudget).
+bool BitmapsFit(std::uint64_t morePixels);
 // Forgets every object made since boot.
 void ResetGdi();
 
@@ -95,9 +99,6 @@ void DamageCanvas(const Canvas& canvas, const RECT& area);
 
 // Fills a rectangle (device coordinates) inside the clip.
 void FillSurfaceRect(Canvas& canvas, const RECT& deviceRect, std::uint32_t pixel);
-
-RECT IntersectRects(const RECT& a, const RECT& b);
-bool IsEmptyRect(const RECT& rect);
 
 // Surfaces hold 0x00RRGGBB; COLORREF is 0x00BBGGRR.
 constexpr std::uint32_t PixelOfColor(COLORREF color) {

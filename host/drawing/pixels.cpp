@@ -2,15 +2,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/drawing/objects.h"
 #include "host/drawing/icon_drawing.h"
+#include "host/drawing/objects.h"
 
 namespace host {
 namespace {
-
-RECT ShiftRect(const RECT& rect, int dx, int dy) {
-  return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
 
 bool DrawableCanvas(HDC dc, Canvas* canvas) {
   if (CanvasOfDc(dc, canvas) && canvas->drawable) return true;
@@ -22,7 +18,7 @@ bool DrawableCanvas(HDC dc, Canvas* canvas) {
 
 void FillSurfaceRect(Canvas& canvas, const RECT& deviceRect, std::uint32_t pixel) {
   const RECT area =
-      IntersectRects(ShiftRect(deviceRect, canvas.originX, canvas.originY), canvas.clip);
+      IntersectRects(ShiftedRect(deviceRect, canvas.originX, canvas.originY), canvas.clip);
   if (IsEmptyRect(area)) return;
   for (int y = area.top; y < area.bottom; ++y) {
     std::fill_n(&canvas.surface->At(area.left, y), area.right - area.left, pixel);
@@ -47,23 +43,27 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  // Offsets (i, j) into the copied block that land inside both clips.
-  const int toX = x + target.originX, toY = y + target.originY;
-  const int fromX = sourceX + from.originX, fromY = sourceY + from.originY;
-  const RECT block = host::IntersectRects(
-      host::IntersectRects(RECT{0, 0, width, height}, host::ShiftRect(target.clip, -toX, -toY)),
-      host::ShiftRect(from.clip, -fromX, -fromY));
+  // The block in the target's surface that lands inside both clips; the
+  // source lies `shift` away from it, both worked out in 64 bits.
+  const std::int64_t shiftX = std::int64_t{sourceX} + from.originX - x - target.originX;
+  const std::int64_t shiftY = std::int64_t{sourceY} + from.originY - y - target.originY;
+  RECT block = host::IntersectRects(host::RectAt(std::int64_t{x} + target.originX,
+                                                 std::int64_t{y} + target.originY, width, height),
+                                    target.clip);
+  block = host::ShiftedRect(
+      host::IntersectRects(host::ShiftedRect(block, shiftX, shiftY), from.clip), -shiftX, -shiftY);
   if (host::IsEmptyRect(block)) return TRUE;
+  const int fromLeft = static_cast<int>(block.left + shiftX);
+  const int fromTop = static_cast<int>(block.top + shiftY);
   const int rowLength = block.right - block.left;
   std::vector<std::uint32_t> row(static_cast<std::size_t>(rowLength));
-  const bool upwards = target.surface == from.surface && toY > fromY;  // overlapping copies
+  const bool upwards = target.surface == from.surface && shiftY < 0;  // overlapping copies
   for (int step = 0; step < block.bottom - block.top; ++step) {
-    const int j = upwards ? block.bottom - 1 - step : block.top + step;
-    const std::uint32_t* begin = &from.surface->At(fromX + block.left, fromY + j);
-    std::copy_n(begin, rowLength, row.begin());
-    std::copy(row.begin(), row.end(), &target.surface->At(toX + block.left, toY + j));
+    const int j = upwards ? block.bottom - block.top - 1 - step : step;
+    std::copy_n(&from.surface->At(fromLeft, fromTop + j), rowLength, row.begin());
+    std::copy(row.begin(), row.end(), &target.surface->At(block.left, block.top + j));
   }
-  host::DamageCanvas(target, host::ShiftRect(block, toX, toY));
+  host::DamageCanvas(target, block);
   return TRUE;
 }
 
@@ -81,22 +81,22 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 COLORREF GetPixel(HDC dc, int x, int y) {
   host::Canvas canvas;
   if (!host::CanvasOfDc(dc, &canvas)) return CLR_INVALID;
-  const int surfaceX = x + canvas.originX, surfaceY = y + canvas.originY;
-  if (surfaceX < canvas.clip.left || surfaceX >= canvas.clip.right || surfaceY < canvas.clip.top ||
-      surfaceY >= canvas.clip.bottom) {
-    return CLR_INVALID;
-  }
-  return host::ColorOfPixel(canvas.surface->At(surfaceX, surfaceY));
+  const std::int64_t surfaceX = std::int64_t{x} + canvas.originX;
+  const std::int64_t surfaceY = std::int64_t{y} + canvas.originY;
+  if (!host::RectContains(canvas.clip, surfaceX, surfaceY)) return CLR_INVALID;
+  return host::ColorOfPixel(
+      canvas.surface->At(static_cast<int>(surfaceX), static_cast<int>(surfaceY)));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   host::Canvas canvas;
   if (!host::DrawableCanvas(dc, &canvas)) return CLR_INVALID;
-  const RECT pixel{x, y, x + 1, y + 1};
-  const RECT area =
-      host::IntersectRects(host::ShiftRect(pixel, canvas.originX, canvas.originY), canvas.clip);
+  const RECT area = host::IntersectRects(
+      host::RectAt(std::int64_t{x} + canvas.originX, std::int64_t{y} + canvas.originY, 1, 1),
+      canvas.clip);
   if (host::IsEmptyRect(area)) return CLR_INVALID;
-  host::FillSurfaceRect(canvas, pixel, host::PixelOfColor(color));
+  canvas.surface->At(area.left, area.top) = host::PixelOfColor(color);
+  host::DamageCanvas(canvas, area);
   return color & 0x00FFFFFFu;
 }
 

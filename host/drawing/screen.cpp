@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/drawing/window_access.h"
+#include "host/system/coordinates.h"
 
 namespace host {
 namespace {
@@ -20,17 +21,15 @@ bool Touch(const RECT& a, const RECT& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-RECT Union(const RECT& a, const RECT& b) {
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
+// The part of the surface at (left, top) that lies on the screen.
 void Place(Surface& screen, const Surface& surface, int left, int top) {
-  const int fromX = std::max(0, -left), toX = std::min(surface.width, screen.width - left);
-  if (fromX >= toX) return;
-  for (int y = std::max(0, -top); y < surface.height && top + y < screen.height; ++y) {
-    const auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width;
-    std::copy(row + fromX, row + toX, &screen.At(left + fromX, top + y));
+  const RECT shown = IntersectRects(RectAt(left, top, surface.width, surface.height),
+                                    RECT{0, 0, screen.width, screen.height});
+  if (IsEmptyRect(shown)) return;
+  const int fromX = shown.left - left, toX = shown.right - left;
+  for (int y = shown.top; y < shown.bottom; ++y) {
+    const auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y - top) * surface.width;
+    std::copy(row + fromX, row + toX, &screen.At(shown.left, y));
   }
 }
 
@@ -60,15 +59,13 @@ Surface ComposeScreen() {
 // A new area swallows every area it touches, so the list stays short and
 // its rectangles never overlap.
 void DamageScreen(const RECT& area) {
-  RECT merged{std::max(area.left, LONG{0}), std::max(area.top, LONG{0}),
-              std::min(area.right, static_cast<LONG>(screenWidth)),
-              std::min(area.bottom, static_cast<LONG>(screenHeight))};
-  if (merged.right <= merged.left || merged.bottom <= merged.top) return;
+  RECT merged = IntersectRects(area, RECT{0, 0, screenWidth, screenHeight});
+  if (IsEmptyRect(merged)) return;
   for (bool grew = true; grew;) {
     grew = false;
     for (auto it = damage.begin(); it != damage.end(); ++it) {
       if (!Touch(*it, merged)) continue;
-      merged = Union(merged, *it);
+      merged = UnionRects(merged, *it);
       damage.erase(it);
       grew = true;
       break;

@@ -3,11 +3,13 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/drawing/screen.h"
+#include "host/system/device_lock.h"
 #include "host/system/device_paths.h"
+#include "host/system/regular_files.h"
 
 namespace host {
 namespace {
@@ -26,10 +28,15 @@ std::vector<png_byte> PixelRows(const Surface& surface, const std::vector<bool>*
   return bytes;
 }
 
-// The rows are made beforehand: nothing with a destructor may live between
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+// The PNG is made in memory and then replaces the file whole. The rows and
+// the bytes are made beforehand: nothing with a destructor may live between
 // the jump point and the calls that may jump.
-bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byte>& bytes,
-              bool withAlpha) {
+bool EncodePng(const Surface& surface, const std::vector<png_byte>& pixels, bool withAlpha,
+               std::string* bytes) {
   const std::size_t stride = static_cast<std::size_t>(surface.width) * (withAlpha ? 4 : 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -42,14 +49,14 @@ bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byt
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, AppendBytes, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
                static_cast<png_uint_32>(surface.height), 8,
                withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < surface.height; ++y) {
-    png_write_row(png, bytes.data() + static_cast<std::size_t>(y) * stride);
+    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * stride);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -59,11 +66,9 @@ bool WritePng(std::FILE* file, const Surface& surface, const std::vector<png_byt
 bool WritePngFile(const Surface& surface, const std::vector<bool>* transparent,
                   const std::string& path) {
   if (surface.width <= 0 || surface.height <= 0) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written =
-      WritePng(file, surface, PixelRows(surface, transparent), transparent != nullptr);
-  return std::fclose(file) == 0 && written;
+  std::string bytes;
+  return EncodePng(surface, PixelRows(surface, transparent), transparent != nullptr, &bytes) &&
+         files::ReplaceFile(path, bytes);
 }
 
 }  // namespace
@@ -83,8 +88,9 @@ std::string DefaultScreenshotPath() {
   return root.empty() ? root : root + "/screen.png";
 }
 
+// A copy that does not hold the device writes none of its pictures.
 bool WriteScreenshot(const std::string& path) {
-  if (path.empty() || !MakeParentDirectories(path)) return false;
+  if (path.empty() || DeviceHeldElsewhere() || !MakeParentDirectories(path)) return false;
   return WriteSurfacePng(ComposeScreen(), path);
 }
 

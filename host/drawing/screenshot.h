@@ -8,7 +8,8 @@
 
 namespace host {
 
-// Writes a surface as an 8-bit RGB PNG file; false when it cannot be written.
+// Writes a surface as an 8-bit RGB PNG file, which replaces the file at
+// `path` whole (host/system/regular_files.h); false when it cannot be written.
 bool WriteSurfacePng(const Surface& surface, const std::string& path);
 // Writes a picture with transparent pixels (an icon: `transparent` row by
 // row, as many as the surface has pixels) as an 8-bit RGBA PNG file.

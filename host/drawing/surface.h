@@ -4,7 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/system/coordinates.h"
+
 namespace host {
+
+// The memory the host gives the windows' backing surfaces, and again the
+// bitmaps, in pixels: four of the largest screens.
+// Beyond it, making or growing one fails as on a device out of memory.
+inline constexpr std::uint64_t kPixelBudget = std::uint64_t{4} * kLargestSide * kLargestSide;
 
 // Pixels are 0x00RRGGBB, rows top to bottom.
 struct Surface {

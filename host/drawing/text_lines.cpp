@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "host/system/coordinates.h"
+
 namespace host {
 namespace {
 
@@ -15,7 +17,7 @@ long WalkLine(ScaledFont& font, std::u32string_view line, Visit visit) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (i > 0) pen += KerningOf(font, line[i - 1], line[i]);
     const Glyph& glyph = GlyphOf(font, line[i]);
-    visit(glyph, static_cast<int>((pen + 32) >> 6));
+    visit(glyph, ClampCoordinate((pen + 32) >> 6));
     pen += glyph.advance;
   }
   return pen;
@@ -66,7 +68,7 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned coverage) 
 }  // namespace
 
 int LineWidth(ScaledFont& font, std::u32string_view line) {
-  return static_cast<int>((WalkLine(font, line, [](const Glyph&, int) {}) + 32) >> 6);
+  return ClampCoordinate((WalkLine(font, line, [](const Glyph&, int) {}) + 32) >> 6);
 }
 
 RECT DrawLine(ScaledFont& font, Surface& surface, const RECT& clip, int x, int top,

@@ -1,9 +1,9 @@
 // The headless event source: real clocks, no screen to look at.
 //
 // The thread sleeps in ppoll until the next timer, a signal or a watched
-// descriptor: nothing wakes it between ticks. SIGTERM and SIGINT close the
-// program's windows as a user would, so that it ends on its own path;
-// SIGUSR1 writes a screenshot.
+// descriptor: nothing wakes it between ticks. SIGTERM, SIGINT and SIGHUP
+// end the program in whatever state it is (termination.h); SIGUSR1 writes
+// a screenshot.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 
 #include "host/drawing/screenshot.h"
 #include "host/events/event_sources.h"
+#include "host/events/termination.h"
 #include "host/system/clock.h"
-#include "host/windowing/device_windows.h"
 
 namespace host {
 
@@ -24,7 +24,7 @@ class HeadlessEventSource final : public EventSource {
   HeadlessEventSource() {
     sigset_t signals;
     sigemptyset(&signals);
-    for (int signal : {SIGTERM, SIGINT, SIGUSR1}) sigaddset(&signals, signal);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, &previousMask_);
     signalDescriptor_ = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signalDescriptor_ >= 0) {
@@ -53,9 +53,11 @@ class HeadlessEventSource final : public EventSource {
 
   void Poll() override { PollWatchedDescriptors(0); }
 
-  // Signals stay blocked meanwhile and are taken at the next wait.
+  // SIGUSR1 stays blocked meanwhile and is taken at the next wait; a
+  // signal that asks the device to end cuts the sleep short.
   void Sleep(std::int64_t untilMs) override {
-    for (std::int64_t now = clock::MonotonicMs(); now < untilMs; now = clock::MonotonicMs()) {
+    for (std::int64_t now = clock::MonotonicMs(); now < untilMs && !EndingAsked();
+         now = clock::MonotonicMs()) {
       std::int64_t remaining = untilMs - now;
       timespec pause{static_cast<time_t>(remaining / 1000),
                      static_cast<long>((remaining % 1000) * 1000000)};
@@ -67,14 +69,11 @@ class HeadlessEventSource final : public EventSource {
   void TakeSignals() {
     signalfd_siginfo received;
     while (read(signalDescriptor_, &received, sizeof received) == sizeof received) {
-      if (received.ssi_signo == SIGUSR1) {
-        WriteScreenshot();
-      } else {
-        CloseProgramWindows();
-      }
+      WriteScreenshot();
     }
   }
 
+  Termination termination_;
   sigset_t previousMask_{};
   int signalDescriptor_ = -1;
 };

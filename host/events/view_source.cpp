@@ -2,22 +2,24 @@
 // the stylus and the keyboard as the device's keys.
 //
 // It is the headless source with a window: the same clocks and signals
-// (SIGTERM and SIGINT close the program, SIGUSR1 writes a screenshot), and
+// (SIGTERM, SIGINT and SIGHUP end the program, SIGUSR1 writes a
+// screenshot), and
 // the X connection is one more watched descriptor, so the thread sleeps in
 // one poll until the next timer, an X event or a signal. Each turn of the
 // loop puts what changed on the screen into the window.
 #include <algorithm>
 #include <bitset>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
+#include "host/events/termination.h"
 #include "host/events/x11_keys.h"
 #include "host/events/x11_picture.h"
 #include "host/events/x11_view_options.h"
+#include "host/system/diagnostics.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 #include "host/windowing/input_trace.h"
@@ -212,13 +214,13 @@ class ViewEventSource final : public EventSource {
                                event.xexpose.y + event.xexpose.height});
         break;
       case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) CloseProgramWindows();
+        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) Termination::AskToEnd();
         break;
       case DestroyNotify:
         // Another client destroyed the window: nothing can be shown any more.
         if (event.xdestroywindow.window != window_) break;
         windowGone_ = true;
-        CloseProgramWindows();
+        Termination::AskToEnd();
         break;
       case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
@@ -308,10 +310,7 @@ class ViewEventSource final : public EventSource {
 }  // namespace
 
 void ReportNoDisplay(const char* why) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::fprintf(stderr, "wenlox: no display (%s); running headless\n", why);
+  SayOnce("display", std::string("no display (") + why + "); running headless");
 }
 
 std::unique_ptr<EventSource> MakeViewEventSource(const ViewIcon& icon) {

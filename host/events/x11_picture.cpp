@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdlib>
 
+#include "host/system/coordinates.h"
+
 namespace host::x11 {
 
 namespace {
@@ -13,18 +15,9 @@ namespace {
 int ChannelShift(unsigned long mask) { return std::countr_zero(mask); }
 int ChannelBits(unsigned long mask) { return std::popcount(mask); }
 
-RECT Unite(const RECT& a, const RECT& b) {
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
 RECT Clip(const RECT& area, int width, int height) {
-  return RECT{std::max(area.left, LONG{0}), std::max(area.top, LONG{0}),
-              std::min(area.right, static_cast<LONG>(width)),
-              std::min(area.bottom, static_cast<LONG>(height))};
+  return IntersectRects(area, RECT{0, 0, width, height});
 }
-
-bool IsEmpty(const RECT& area) { return area.right <= area.left || area.bottom <= area.top; }
 
 }  // namespace
 
@@ -65,11 +58,11 @@ void Picture::ShowChanges(const Surface& screen, const std::vector<RECT>& change
   for (const RECT& area : changed) {
     const RECT clipped =
         Clip(area, std::min(screen.width, screenWidth_), std::min(screen.height, screenHeight_));
-    if (IsEmpty(clipped)) continue;
+    if (IsEmptyRect(clipped)) continue;
     Copy(screen, clipped);
-    bounds = IsEmpty(bounds) ? clipped : Unite(bounds, clipped);
+    bounds = IsEmptyRect(bounds) ? clipped : UnionRects(bounds, clipped);
   }
-  if (IsEmpty(bounds)) return;
+  if (IsEmptyRect(bounds)) return;
   Put(RECT{bounds.left * zoom_, bounds.top * zoom_, bounds.right * zoom_, bounds.bottom * zoom_});
 }
 
@@ -90,7 +83,7 @@ void Picture::Copy(const Surface& screen, const RECT& area) {
 
 void Picture::Put(const RECT& area) {
   const RECT clipped = Clip(area, image_->width, image_->height);
-  if (IsEmpty(clipped)) return;
+  if (IsEmptyRect(clipped)) return;
   XPutImage(display_, window_, context_, image_, clipped.left, clipped.top, clipped.left,
             clipped.top, static_cast<unsigned>(clipped.right - clipped.left),
             static_cast<unsigned>(clipped.bottom - clipped.top));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/registry/content.h"
+#include "host/registry/file_format.h"
 #include "host/registry/store.h"
 #include "platform/registry.h"
 
@@ -122,7 +123,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
   std::optional<std::u16string> path = KeyPath(key);
   if (!path) return ERROR_INVALID_HANDLE;
   std::u16string_view name = NameOrEmpty(valueName);
-  if (!host::registry::IsStorableName(name) || (!data && size > 0)) {
+  if (!host::registry::IsStorableName(name) || (!data && size > 0) ||
+      size > host::registry::kLargestValueBytes) {
     return ERROR_INVALID_PARAMETER;
   }
   host::registry::Value value{std::u16string(name), type, {}};

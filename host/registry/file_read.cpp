@@ -49,15 +49,17 @@ std::optional<DWORD> HexNumber(std::string_view digits, std::size_t maxDigits) {
   return number;
 }
 
-// The file's lines one at a time, without their line ends.
+// The file's lines one at a time, without their line ends, counted.
 struct LineReader {
   std::string_view rest;
+  int number = 0;  // of the line last taken
 
   bool AtEnd() const { return rest.empty(); }
   std::string_view Peek() const { return rest.substr(0, rest.find('\n')); }
   std::string_view Next() {
     std::string_view line = Peek();
     rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+    ++number;
     return line;
   }
 };
@@ -169,37 +171,44 @@ struct ContentBuilder {
   std::vector<std::unordered_map<std::u16string, std::size_t>> valueIndex;
   std::optional<std::size_t> currentKey;
 
-  void EnterSection(std::string_view header) {
+  // False when the section is not kept.
+  bool EnterSection(std::string_view header) {
     currentKey.reset();
     std::size_t close = header.rfind(']');
-    if (close == std::string_view::npos) return;
+    if (close == std::string_view::npos) return false;
     std::optional<std::u16string> name = FromUtf8Exactly(header.substr(1, close - 1));
-    if (!name) return;
+    if (!name) return false;
     std::optional<std::u16string> rooted = RootedPath(*name);
-    if (!rooted) return;
+    if (!rooted) return false;
     auto [entry, added] = keyIndex.try_emplace(FoldedName(*rooted), content.keys.size());
     if (added) {
       content.keys.push_back(Key{*rooted, {}});
       valueIndex.emplace_back();
     }
     currentKey = entry->second;
+    return true;
   }
 
-  void AddValue(Value value) {
-    if (!currentKey || !IsStorableName(value.name)) return;
+  // False when the value is not kept: outside a kept section, an unstorable
+  // name, or more bytes than the largest.
+  bool AddValue(Value value) {
+    if (!currentKey || !IsStorableName(value.name)) return false;
+    if (value.data.size() > kLargestValueBytes) return false;
     Key& key = content.keys[*currentKey];
     auto [entry, added] =
         valueIndex[*currentKey].try_emplace(FoldedName(value.name), key.values.size());
     if (added) {
       key.values.push_back(std::move(value));
-      return;
+      return true;
     }
     key.values[entry->second].type = value.type;
     key.values[entry->second].data = std::move(value.data);
+    return true;
   }
 };
 
-void ReadValueLine(std::string_view line, LineReader& lines, ContentBuilder& builder) {
+// False when the line's value is not kept.
+bool ReadValueLine(std::string_view line, LineReader& lines, ContentBuilder& builder) {
   std::optional<std::u16string> name;
   if (line.front() == '@') {
     name = std::u16string();
@@ -208,31 +217,38 @@ void ReadValueLine(std::string_view line, LineReader& lines, ContentBuilder& bui
     name = QuotedText(line);
   }
   line = Trimmed(line);
-  if (!name || line.empty() || line.front() != '=') return;
+  if (!name || line.empty() || line.front() != '=') return false;
   std::string_view valueText = Trimmed(line.substr(1));
   std::optional<Value> value = ValueData(valueText, lines);
-  if (!value) return;
+  if (!value) return false;
   value->name = std::move(*name);
-  builder.AddValue(std::move(*value));
+  return builder.AddValue(std::move(*value));
+}
+
+// False when the line is not taken.
+bool ReadLine(std::string_view line, LineReader& lines, ContentBuilder& builder) {
+  if (line.empty() || line == kRegistryHeader || line.front() == ';') return true;
+  if (line.front() == '[') return builder.EnterSection(line);
+  if (line.front() == '"' || line.front() == '@') return ReadValueLine(line, lines, builder);
+  return false;
 }
 
 }  // namespace
 
-Content ParseRegistryFile(std::string_view text) {
+Content ParseRegistryFile(std::string_view text, LeftOut* leftOut) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
   ContentBuilder builder;
   LineReader lines{text};
+  LeftOut notes;
   while (!lines.AtEnd()) {
     std::string_view line = Trimmed(lines.Next());
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      builder.EnterSection(line);
-    } else if (line.front() == '"' || line.front() == '@') {
-      ReadValueLine(line, lines, builder);
-    }
+    const int number = lines.number;
+    if (ReadLine(line, lines, builder)) continue;
+    if (notes.lines++ == 0) notes.firstLine = number;
   }
+  if (leftOut) *leftOut = notes;
   return std::move(builder.content);
 }
 

@@ -8,7 +8,6 @@ namespace host::registry {
 
 namespace {
 
-constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::size_t kLineWidth = 80;
 constexpr std::string_view kContinuationIndent = "  ";
 
@@ -82,7 +81,7 @@ std::string ValueLine(const Value& value) {
 }  // namespace
 
 std::string SerialiseRegistryFile(const Content& content) {
-  std::string out(kHeader);
+  std::string out(kRegistryHeader);
   out += "\n";
   for (const Key& key : content.keys) {
     out += "\n[" + ToUtf8(key.path) + "]\n";

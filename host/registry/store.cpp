@@ -9,17 +9,21 @@
 #include <cstdlib>
 
 #include "host/registry/file_format.h"
+#include "host/system/diagnostics.h"
+#include "host/system/regular_files.h"
 
 namespace host::registry {
 
 namespace {
 
-// A registry file is a few hundred bytes; a larger one is read only this far.
-constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
+// A registry file is a few hundred bytes; a larger one is not read.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
 
 Content current;
+// A file that is there but could not be read whole is not written over:
+// what it holds would be lost.
+bool fileUnread = false;
 
 std::string ConfigFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -46,28 +50,19 @@ bool MakeFolders(const std::string& folder) {
   }
 }
 
-bool WriteWhole(int file, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t written = write(file, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+  return MakeFolders(ParentFolder(path)) && files::ReplaceFile(path, text);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string folder = ParentFolder(path);
-  if (!MakeFolders(folder)) return false;
-  std::string temporary = folder + "/.registry.reg.XXXXXX";
-  int file = mkstemp(temporary.data());
-  if (file < 0) return false;
-  bool written = WriteWhole(file, text) && fchmod(file, kFileMode) == 0 && fsync(file) == 0;
-  written = close(file) == 0 && written;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+void SayLeftOut(const std::string& path, const LeftOut& leftOut) {
+  if (leftOut.lines == 0) return;
+  const std::string lines = leftOut.lines == 1
+                                ? "line " + std::to_string(leftOut.firstLine)
+                                : "lines " + std::to_string(leftOut.firstLine) + " and " +
+                                      std::to_string(leftOut.lines - 1) + " more";
+  SayOnce("left out " + path, path + ": " + lines +
+                                  " left out (not understood, or a value larger than " +
+                                  std::to_string(kLargestValueBytes) + " bytes)");
 }
 
 }  // namespace
@@ -75,32 +70,35 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
 std::string RegistryFilePath() { return ConfigFolder() + "/wenlox/registry.reg"; }
 
 void ReloadRegistry() {
-  int file = open(RegistryFilePath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) current = Content{};
-    return;
-  }
-  std::string text;
-  char buffer[16384];
-  while (text.size() < kMaxFileBytes) {
-    ssize_t got = read(file, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(file);
-  if (text.size() > kMaxFileBytes) text.resize(kMaxFileBytes);
-  current = ParseRegistryFile(text);
+  const std::string path = RegistryFilePath();
+  files::FileContent file = files::ReadRegularFile(path, kMaxFileBytes);
+  fileUnread =
+      file.status == files::FileContent::TooLarge || file.status == files::FileContent::Unreadable;
+  if (file.status == files::FileContent::Missing) current = Content{};
+  if (file.status != files::FileContent::Read) return;
+  LeftOut leftOut;
+  current = ParseRegistryFile(file.bytes, &leftOut);
+  SayLeftOut(path, leftOut);
 }
 
 const Content& CurrentRegistry() { return current; }
 
 bool StoreRegistry(const Content& content) {
-  if (!WriteFileAtomically(RegistryFilePath(), SerialiseRegistryFile(content))) return false;
+  const std::string path = RegistryFilePath();
+  if (fileUnread) {
+    SayOnce("unread " + path, path +
+                                  " could not be read, so it is not written over: the registry "
+                                  "keeps no changes");
+    return false;
+  }
+  if (!WriteFileAtomically(path, SerialiseRegistryFile(content))) return false;
   current = content;
   return true;
 }
 
-void ForgetRegistry() { current = Content{}; }
+void ForgetRegistry() {
+  current = Content{};
+  fileUnread = false;
+}
 
 }  // namespace host::registry

@@ -51,8 +51,10 @@ DWORD SHRecognizeGesture(const SHRGINFO* info) {
   if (!hold.press.down || hold.press.strayed) return 0;
   {
     host::GestureRing ring(hold.press.point);
+    // Ending the program decides on no gesture.
     host::RunModalLoop(
-        hold.decided, [&] { host::Decide(hold, ring); }, {},
+        hold.decided, host::CancelAs{[&hold] { hold.decided = true; }},
+        [&] { host::Decide(hold, ring); }, {},
         [&] { return hold.press.pressedMs + host::NextRingChangeMs(hold.HeldMs()); });
   }
   if (hold.answer == GN_CONTEXTMENU)

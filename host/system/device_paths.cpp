@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -66,8 +67,16 @@ bool MakeParentDirectories(const std::string& hostPath) {
        slash = hostPath.find('/', slash + 1)) {
     const std::string directory = hostPath.substr(0, slash);
     if (mkdir(directory.c_str(), 0700) == 0) continue;
+    const int error = errno;
     struct stat existing {};
-    if (stat(directory.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) return false;
+    if (stat(directory.c_str(), &existing) != 0) {
+      errno = error;
+      return false;
+    }
+    if (!S_ISDIR(existing.st_mode)) {
+      errno = ENOTDIR;
+      return false;
+    }
   }
   return true;
 }

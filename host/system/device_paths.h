@@ -21,7 +21,9 @@ std::string DeviceRoot();
 // (a ".." part), an empty one, or one without a usable home.
 std::optional<std::string> HostPathOf(LPCWSTR devicePath);
 
-// Makes the directories above `hostPath` that are missing, with mode 0700.
+// Makes the directories above `hostPath` that are missing, with mode 0700;
+// false with errno when one cannot be made (ENOTDIR: something else is
+// in its place).
 bool MakeParentDirectories(const std::string& hostPath);
 
 }  // namespace host

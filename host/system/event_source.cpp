@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +19,8 @@ std::unique_ptr<EventSource>& Installed() {
   return source;
 }
 
+volatile std::sig_atomic_t endingAsked = 0;
+
 std::map<int, std::function<void()>>& Watched() {
   static std::map<int, std::function<void()>> watched;
   return watched;
@@ -30,9 +33,19 @@ timespec TimeoutOf(std::int64_t timeoutMs) {
 
 }  // namespace
 
-void InstallEventSource(std::unique_ptr<EventSource> source) { Installed() = std::move(source); }
+void NoteEndingAsked() { endingAsked = 1; }
 
-void RemoveEventSource() { Installed().reset(); }
+bool EndingAsked() { return endingAsked != 0; }
+
+void InstallEventSource(std::unique_ptr<EventSource> source) {
+  endingAsked = 0;
+  Installed() = std::move(source);
+}
+
+void RemoveEventSource() {
+  Installed().reset();
+  endingAsked = 0;
+}
 
 EventSource& CurrentEventSource() {
   if (!Installed()) {

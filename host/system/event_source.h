@@ -40,6 +40,13 @@ class EventSource {
   virtual void Sleep(std::int64_t untilMs) = 0;
 };
 
+// The device has been asked to end (a termination signal): platform calls
+// that hold the thread for a while (the planner's establish) give up at
+// once, so that the program can close. Noting it is safe in a signal
+// handler; installing or removing a source forgets it.
+void NoteEndingAsked();
+bool EndingAsked();
+
 // Boot installs the source (host/events/event_sources.h makes them);
 // PowerOff removes it.
 void InstallEventSource(std::unique_ptr<EventSource> source);

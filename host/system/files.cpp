@@ -1,9 +1,14 @@
 // Device files on the host: wide paths mapped under the device root, wide
 // formats over the C library's streams (the bytes are UTF-8), and moving and
 // deleting files as the core library does.
+//
+// Streams are those of host/system/regular_files.h: "r" reads a regular
+// file only, "w" writes a fresh temporary file that replaces the file when
+// the stream is closed. No other mode is offered.
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,15 +16,17 @@
 #include <cstdarg>
 #include <string>
 
+#include "host/system/device_lock.h"
 #include "host/system/device_paths.h"
+#include "host/system/diagnostics.h"
+#include "host/system/regular_files.h"
 #include "host/system/utf8.h"
 #include "host/system/wide_format.h"
 
 namespace {
 
-bool OpensForWriting(const std::string& mode) {
-  return mode.find_first_of("wa+") != std::string::npos;
-}
+bool IsReadingMode(const std::string& mode) { return mode == "r" || mode == "rb"; }
+bool IsWritingMode(const std::string& mode) { return mode == "w" || mode == "wb"; }
 
 DWORD ErrorOf(int error) {
   switch (error) {
@@ -31,6 +38,8 @@ DWORD ErrorOf(int error) {
       return ERROR_ALREADY_EXISTS;
     case ENOSPC:
       return ERROR_DISK_FULL;
+    case EBUSY:
+      return ERROR_SHARING_VIOLATION;
     default:
       return ERROR_ACCESS_DENIED;
   }
@@ -41,13 +50,36 @@ BOOL FailWith(DWORD error) {
   return FALSE;
 }
 
+// The files of a device that another copy of Wenlox holds are that copy's.
+bool DeviceIsOurs() {
+  if (!host::DeviceHeldElsewhere()) return true;
+  errno = EBUSY;
+  return false;
+}
+
 // The file's data and then its new name reach the disk before the move
 // answers, so that a crash leaves either the old file or the whole new one.
 void SyncPath(const std::string& path, int flags) {
-  const int descriptor = open(path.c_str(), flags | O_CLOEXEC);
+  const int descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return;
   fsync(descriptor);
   close(descriptor);
+}
+
+// Only regular files move, and only over a regular file or a link: a link
+// planted at the source is not moved into the target's place.
+bool MayMove(const std::string& from, const std::string& to) {
+  struct stat status {};
+  if (lstat(from.c_str(), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode)) {
+    errno = host::kNotARegularFile;
+    return false;
+  }
+  if (lstat(to.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) {
+    return true;
+  }
+  errno = host::kNotARegularFile;
+  return false;
 }
 
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -88,8 +120,13 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
     return nullptr;
   }
   const std::string narrowMode = host::ToUtf8(mode);
-  if (OpensForWriting(narrowMode) && !host::MakeParentDirectories(*hostPath)) return nullptr;
-  return std::fopen(hostPath->c_str(), narrowMode.c_str());
+  if (IsReadingMode(narrowMode)) return host::files::OpenReadingStream(*hostPath);
+  if (!IsWritingMode(narrowMode)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  if (!DeviceIsOurs() || !host::MakeParentDirectories(*hostPath)) return nullptr;
+  return host::files::OpenReplacingStream(*hostPath);
 }
 
 int fwprintf(std::FILE* stream, LPCWSTR format, ...) {
@@ -132,6 +169,7 @@ BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
   const std::optional<std::string> from = host::HostPathOf(existingPath);
   const std::optional<std::string> to = host::HostPathOf(newPath);
   if (!from || !to) return FailWith(ERROR_INVALID_NAME);
+  if (!DeviceIsOurs() || !MayMove(*from, *to)) return FailWith(ErrorOf(errno));
   SyncPath(*from, O_RDONLY);
   const unsigned renameFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
   if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), renameFlags) != 0) {
@@ -146,6 +184,6 @@ BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
 BOOL DeleteFileW(LPCWSTR path) {
   const std::optional<std::string> hostPath = host::HostPathOf(path);
   if (!hostPath) return FailWith(ERROR_INVALID_NAME);
-  if (unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
+  if (!DeviceIsOurs() || unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
   return TRUE;
 }

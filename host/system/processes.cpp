@@ -1,10 +1,13 @@
-// Tool help over the host's processes. The executable file name of a real
-// process is the base name of its program file (/proc/<pid>/exe), or its
-// command name when the link cannot be read (another user's process, a
-// kernel thread); a process that ends while the list is made is left out.
+// Tool help over the host's processes. The emulated device is the user's
+// own: it lists only the processes of this user, each by the base name of
+// its program file (/proc/<pid>/exe). The command name is never used, since
+// any process can set its own; a process whose program file cannot be
+// read (one that has ended, a kernel thread) or that ends while the list is
+// made is left out.
 #include "host/system/processes.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,16 +56,19 @@ std::string BaseName(const std::string& path) {
 bool ReadExecutableName(const std::string& directory, std::string* name) {
   char target[4096];
   ssize_t length = readlink((directory + "/exe").c_str(), target, sizeof target - 1);
-  if (length > 0) {
-    std::string path(target, static_cast<std::size_t>(length));
-    const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.ends_with(deleted))
-      path.resize(path.size() - deleted.size());
-    *name = BaseName(path);
-    return true;
+  if (length <= 0) return false;
+  std::string path(target, static_cast<std::size_t>(length));
+  const std::string deleted = " (deleted)";
+  if (path.size() > deleted.size() && path.ends_with(deleted)) {
+    path.resize(path.size() - deleted.size());
   }
-  std::ifstream comm(directory + "/comm");
-  return static_cast<bool>(std::getline(comm, *name)) && !name->empty();
+  *name = BaseName(path);
+  return !name->empty();
+}
+
+bool OfThisUser(const std::string& directory) {
+  struct stat status {};
+  return stat(directory.c_str(), &status) == 0 && status.st_uid == getuid();
 }
 
 // The parent and the thread count, from the fields after the command name
@@ -95,7 +101,7 @@ std::vector<ProcessRecord> RealProcesses() {
     if (end == entry->d_name || *end != 0) continue;
     std::string directory = std::string("/proc/") + entry->d_name;
     std::string name;
-    if (!ReadExecutableName(directory, &name)) continue;
+    if (!OfThisUser(directory) || !ReadExecutableName(directory, &name)) continue;
     ProcessRecord record;
     record.processId = static_cast<DWORD>(processId);
     record.executable = FromUtf8(name);

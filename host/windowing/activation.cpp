@@ -1,6 +1,7 @@
 // The foreground window, the focus, and finding top-level windows.
 #include <string>
 
+#include "host/system/device_lock.h"
 #include "host/windowing/peer_windows.h"
 #include "host/windowing/window_store.h"
 
@@ -94,7 +95,9 @@ HWND SetFocus(HWND handle) {
 HWND GetFocus() { return TheStore().focus; }
 
 // Top-level windows only: this process's, the highest first, then those of
-// other Wenlox processes.
+// other Wenlox processes. When another copy holds the device, a window that
+// is found nowhere is that copy's: its registry of windows may lie in
+// another runtime directory, or it may have no window yet.
 HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
   std::vector<HWND> stacked = host::windows::StackedTopLevelWindows();
   for (auto handle = stacked.rbegin(); handle != stacked.rend(); ++handle) {
@@ -102,5 +105,6 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     if (window->destroying) continue;
     if (ClassMatches(*window, className) && TitleMatches(*window, title)) return *handle;
   }
-  return host::FindPeerWindow(className, title);
+  if (HWND peer = host::FindPeerWindow(className, title)) return peer;
+  return host::DeviceHeldElsewhere() ? host::DeviceHolderWindow() : HWND{};
 }

@@ -210,7 +210,8 @@ int RunDroppedList(HWND combo) {
   ListRun run;
   HWND window = OpenList(combo, *state, &run);
   if (window == HWND{}) return -1;
-  RunModalLoop(run.done);
+  // Ending the program dismisses the list: nothing is chosen.
+  RunModalLoop(run.done, CancelAs{[&run] { run.done = true; }});
   input::HoldInput(HWND{});
   if (IsWindow(window)) DestroyWindow(window);
   return run.chosen;

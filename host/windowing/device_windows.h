@@ -13,9 +13,19 @@ inline constexpr HINSTANCE kHostInstance = static_cast<HINSTANCE>(0x7E000000u);
 void RegisterDeviceClass(const char16_t* name, WNDPROC procedure);
 
 // Ends the program as the shell does: WM_CLOSE to each of its top-level
-// windows (not the device's own). SIGTERM, SIGINT and closing the view's
-// window come here.
+// windows (not the device's own). Closing the view's window comes here.
 void CloseProgramWindows();
+
+// Ends the program in whatever state it is: every open modal loop ends as
+// its cancel, and so does every one that opens later (modal_loop.h); then
+// its windows are asked to close, and its own path ends the message loop.
+// A termination signal comes here; again is harmless.
+void EndProgram();
+
+// The last resort when the program did not close after EndProgram: its
+// top-level windows are destroyed, so that their WM_DESTROY (the program's
+// shutdown) still runs.
+void DestroyProgramWindows();
 
 // For tests of the whole `wenlox` process only: every timer set from now on
 // runs at this period, whatever its caller asked (0: each as asked).

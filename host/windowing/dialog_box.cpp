@@ -167,6 +167,15 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DL
   return window;
 }
 
+// Ending the program closes the dialog as its close request does; one whose
+// procedure does not end it then ends with IDCANCEL all the same.
+void EndAsClosed(HWND dialog, ModalRun* run) {
+  if (IsWindow(dialog)) SendMessageW(dialog, WM_CLOSE, 0, 0);
+  if (run->done) return;
+  run->result = IDCANCEL;
+  run->done = true;
+}
+
 }  // namespace
 
 }  // namespace host::dialogs
@@ -187,9 +196,9 @@ int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, 
   if (window == HWND{}) return -1;
   if (!run.done) {
     ShowWindow(window, SW_SHOW);
-    host::RunModalLoop(run.done, {}, [window](const MSG& message) {
-      return host::dialogs::TakeDialogKey(window, message);
-    });
+    host::RunModalLoop(
+        run.done, host::CancelAs{[window, &run] { host::dialogs::EndAsClosed(window, &run); }}, {},
+        [window](const MSG& message) { return host::dialogs::TakeDialogKey(window, message); });
   }
   if (IsWindow(window)) DestroyWindow(window);
   return run.result;

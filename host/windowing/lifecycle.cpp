@@ -102,9 +102,13 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return HWND{};
   }
-  auto window = NewWindow(*windowClass, exStyle, title, style, RECT{x, y, x + width, y + height},
-                          menu, instance);
+  auto window = NewWindow(*windowClass, exStyle, title, style,
+                          host::windows::WindowBounds(x, y, width, height), menu, instance);
   if (!PlaceInFamily(window.get(), parent)) return HWND{};
+  if (!window->IsChild() && !host::windows::SurfacesFit(nullptr, window->bounds)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return HWND{};
+  }
   HWND handle = Enter(std::move(window));
 
   CREATESTRUCTW creation{

@@ -205,7 +205,8 @@ bool Run(Tracking& tracking, HMENU menu, POINT corner) {
   const menus::Menu* root = menus::LookUpMenu(menu);
   if (!OpenLevel(tracking, menu, menu_layout::LayOutAt(root->items, corner))) return false;
   input::HoldInput(tracking.levels.front().window);
-  RunModalLoop(tracking.done, [&tracking] {
+  // Ending the program dismisses the menu: no command is sent.
+  RunModalLoop(tracking.done, CancelAs{[&tracking] { Close(tracking); }}, [&tracking] {
     if (LostItsGround(tracking)) Close(tracking);
   });
   CloseLevelsFrom(tracking, 0);

@@ -6,6 +6,7 @@
 // Escape, by PressMessageBoxButton, or by the automatic answer of a test.
 #include <algorithm>
 
+#include "host/system/coordinates.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/message_box_layout.h"
 #include "host/windowing/message_boxes.h"
@@ -55,8 +56,7 @@ int ButtonAt(const OpenBox& box, LPARAM where) {
   int x = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(where)));
   int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(where)));
   for (const message_box::Button& button : box.layout.buttons) {
-    const RECT& rect = button.rect;
-    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return button.id;
+    if (RectContains(button.rect, x, y)) return button.id;
   }
   return 0;
 }
@@ -65,6 +65,15 @@ void Answer(OpenBox* box, int button) {
   if (box->done) return;
   TheBoxes().shown[box->record].answer = button;
   box->done = true;
+}
+
+// Ending the program answers Cancel, or No, as the buttons allow; a box
+// with OK alone answers OK.
+int CancelAnswer(const OpenBox& box) {
+  for (int id : {IDCANCEL, IDNO}) {
+    if (HasButton(box, id)) return id;
+  }
+  return box.layout.buttons.back().id;
 }
 
 // Enter takes the first button (OK, Yes); Escape the last (OK, No).
@@ -117,7 +126,7 @@ int RunBox(OpenBox* box, HWND owner) {
   box->window = CreateBoxWindow(box->layout.bounds, owner);
   if (box->window == HWND{}) return 0;
   ShowWindow(box->window, SW_SHOW);
-  RunModalLoop(box->done, [box] {
+  RunModalLoop(box->done, CancelAs{[box] { Answer(box, CancelAnswer(*box)); }}, [box] {
     int automatic = TheBoxes().automaticAnswer;
     if (automatic == 0) return;
     Answer(box, HasButton(*box, automatic) ? automatic : box->layout.buttons.front().id);

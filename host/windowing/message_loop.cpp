@@ -2,10 +2,12 @@
 // loops of modal things. Delivering a message is host/windowing/dispatch.cpp's.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/system/event_source.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/modal_loop.h"
+#include "host/windowing/reset.h"
 #include "host/windowing/timers.h"
 #include "host/windowing/window_store.h"
 
@@ -33,6 +35,33 @@ void WaitForMore(const Filter& filter, std::int64_t deadlineMs) {
   host::CurrentEventSource().Wait(std::min(deadlineMs, host::timers::NextDue(filter)));
 }
 
+// The open modal loops, the innermost last, and whether the program is
+// being ended.
+struct ModalLoops {
+  std::vector<const host::CancelAs*> open;
+  bool ending = false;
+};
+
+ModalLoops& TheModalLoops() {
+  static ModalLoops loops;
+  return loops;
+}
+
+// Keeps a loop on the list while it runs.
+class OpenModalLoop {
+ public:
+  explicit OpenModalLoop(const host::CancelAs* cancelAs) : cancelAs_(cancelAs) {
+    TheModalLoops().open.push_back(cancelAs);
+    if (TheModalLoops().ending && cancelAs->cancel) cancelAs->cancel();
+  }
+  ~OpenModalLoop() { std::erase(TheModalLoops().open, cancelAs_); }
+  OpenModalLoop(const OpenModalLoop&) = delete;
+  OpenModalLoop& operator=(const OpenModalLoop&) = delete;
+
+ private:
+  const host::CancelAs* cancelAs_;
+};
+
 }  // namespace
 
 namespace host {
@@ -43,8 +72,9 @@ void WaitForMessages(std::int64_t deadlineMs) {
   WaitForMore(Filter{}, deadlineMs);
 }
 
-bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
+bool RunModalLoop(const bool& done, const CancelAs& cancelAs, const std::function<void()>& onIdle,
                   const ModalIntercept& intercept, const std::function<std::int64_t()>& wakeAtMs) {
+  OpenModalLoop open(&cancelAs);
   MSG message;
   while (!done) {
     if (!PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
@@ -62,6 +92,17 @@ bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
   }
   return true;
 }
+
+void CancelModalLoops() {
+  ModalLoops& loops = TheModalLoops();
+  loops.ending = true;
+  const std::vector<const CancelAs*> open = loops.open;
+  for (auto loop = open.rbegin(); loop != open.rend(); ++loop) {
+    if ((*loop)->cancel) (*loop)->cancel();
+  }
+}
+
+void ResetModalLoops() { TheModalLoops() = ModalLoops{}; }
 
 }  // namespace host
 

@@ -1,8 +1,7 @@
 // Invalid parts of windows, UpdateWindow, and what the drawing side sees of
 // windows: their surfaces, their places and their paint state.
-#include <algorithm>
-
 #include "host/drawing/window_access.h"
+#include "host/system/coordinates.h"
 #include "host/windowing/paint_state.h"
 #include "host/windowing/window_store.h"
 
@@ -11,22 +10,6 @@ using host::windows::Window;
 
 namespace {
 
-bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
-RECT Shift(const RECT& rect, int dx, int dy) {
-  return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
 // Invalid parts are kept as one rectangle that covers them all, so however
 // many parts were invalidated, one WM_PAINT repaints them. Children share
 // their parent's pixels: what the parent repaints under a visible child,
@@ -34,14 +17,15 @@ RECT Shift(const RECT& rect, int dx, int dy) {
 // and paints come in the order the windows were made).
 void AddInvalidPart(Window* window, const RECT* part, bool erase) {
   RECT client{0, 0, window->Width(), window->Height()};
-  RECT invalid = part ? Intersect(*part, client) : client;
-  if (IsEmpty(invalid)) return;
-  window->update = window->updatePending ? Union(window->update, invalid) : invalid;
+  RECT invalid = part ? host::IntersectRects(*part, client) : client;
+  if (host::IsEmptyRect(invalid)) return;
+  window->update = window->updatePending ? host::UnionRects(window->update, invalid) : invalid;
   window->updatePending = true;
   window->eraseRequested = window->eraseRequested || erase;
   for (Window* child : host::windows::ChildrenOf(window->handle)) {
     if (!child->visible) continue;
-    const RECT under = Shift(invalid, -child->bounds.left, -child->bounds.top);
+    const RECT under = host::ShiftedRect(invalid, -std::int64_t{child->bounds.left},
+                                         -std::int64_t{child->bounds.top});
     AddInvalidPart(child, &under, erase);
   }
 }

@@ -14,9 +14,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "host/system/diagnostics.h"
+#include "host/system/regular_files.h"
 #include "host/system/utf8.h"
 
 namespace host {
@@ -24,6 +27,7 @@ namespace host {
 namespace {
 
 constexpr const char* kEntryPrefix = "window-";
+constexpr const char* kSocketPrefix = "raise-";
 constexpr std::size_t kLargestEntry = 4096;
 constexpr int kStartTimeField = 22;
 
@@ -59,12 +63,12 @@ bool ParseEntry(const std::string& text, PeerEntry* entry) {
 
 // The contents of a trusted regular file, read without following links.
 std::optional<std::string> ReadTrustedFile(const std::string& path) {
-  int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int descriptor = files::OpenRegularFile(path, files::Links::Refuse);
   if (descriptor < 0) return std::nullopt;
   struct stat status {};
   std::string content(kLargestEntry, '\0');
   ssize_t length = -1;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && Trusted(status)) {
+  if (fstat(descriptor, &status) == 0 && Trusted(status)) {
     length = read(descriptor, content.data(), content.size());
   }
   close(descriptor);
@@ -79,16 +83,27 @@ std::string DirectoryPath() {
   return "/tmp/wenlox-" + std::to_string(getuid());
 }
 
+// Why the directory is not to be used; empty when it is.
+std::string Distrust(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return ReasonOf(errno);
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return ReasonOf(errno);
+  if (S_ISLNK(status.st_mode)) return "it is a link";
+  if (!S_ISDIR(status.st_mode)) return "it is not a folder";
+  if (status.st_uid != getuid()) return "it belongs to another user";
+  if (!Trusted(status)) return "others than its owner can write in it";
+  return "";
+}
+
 }  // namespace
 
 std::optional<std::string> PeerDirectory() {
-  std::string path = DirectoryPath();
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !Trusted(status)) {
-    return std::nullopt;
-  }
-  return path;
+  const std::string path = DirectoryPath();
+  const std::string distrust = Distrust(path);
+  if (distrust.empty()) return path;
+  SayOnce("peers", "cannot use " + path + " to find other copies of Wenlox (" + distrust +
+                       "); only the lock on the device keeps a second copy out");
+  return std::nullopt;
 }
 
 std::optional<std::uint64_t> ProcessStartTime(pid_t process) {
@@ -109,21 +124,42 @@ std::string EntryFileName(pid_t process, std::uint32_t window) {
   return kEntryPrefix + std::to_string(process) + "-" + std::to_string(window);
 }
 
-std::string RequestSocketName(pid_t process) { return "raise-" + std::to_string(process); }
+bool ProcessRunsSince(pid_t process, std::uint64_t startTime) {
+  const std::optional<std::uint64_t> started = ProcessStartTime(process);
+  return started && *started == startTime;
+}
+
+std::string RequestSocketName(pid_t process, std::uint64_t startTime) {
+  return kSocketPrefix + std::to_string(process) + "-" + std::to_string(startTime);
+}
+
+// A socket "raise-<pid>-<start>" whose process has ended (or an older
+// "raise-<pid>" of a process id no longer in use).
+void RemoveStaleRequestSockets(const std::string& directory) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* item = readdir(listing)) {
+    const std::string name = item->d_name;
+    if (!name.starts_with(kSocketPrefix)) continue;
+    char* end = nullptr;
+    const long process = std::strtol(name.c_str() + std::strlen(kSocketPrefix), &end, 10);
+    const bool withStart = *end == '-';
+    const std::uint64_t started = withStart ? std::strtoull(end + 1, nullptr, 10) : 0;
+    const bool running = withStart ? ProcessRunsSince(static_cast<pid_t>(process), started)
+                                   : ProcessStartTime(static_cast<pid_t>(process)).has_value();
+    struct stat status {};
+    if (running || process <= 0 ||
+        fstatat(dirfd(listing), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISSOCK(status.st_mode) || status.st_uid != getuid()) {
+      continue;
+    }
+    unlinkat(dirfd(listing), name.c_str(), 0);
+  }
+  closedir(listing);
+}
 
 bool WriteEntry(const std::string& path, const PeerEntry& entry) {
-  std::string temporary = path + ".new";
-  unlink(temporary.c_str());
-  int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (descriptor < 0) return false;
-  std::string content = FormatEntry(entry);
-  bool written =
-      write(descriptor, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-  written = close(descriptor) == 0 && written;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return files::ReplaceFile(path, FormatEntry(entry), files::Sync::None);
 }
 
 std::vector<FoundEntry> ReadEntries(const std::string& directory) {
@@ -132,7 +168,7 @@ std::vector<FoundEntry> ReadEntries(const std::string& directory) {
   if (listing == nullptr) return entries;
   while (dirent* item = readdir(listing)) {
     std::string name = item->d_name;
-    if (!name.starts_with(kEntryPrefix) || name.ends_with(".new")) continue;
+    if (!name.starts_with(kEntryPrefix)) continue;
     std::string path = directory;
     path += "/";
     path += name;

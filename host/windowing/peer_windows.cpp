@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 
+#include "host/system/device_lock.h"
 #include "host/windowing/peer_directory.h"
 #include "platform/windows.h"
 
@@ -69,9 +70,9 @@ bool MakeAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-void Listen(const std::string& directory) {
+void Listen(const std::string& directory, std::uint64_t started) {
   if (state.listener >= 0) return;
-  std::string path = directory + "/" + RequestSocketName(getpid());
+  std::string path = directory + "/" + RequestSocketName(getpid(), started);
   sockaddr_un address{};
   if (!MakeAddress(path, &address)) return;
   int listener = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -90,12 +91,6 @@ void Listen(const std::string& directory) {
 
 bool TextMatches(LPCWSTR wanted, const std::u16string& have) {
   return wanted == nullptr || have == wanted;
-}
-
-// A live process is the one that wrote the entry only if it started then.
-bool StillRunning(const PeerEntry& entry) {
-  std::optional<std::uint64_t> started = ProcessStartTime(entry.process);
-  return started && *started == entry.startTime;
 }
 
 HWND HandleFor(const RemoteWindow& remote) {
@@ -163,7 +158,8 @@ void Answer(const Datagram& question, const std::string& text) {
 // The listening socket of the process that owns a remote window, when it
 // belongs to this user.
 bool PeerAddress(const RemoteWindow& remote, sockaddr_un* address) {
-  const std::string path = remote.directory + "/" + RequestSocketName(remote.process);
+  const std::string path =
+      remote.directory + "/" + RequestSocketName(remote.process, remote.startTime);
   struct stat status {};
   const bool trusted =
       lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
@@ -210,7 +206,7 @@ void PublishWindow(HWND window, const std::u16string& className, const std::u16s
   std::optional<std::string> directory = PeerDirectory();
   std::optional<std::uint64_t> started = ProcessStartTime(getpid());
   if (!directory || !started) return;
-  Listen(*directory);
+  Listen(*directory, *started);
   PeerEntry entry{getpid(), *started, static_cast<std::uint32_t>(window), className, title};
   std::string path = *directory + "/" + EntryFileName(getpid(), window);
   if (WriteEntry(path, entry)) state.publishedPaths[window] = path;
@@ -226,9 +222,11 @@ void WithdrawWindow(HWND window) {
 HWND FindPeerWindow(LPCWSTR className, LPCWSTR title) {
   std::optional<std::string> directory = PeerDirectory();
   if (!directory) return HWND{};
+  RemoveStaleRequestSockets(*directory);
   for (const FoundEntry& found : ReadEntries(*directory)) {
     const PeerEntry& entry = found.entry;
-    if (!StillRunning(entry)) {
+    // A live process is the one that wrote the entry only if it started then.
+    if (!ProcessRunsSince(entry.process, entry.startTime)) {
       unlink(found.path.c_str());
       continue;
     }
@@ -238,6 +236,13 @@ HWND FindPeerWindow(LPCWSTR className, LPCWSTR title) {
     }
   }
   return HWND{};
+}
+
+HWND DeviceHolderWindow() {
+  const pid_t holder = DeviceHolder();
+  const std::optional<std::string> directory = PeerDirectory();
+  const std::optional<std::uint64_t> started = ProcessStartTime(holder);
+  return HandleFor(RemoteWindow{holder, started.value_or(0), directory.value_or(""), 0});
 }
 
 bool IsPeerWindow(HWND window) { return RemoteOf(window) != nullptr; }

@@ -8,9 +8,10 @@
 // raise them and for questions (wenlox --status asks for the session).
 // Nothing in that directory is believed unless it belongs to
 // this user and is writable by nobody else; requests carry the sender's
-// credentials and are ignored when they come from another user; an entry of
-// a process that has ended is removed when it is next read. The window
-// system publishes every top-level window of the program.
+// credentials and are ignored when they come from another user; the entry
+// and the request socket of a process that has ended are removed when the
+// entries are next read. The window system publishes every top-level window
+// of the program.
 #pragma once
 
 #include <sys/types.h>
@@ -33,7 +34,13 @@ void WithdrawWindow(HWND window);
 // lie from 0x7E000000 on, with the two lowest bits clear, a range that no
 // window of this process uses. Class and title are compared exactly.
 HWND FindPeerWindow(LPCWSTR className, LPCWSTR title);
-// True for a handle that FindPeerWindow answered (the lowest bit may be set).
+// A handle that stands for the top-level window of the copy that holds the
+// device (host/system/device_lock.h), for when its own window cannot be
+// found: its window registry lies elsewhere, or it has none yet. Raising
+// it asks that process when its request socket can be found.
+HWND DeviceHolderWindow();
+// True for a handle that FindPeerWindow or DeviceHolderWindow answered (the
+// lowest bit may be set).
 bool IsPeerWindow(HWND window);
 // The process that owns such a window; 0 for any other handle.
 pid_t PeerProcessOf(HWND window);

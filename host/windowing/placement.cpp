@@ -38,22 +38,21 @@ void ResizeSurface(Window* window) {
   window->surface = std::move(resized);
 }
 
-void MoveAndSize(Window* window, int x, int y, int width, int height, UINT flags) {
-  RECT bounds = window->bounds;
-  if (!(flags & SWP_NOMOVE)) {
-    bounds.right = x + (bounds.right - bounds.left);
-    bounds.bottom = y + (bounds.bottom - bounds.top);
-    bounds.left = x;
-    bounds.top = y;
-  }
-  if (!(flags & SWP_NOSIZE)) {
-    bounds.right = bounds.left + std::max(width, 0);
-    bounds.bottom = bounds.top + std::max(height, 0);
-  }
+// False when the new size does not fit in the surfaces' memory: the window
+// then moves and keeps its size.
+bool MoveAndSize(Window* window, int x, int y, int width, int height, UINT flags) {
+  const RECT& old = window->bounds;
+  const int left = (flags & SWP_NOMOVE) ? old.left : x;
+  const int top = (flags & SWP_NOMOVE) ? old.top : y;
+  RECT bounds =
+      host::windows::WindowBounds(left, top, (flags & SWP_NOSIZE) ? window->Width() : width,
+                                  (flags & SWP_NOSIZE) ? window->Height() : height);
+  const bool fits = window->IsChild() || host::windows::SurfacesFit(window, bounds);
+  if (!fits) bounds = host::windows::WindowBounds(left, top, window->Width(), window->Height());
   bool moved = bounds.left != window->bounds.left || bounds.top != window->bounds.top;
   bool sized = bounds.right - bounds.left != window->Width() ||
                bounds.bottom - bounds.top != window->Height();
-  if (!moved && !sized) return;
+  if (!moved && !sized) return fits;
   if (window->visible) host::windows::DamageWindowArea(window);
   window->bounds = bounds;
   if (sized) {
@@ -61,6 +60,7 @@ void MoveAndSize(Window* window, int x, int y, int width, int height, UINT flags
     host::windows::InvalidateWhole(window);
   }
   if (window->visible) host::windows::DamageWindowArea(window);
+  return fits;
 }
 
 void Restack(Window* window, HWND insertAfter) {
@@ -102,7 +102,10 @@ BOOL ShowWindow(HWND handle, int command) {
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   Window* window = FindWindowRecord(handle);
   if (!window) return FALSE;
-  MoveAndSize(window, x, y, width, height, flags);
+  if (!MoveAndSize(window, x, y, width, height, flags)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   if (!(flags & SWP_NOZORDER)) Restack(window, insertAfter);
   if ((flags & SWP_SHOWWINDOW) && !window->visible) {
     ShowOnScreen(window, !(flags & SWP_NOACTIVATE));

@@ -21,6 +21,7 @@ void ResetWindows() {
   messages::ResetQueue();
   input::ResetInput();
   ResetMessageBoxes();
+  ResetModalLoops();
   menus::ResetMenus();
   ResetPeerWindows();
   SetLastError(ERROR_SUCCESS);

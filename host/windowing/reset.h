@@ -9,5 +9,6 @@ void ResetWindows();
 
 // The parts that ResetWindows puts back, one by one.
 void ResetMessageBoxes();
+void ResetModalLoops();
 
 }  // namespace host

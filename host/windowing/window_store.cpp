@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/drawing/screen.h"
+#include "host/system/coordinates.h"
 
 namespace host::windows {
 
@@ -13,16 +14,12 @@ char16_t FoldCase(char16_t unit) {
   return unit;
 }
 
-bool Contains(const RECT& rect, int x, int y) {
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 Window* DeepestChildAt(Window* window, int x, int y) {
   std::vector<Window*> children = ChildrenOf(window->handle);
   // Later children lie above earlier ones.
   for (auto child = children.rbegin(); child != children.rend(); ++child) {
     if (!(*child)->visible) continue;
-    if (Contains(ScreenRect(*child), x, y)) return DeepestChildAt(*child, x, y);
+    if (RectContains(ScreenRect(*child), x, y)) return DeepestChildAt(*child, x, y);
   }
   return window;
 }
@@ -88,12 +85,13 @@ POINT ScreenOrigin(const Window* window) {
   const Window* parent = LookUpWindow(window->parent);
   if (!parent) return origin;
   POINT parentOrigin = ScreenOrigin(parent);
-  return POINT{origin.x + parentOrigin.x, origin.y + parentOrigin.y};
+  return POINT{ClampCoordinate(std::int64_t{origin.x} + parentOrigin.x),
+               ClampCoordinate(std::int64_t{origin.y} + parentOrigin.y)};
 }
 
 RECT ScreenRect(const Window* window) {
   POINT origin = ScreenOrigin(window);
-  return RECT{origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
+  return RectAt(origin.x, origin.y, window->Width(), window->Height());
 }
 
 std::vector<HWND> StackedTopLevelWindows() {
@@ -119,7 +117,7 @@ Window* WindowAtScreenPoint(int x, int y) {
   for (auto handle = stacked.rbegin(); handle != stacked.rend(); ++handle) {
     Window* window = LookUpWindow(*handle);
     if (!window || !window->visible || window->destroying) continue;
-    if (Contains(ScreenRect(window), x, y)) return DeepestChildAt(window, x, y);
+    if (RectContains(ScreenRect(window), x, y)) return DeepestChildAt(window, x, y);
   }
   return nullptr;
 }
@@ -141,5 +139,24 @@ std::vector<Window*> OwnedBy(HWND owner) {
 }
 
 void DamageWindowArea(const Window* window) { DamageScreen(ScreenRect(window)); }
+
+bool SurfacesFit(const Window* window, const RECT& bounds) {
+  auto pixels = [](const RECT& rect) {
+    return static_cast<std::uint64_t>(rect.right - rect.left) *
+           static_cast<std::uint64_t>(rect.bottom - rect.top);
+  };
+  std::uint64_t total = pixels(bounds);
+  for (const auto& [handle, other] : TheStore().windows) {
+    if (!other->IsChild() && other.get() != window) total += pixels(other->bounds);
+  }
+  return total <= kPixelBudget;
+}
+
+RECT WindowBounds(int x, int y, int width, int height) {
+  const int sideX = ClampSide(width), sideY = ClampSide(height);
+  const int left = std::clamp(x, -kCoordinateLimit, kCoordinateLimit - sideX);
+  const int top = std::clamp(y, -kCoordinateLimit, kCoordinateLimit - sideY);
+  return RECT{left, top, left + sideX, top + sideY};
+}
 
 }  // namespace host::windows

@@ -98,6 +98,18 @@ std::vector<Window*> OwnedBy(HWND owner);
 // The window's area on the screen changed (shown, hidden, moved, sized).
 void DamageWindowArea(const Window* window);
 
+// Where a window at (x, y) of that size lies, as CreateWindowExW and
+// SetWindowPos take any values: each side from 0 to the largest, and the
+// position moved as little as keeps the window within the coordinates the
+// host keeps.
+RECT WindowBounds(int x, int y, int width, int height);
+
+// Whether the backing surfaces of all top-level windows fit in the memory
+// the host gives them (kPixelBudget) with `window` at the size of `bounds`
+// (a new window: not yet in the store). Beyond it, creating or growing a
+// window fails as on a device out of memory.
+bool SurfacesFit(const Window* window, const RECT& bounds);
+
 // The program's top-level windows are published to other Wenlox processes
 // (the device's own windows are not), and withdrawn when they go away.
 void PublishToPeers(const Window* window);

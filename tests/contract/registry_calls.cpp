@@ -6,13 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "host/registry/file_format.h"
 #include "host/registry/store.h"
+#include "host/system/diagnostics.h"
 #include "platform/registry.h"
+#include "tests/support/case_names.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -39,6 +44,7 @@ class RegistryCalls : public ::testing::Test {
     home_ = harness::MakeTemporaryDirectory("wenlox-registry");
     setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
     host::ResetRegistry();
+    host::ForgetWhatWasSaid();
   }
   void TearDown() override {
     host::ResetRegistry();
@@ -297,6 +303,119 @@ TEST_F(RegistryCalls, AFailedWriteLeavesTheOldFileAndValue) {
             ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(tray, 1u);
+  RegCloseKey(key);
+}
+
+int TimesSaid(const std::string& said, const std::string& text) {
+  int times = 0;
+  for (std::size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) {
+    ++times;
+  }
+  return times;
+}
+
+struct UnreadableFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* why;  // what standard error says after "wenlox: " and the path
+
+  friend void PrintTo(const UnreadableFile& row, std::ostream* out) { *out << row.name; }
+};
+
+const UnreadableFile kUnreadableFiles[] = {
+    {"larger than a registry file may be",
+     [](const std::string& path) {
+       std::ofstream(path, std::ios::binary)
+           << "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+           << std::string(1024 * 1024, ';') << "\n";
+     },
+     " is larger than 1048576 bytes: it is not read"},
+    {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+     ": Is a directory"},
+};
+
+class UnreadableRegistryFile : public RegistryCalls,
+                               public testing::WithParamInterface<UnreadableFile> {};
+
+// What cannot be read is said, and not written over: it may hold values that
+// only its owner knows.
+TEST_P(UnreadableRegistryFile, IsSaidOnceAndNotWrittenOver) {
+  WriteFileText("");
+  std::filesystem::remove(FilePath());
+  GetParam().make(FilePath());
+  const auto before = std::filesystem::status(FilePath()).type();
+  const auto size = std::filesystem::is_regular_file(FilePath())
+                        ? std::filesystem::file_size(FilePath())
+                        : std::uintmax_t{0};
+  testing::internal::CaptureStderr();
+  HKEY key{};
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, u"", REG_OPTION_NON_VOLATILE,
+                            KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_ACCESS_DENIED);
+  DWORD one = 1;
+  EXPECT_EQ(
+      RegSetValueExW(HKEY_CURRENT_USER, u"tray", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
+      ERROR_ACCESS_DENIED);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TimesSaid(said, "wenlox: cannot read " + FilePath() + GetParam().why) +
+                TimesSaid(said, "wenlox: " + FilePath() + GetParam().why),
+            1)
+      << said;
+  EXPECT_EQ(TimesSaid(said, FilePath() + " could not be read, so it is not written over"), 1)
+      << said;
+  EXPECT_EQ(std::filesystem::status(FilePath()).type(), before);
+  if (size > 0) {
+    EXPECT_EQ(std::filesystem::file_size(FilePath()), size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnreadableRegistryFile, testing::ValuesIn(kUnreadableFiles),
+                         tests::RowName{});
+
+TEST_F(RegistryCalls, LinesThatCannotBeReadAreLeftOutAndSaidOnce) {
+  WriteFileText(
+      "REGEDIT4\n; a comment\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\nnot a value\n"
+      "\"xtask\"=dword:00000032\n\"tray\"=dword:zz\n[HKEY_NOWHERE\\x]\n");
+  testing::internal::CaptureStderr();
+  for (int open = 0; open < 3; ++open) {
+    HKEY key{};
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    DWORD x = 0;
+    DWORD size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, u"xtask", nullptr, nullptr, reinterpret_cast<BYTE*>(&x), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(x, 0x32u);
+    RegCloseKey(key);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TimesSaid(said, "wenlox: " + FilePath() +
+                                ": lines 5 and 2 more left out (not understood, or a value "
+                                "larger than 4096 bytes)\n"),
+            1)
+      << said;
+}
+
+// The largest value the program reads is 60 bytes; a value of more than 4 KiB
+// is not kept, in the file or from a caller.
+TEST_F(RegistryCalls, AValueLargerThanTheLargestIsNotKept) {
+  std::string file = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"big\"=hex:00";
+  for (std::size_t byte = 1; byte <= host::registry::kLargestValueBytes; ++byte) file += ",00";
+  WriteFileText(file + "\n\"tray\"=dword:00000001\n");
+  HKEY key{};
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExW(key, u"big", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExW(key, u"tray", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+  std::vector<BYTE> largest(host::registry::kLargestValueBytes, 0x41);
+  EXPECT_EQ(RegSetValueExW(key, u"large", 0, REG_BINARY, largest.data(),
+                           static_cast<DWORD>(largest.size() + 1)),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegSetValueExW(key, u"large", 0, REG_BINARY, largest.data(),
+                           static_cast<DWORD>(largest.size())),
+            ERROR_SUCCESS);
   RegCloseKey(key);
 }
 

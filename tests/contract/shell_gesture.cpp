@@ -73,7 +73,7 @@ Outcome RecognizeThePress(const std::vector<Step>& steps, Adjustment adjust = As
   host::scripted::At(kPressMs, [] { host::scripted::StylusDown(kPress.x, kPress.y); });
   for (const Step& step : steps) host::scripted::At(step.atMs, [step] { Deliver(step); });
   host::scripted::At(kPressMs + 5000, [] { ADD_FAILURE() << "the gesture was never decided"; });
-  host::RunModalLoop(done);
+  host::RunModalLoop(done, host::CancelAs{});
   DestroyWindow(window);
   return outcome;
 }

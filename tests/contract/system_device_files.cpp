@@ -2,12 +2,16 @@
 // functions over them, and moving and deleting files as the program does it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "host/system/regular_files.h"
 #include "platform/files.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
@@ -179,6 +183,112 @@ TEST(DeviceFiles, MoveAndDeleteFailAsTheDeviceDoes) {
   EXPECT_EQ(ReadFile(home.DevicePath("kept")), "kept");
   EXPECT_TRUE(DeleteFileW(u"kept"));
   EXPECT_FALSE(fs::exists(home.DevicePath("kept")));
+}
+
+// A file outside the device that a planted link points at.
+const char kElsewhere[] = "someone else's file";
+std::string FileElsewhere(const TemporaryDataHome& home) {
+  const std::string elsewhere = home.home() + "/elsewhere";
+  WriteFile(elsewhere, kElsewhere);
+  return elsewhere;
+}
+
+TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
+  TemporaryDataHome home;
+  const std::string elsewhere = FileElsewhere(home);
+  WriteDeviceFile(u"note.txt", u"old");
+  fs::remove(home.DevicePath("note.txt"));
+  fs::create_symlink(elsewhere, home.DevicePath("note.txt"));
+
+  std::FILE* file = _wfopen(u"note.txt", u"w");
+  ASSERT_NE(file, nullptr);
+  fwprintf(file, u"%s", u"new");
+  std::fflush(file);
+  EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), kElsewhere)
+      << "until the stream is closed, readers see what was there";
+  EXPECT_EQ(std::fclose(file), 0);
+
+  EXPECT_EQ(ReadFile(elsewhere), kElsewhere);
+  EXPECT_FALSE(fs::is_symlink(home.DevicePath("note.txt")));
+  EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), "new");
+  EXPECT_EQ(PermissionsOf(home.DevicePath("note.txt")), 0600u);
+}
+
+TEST(DeviceFiles, OnlyRegularFilesAreReadOrReplaced) {
+  TemporaryDataHome home;
+  WriteDeviceFile(u"kept", u"kept");
+  ASSERT_EQ(mkfifo(home.DevicePath("fifo").c_str(), 0600), 0);
+  fs::create_directory(home.DevicePath("folder"));
+  struct Case {
+    const char* name;
+    LPCWSTR path;
+    LPCWSTR mode;
+  };
+  const Case cases[] = {
+      {"reading a FIFO", u"fifo", u"r"},     {"writing over a FIFO", u"fifo", u"w"},
+      {"reading a folder", u"folder", u"r"}, {"writing over a folder", u"folder", u"w"},
+      {"appending", u"kept", u"a"},          {"reading and writing", u"kept", u"r+"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.name);
+    errno = 0;
+    EXPECT_EQ(_wfopen(item.path, item.mode), nullptr);
+    EXPECT_NE(errno, 0);
+  }
+  EXPECT_TRUE(fs::is_fifo(home.DevicePath("fifo")));
+  EXPECT_EQ(ReadFile(home.DevicePath("kept")), "kept");
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(MoveFileExW(u"kept", u"fifo", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(fs::is_fifo(home.DevicePath("fifo")));
+}
+
+TEST(DeviceFiles, ALinkIsNotMoved) {
+  TemporaryDataHome home;
+  const std::string elsewhere = FileElsewhere(home);
+  WriteDeviceFile(u"kept", u"kept");
+  fs::create_symlink(elsewhere, home.DevicePath("link"));
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(MoveFileExW(u"link", u"kept", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(ReadFile(home.DevicePath("kept")), "kept");
+}
+
+// A writer killed before it could rename leaves its temporary file; the
+// next write of the same file removes it, but not one of a running writer.
+TEST(DeviceFiles, TemporaryFilesOfEndedWritersAreRemoved) {
+  TemporaryDataHome home;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string stale =
+      home.DevicePath(".note.txt." + std::to_string(ended) + ".0123456789abcdef");
+  const std::string running =
+      home.DevicePath(".note.txt." + std::to_string(getppid()) + ".0123456789abcdef");
+  WriteFile(stale, "stale");
+  WriteFile(running, "running");
+  WriteDeviceFile(u"note.txt", u"new");
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), "new");
+}
+
+// The log above all: a stream that has written the largest size starts its
+// file again, and what it held before is kept as "<name>.1".
+TEST(DeviceFiles, AStreamStartsAgainWhenItReachesTheLargestSize) {
+  TemporaryDataHome home;
+  std::FILE* file = _wfopen(u"big.log", u"w");
+  ASSERT_NE(file, nullptr);
+  const std::u16string line(99, u'x');
+  const long lines = 2 * host::files::kLargestStreamBytes / 100 + 10;
+  for (long written = 0; written < lines; ++written) fwprintf(file, u"%s\n", line.c_str());
+  EXPECT_EQ(std::fclose(file), 0);
+  const auto newest = fs::file_size(home.DevicePath("big.log"));
+  const auto older = fs::file_size(home.DevicePath("big.log.1"));
+  EXPECT_LE(older, static_cast<std::uintmax_t>(host::files::kLargestStreamBytes));
+  EXPECT_LE(newest, static_cast<std::uintmax_t>(host::files::kLargestStreamBytes));
+  EXPECT_GT(older, static_cast<std::uintmax_t>(host::files::kLargestStreamBytes) / 2);
+  EXPECT_GT(newest, 0u);
 }
 
 }  // namespace

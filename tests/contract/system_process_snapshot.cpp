@@ -1,16 +1,27 @@
-// Tool help's process snapshot: the host's real processes, the size check
-// of the process record, a scripted list and a snapshot that fails.
+// Tool help's process snapshot: the host's real processes of this user by
+// their program files, the size check of the process record, a scripted
+// list and a snapshot that fails.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
+#include "app/start_up.h"
 #include "host/host.h"
 #include "host/system/processes.h"
 #include "host/system/utf8.h"
 #include "platform/toolhelp.h"
+#include "tests/support/case_names.h"
+#include "tests/support/temporary_home.h"
+#include "tests/support/wenlox_process.h"
 
 namespace {
 
@@ -103,5 +114,97 @@ TEST_F(ProcessSnapshot, ClosedOrUnknownSnapshotIsAnInvalidHandle) {
   EXPECT_FALSE(CloseToolhelp32Snapshot(snapshot));
   EXPECT_EQ(CreateToolhelp32Snapshot(0, 0), INVALID_HANDLE_VALUE);
 }
+
+// Processes the test starts, all killed and reaped at the end.
+class Processes {
+ public:
+  ~Processes() {
+    for (pid_t process : started_) {
+      kill(process, SIGKILL);
+      waitpid(process, nullptr, 0);
+    }
+  }
+  void Add(pid_t process) {
+    if (process > 0) started_.push_back(process);
+  }
+
+ private:
+  std::vector<pid_t> started_;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// A copy of sleep named Wenlox2.exe, run by another user.
+void StartForeignCopy(const std::string& folder, Processes* processes) {
+  const std::string program = folder + "/Wenlox2.exe";
+  if (!std::filesystem::exists(program)) {
+    std::filesystem::copy_file("/bin/sleep", program);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+      execl(program.c_str(), "Wenlox2.exe", "30", static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  processes->Add(child);
+  const std::string link = "/proc/" + std::to_string(child) + "/exe";
+  EXPECT_TRUE(harness::WaitUntil(
+      [&] {
+        std::error_code error;
+        return std::filesystem::read_symlink(link, error).filename() == "Wenlox2.exe";
+      },
+      std::chrono::seconds(5)))
+      << "the copy did not start";
+}
+
+// A process of this user that gave itself the name and has ended since.
+void StartRenamedProcess(const std::string&, Processes* processes) {
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_NAME, "Wenlox2.exe");
+    _exit(0);
+  }
+  siginfo_t ended{};
+  waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
+  processes->Add(child);
+}
+
+struct PretenderCase {
+  const char* name;
+  void (*start)(const std::string& folder, Processes* processes);
+  bool needsRoot;
+
+  friend void PrintTo(const PretenderCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Pretenders : public ProcessSnapshot, public testing::WithParamInterface<PretenderCase> {};
+
+// Two processes that look like copies of Wenlox but are not this user's
+// copies: the list does not show them by that name, so they keep no copy
+// of Wenlox from starting.
+TEST_P(Pretenders, AreNotListedAsCopies) {
+  if (GetParam().needsRoot && geteuid() != 0) GTEST_SKIP() << "another user's process needs root";
+  const std::string folder = harness::MakeTemporaryDirectory("wenlox-pretenders");
+  {
+    Processes processes;
+    for (int copy = 0; copy < 2; ++copy) GetParam().start(folder, &processes);
+    for (const Listed& process : Walk()) {
+      EXPECT_NE(process.name, u"Wenlox2.exe") << "process " << process.processId;
+    }
+    appState.settings.trayIcon = true;  // a wrong answer would be silent
+    EXPECT_FALSE(FindRunningCopy(u"Wenlox2.exe"));
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Pretenders,
+    testing::Values(PretenderCase{"another user's Wenlox2.exe", StartForeignCopy, true},
+                    PretenderCase{"processes renamed Wenlox2.exe", StartRenamedProcess, false}),
+    tests::RowName{});
 
 }  // namespace

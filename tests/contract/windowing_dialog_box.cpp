@@ -2,11 +2,13 @@
 // its items, as the settings dialog relies on them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/events/scripted.h"
 #include "host/resources/modules.h"
+#include "host/windowing/device_windows.h"
 #include "platform/control_messages.h"
 #include "platform/resources.h"
 #include "tests/support/case_names.h"
@@ -224,5 +226,40 @@ TEST_F(DialogBox, AnUnknownItemIsNoneWithItsError) {
   EXPECT_EQ(unknown, HWND{});
   EXPECT_EQ(error, ERROR_CONTROL_ID_NOT_FOUND);
 }
+
+struct EndedCase {
+  const char* name;
+  bool procedureEndsOnCancel;  // the procedure calls EndDialog(42) for IDCANCEL
+  int result;
+
+  friend void PrintTo(const EndedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class EndedProgram : public DialogBox, public testing::WithParamInterface<EndedCase> {};
+
+// Ending the program (as a termination signal does) closes an open dialog
+// as its close request: the procedure hears IDCANCEL, and a dialog that it
+// does not end then ends with IDCANCEL all the same.
+TEST_P(EndedProgram, ClosesTheDialogAsItsCloseRequest) {
+  TestDialog dialog(kSmallDialog);
+  const bool endsOnCancel = GetParam().procedureEndsOnCancel;
+  dialog.React(
+      [endsOnCancel](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<BOOL> {
+        if (message != WM_COMMAND || LOWORD(wParam) != IDCANCEL || !endsOnCancel)
+          return std::nullopt;
+        EndDialog(window, 42);
+        return TRUE;
+      });
+  host::scripted::At(1000, [] { host::EndProgram(); });
+  EXPECT_EQ(dialog.Run(), GetParam().result);
+  EXPECT_EQ(dialog.Received(WM_COMMAND).size(), 1u);
+  EXPECT_EQ(LOWORD(dialog.Received(WM_COMMAND).front().wParam), IDCANCEL);
+  EXPECT_EQ(dialog.Run(), GetParam().result) << "one opened afterwards ends at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndedProgram,
+                         testing::Values(EndedCase{"the procedure ends it", true, 42},
+                                         EndedCase{"the procedure lets it be", false, IDCANCEL}),
+                         tests::RowName{});
 
 }  // namespace

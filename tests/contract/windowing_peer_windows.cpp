@@ -339,7 +339,9 @@ TEST_F(PeerWindows, ARaiseRequestFromAnotherUserIsDropped) {
     request.append(reinterpret_cast<const char*>(&word), std::min<std::uint32_t>(4, length - at));
   }
 
-  const std::string ownerSocket = directory_ + "/" + host::RequestSocketName(ownerProcess);
+  const std::string ownerSocket =
+      directory_ + "/" +
+      host::RequestSocketName(ownerProcess, host::ProcessStartTime(ownerProcess).value_or(0));
   ASSERT_TRUE(SendAsAnotherUser(ownerSocket, request));
   EXPECT_EQ(owner.Receive(), 0u) << "a request of another user raised the window";
   EXPECT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Wenlox")));
@@ -405,7 +407,8 @@ bool AnsweredToAnotherUser(const std::string& directory, pid_t owner) {
     if (setresuid(65534, 0, 0) != 0) _exit(2);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = directory + "/" + host::RequestSocketName(owner);
+    const std::string path =
+        directory + "/" + host::RequestSocketName(owner, host::ProcessStartTime(owner).value_or(0));
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const char question[] = "WNLQsession";
     sendto(channel, question, sizeof question - 1, 0, reinterpret_cast<sockaddr*>(&address),

@@ -2,8 +2,10 @@
 // ticks, keeps a second copy out, and ends cleanly on SIGTERM.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -26,7 +28,7 @@ TEST(HeadlessProcess, SleepsBetweenTicksAndEndsCleanlyOnSigterm) {
   const long after = wenlox.VoluntarySwitches();
   EXPECT_LE(after - before, 2) << "the process wakes up between ticks";
 
-  kill(wenlox.pid(), SIGTERM);
+  wenlox.Signal(SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
   EXPECT_NE(harness::ReadFile(wenlox.DevicePath("wenlox.log")).find(" - Init ended\n"),
             std::string::npos);
@@ -42,11 +44,40 @@ TEST(HeadlessProcess, SecondCopyLeavesTheFirstRunningAndItsLogAlone) {
   EXPECT_EQ(second.WaitForExit(seconds(10)), 0);
   EXPECT_EQ(first.WaitForExit(seconds(0)), -1) << "the first copy ended";
 
-  kill(first.pid(), SIGTERM);
+  first.Signal(SIGTERM);
   EXPECT_EQ(first.WaitForExit(seconds(10)), 0);
   const std::string log = harness::ReadFile(first.DevicePath("wenlox.log"));
   EXPECT_NE(log.find(" - reg-settings loaded\n"), std::string::npos) << log;
   EXPECT_NE(log.find(" - Init ended\n"), std::string::npos) << log;
+}
+
+struct FifoCase {
+  const char* name;
+  const char* file;  // under the home
+};
+
+// A FIFO in place of a file that the start reads or writes would block the
+// start in open; it is refused as a file that cannot be read or written,
+// said on standard error, and the program runs without it.
+TEST(HeadlessProcess, AFifoInPlaceOfAFileDoesNotBlockTheStart) {
+  const FifoCase cases[] = {
+      {"the registry file", ".config/wenlox/registry.reg"},
+      {"the counter file", ".local/share/wenlox/device/Windows/info.tm"},
+      {"the log", ".local/share/wenlox/device/wenlox.log"},
+  };
+  for (const FifoCase& item : cases) {
+    SCOPED_TRACE(item.name);
+    WenloxProcess wenlox;
+    const std::string fifo = wenlox.home() + "/" + item.file;
+    std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    wenlox.Start(WENLOX_BINARY, {});
+    EXPECT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << "the start is blocked";
+    wenlox.Signal(SIGTERM);
+    EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
+    EXPECT_NE(wenlox.ErrorOutput().find(fifo + ": not a regular file"), std::string::npos)
+        << wenlox.ErrorOutput();
+  }
 }
 
 }  // namespace

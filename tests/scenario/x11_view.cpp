@@ -639,7 +639,7 @@ TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {
     if (closeTheWindow) {
       AskToClose(display_, window_);
     } else {
-      kill(wenlox_->pid(), SIGTERM);
+      wenlox_->Signal(SIGTERM);
     }
     EXPECT_EQ(wenlox_->WaitForExit(seconds(10)), 0);
     EXPECT_TRUE(WaitUntil([&] { return IsGone(display_, window_); }, kPatience));
@@ -668,7 +668,7 @@ TEST(NoDisplay, WenloxSaysSoOnceAndRunsHeadless) {
     if (run.display) environment["DISPLAY"] = run.display;
     wenlox.Start(WENLOX_BINARY, environment);
     EXPECT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << run.said;
-    kill(wenlox.pid(), SIGTERM);
+    wenlox.Signal(SIGTERM);
     EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0) << run.said;
     EXPECT_EQ(Occurrences(wenlox.ErrorOutput(), run.said), 1) << wenlox.ErrorOutput();
   }

@@ -25,6 +25,7 @@ ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
   config.screenHeight = options.screenHeight;
   config.source = host::EventSourceKind::Scripted;
   config.scriptedStart = options.start;
+  config.claimDevice = true;
   host::Boot(config);
   // The device runs the program alone, whatever else runs on this machine
   // (other tests start processes named like it); a test lists others itself.

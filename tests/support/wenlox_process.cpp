@@ -39,7 +39,7 @@ WenloxProcess::WenloxProcess() {
 WenloxProcess::WenloxProcess(SameHomeAs sameHome) : home_(sameHome.first.home_), ownsHome_(false) {}
 
 WenloxProcess::~WenloxProcess() {
-  if (child_ > 0) {
+  if (child_ > 0 && !reaped_) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
@@ -51,13 +51,14 @@ WenloxProcess::~WenloxProcess() {
 namespace {
 
 // In a child: the home's environment, the output to these files, then the
-// program with its arguments, in the network namespace when one is named.
-// A test killed by its time limit takes the program with it.
+// program with its arguments, in the network namespace when one is named
+// and as the user when one is named (0: this one). A test killed by its
+// time limit takes the program with it.
 [[noreturn]] void ExecInHome(const std::string& home, const std::string& binary,
                              const std::vector<std::string>& arguments,
                              const std::map<std::string, std::string>& environment,
                              const std::string& outputPath, const std::string& errorPath,
-                             const std::string& networkNamespace = "") {
+                             const std::string& networkNamespace = "", uid_t user = 0) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (!networkNamespace.empty() && !EnterNamespace(networkNamespace)) _exit(126);
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
@@ -71,6 +72,7 @@ namespace {
   const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(output, STDOUT_FILENO);
   dup2(errors, STDERR_FILENO);
+  if (user != 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
   std::vector<char*> argv{const_cast<char*>("wenlox")};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -83,10 +85,19 @@ namespace {
 void WenloxProcess::Start(const std::string& binary,
                           const std::map<std::string, std::string>& environment,
                           const std::string& networkNamespace) {
-  child_ = fork();
-  if (child_ == 0) {
-    ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", networkNamespace);
+  if (runAs_ != 0) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home_)) {
+      lchown(entry.path().c_str(), runAs_, runAs_);
+    }
+    lchown(home_.c_str(), runAs_, runAs_);
   }
+  const pid_t forked = fork();
+  if (forked == 0) {
+    ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", networkNamespace,
+               runAs_);
+  }
+  child_ = forked > 0 ? forked : 0;
+  reaped_ = false;
 }
 
 WenloxProcess::Finished WenloxProcess::Run(
@@ -123,11 +134,15 @@ bool WenloxProcess::WaitUntilPublished(std::chrono::seconds limit) const {
 
 int WenloxProcess::WaitForExit(std::chrono::seconds limit) {
   int status = 0;
-  const bool ended =
-      child_ > 0 && WaitUntil([&] { return waitpid(child_, &status, WNOHANG) == child_; }, limit);
+  const bool ended = child_ > 0 && !reaped_ &&
+                     WaitUntil([&] { return waitpid(child_, &status, WNOHANG) == child_; }, limit);
   if (!ended) return -1;
-  child_ = -1;
+  reaped_ = true;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void WenloxProcess::Signal(int signal) const {
+  if (child_ > 0 && !reaped_) kill(child_, signal);
 }
 
 long WenloxProcess::VoluntarySwitches() const {
@@ -146,7 +161,7 @@ host::Surface WenloxProcess::Screenshot(const std::string& path, std::chrono::se
   if (child_ <= 0) return picture;
   std::error_code ignored;
   fs::remove(path, ignored);
-  kill(child_, SIGUSR1);
+  Signal(SIGUSR1);
   WaitUntil(
       [&] {
         picture = ReadPng(path);

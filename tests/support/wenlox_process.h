@@ -37,7 +37,16 @@ class WenloxProcess {
   // standard error goes to a file of the home. It ends with the test.
   void Start(const std::string& binary, const std::map<std::string, std::string>& environment,
              const std::string& networkNamespace = "");
+  // The child's process id, also once it has ended (never -1, which kill()
+  // would take for every process).
   pid_t pid() const { return child_; }
+  // Sends a signal to the child while it has not been reaped; nothing after.
+  void Signal(int signal) const;
+
+  // Root only: the next Start runs the program as this user, in a home that
+  // is made that user's, so that its processes stay out of the process
+  // lists of the tests that run beside it.
+  void RunAs(uid_t user) { runAs_ = user; }
 
   // What a run of `binary` with options printed and how it ended.
   struct Finished {
@@ -73,7 +82,9 @@ class WenloxProcess {
  private:
   std::string home_;
   bool ownsHome_ = true;
-  pid_t child_ = -1;
+  pid_t child_ = 0;
+  bool reaped_ = false;
+  uid_t runAs_ = 0;
 };
 
 }  // namespace harness

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -64,8 +66,15 @@ class CounterFile : public ::testing::Test {
  protected:
   void SetUp() override { ResetAppState(); }
   std::string Content() const { return ReadFile(home.DevicePath(kCounterFile)); }
+  // Anything beside the counter file in its folder: the program's ".new"
+  // file or a temporary file of the host's.
   bool TemporaryLeft() const {
-    return fs::exists(fs::symlink_status(home.DevicePath(kCounterFile + ".new")));
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(home.DevicePath("Windows"), error)) {
+      if (entry.path().filename() != "info.tm") return true;
+    }
+    return false;
   }
 
   TemporaryDataHome home;
@@ -328,33 +337,79 @@ TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
   EXPECT_FALSE(TemporaryLeft());
 }
 
-// A full file system: the new file is /dev/full, which takes the open but
-// refuses the bytes when they are flushed.
-TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to stand for a full disk";
-  WriteFile(home.DevicePath(kCounterFile), kPrevious);
-  fs::create_symlink("/dev/full", home.DevicePath(kCounterFile + ".new"));
+// A full file system on a folder while it lives: a tmpfs of one page in a
+// mount namespace of this process alone, its page taken by a filler (or by
+// what is there to keep). Files open there, and their bytes are refused with
+// ENOSPC when they are flushed. Mounting needs root.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::string& folder, const std::string& kept = "")
+      : folder_(folder) {
+    fs::create_directories(folder);
+    mounted_ = unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k,mode=0700") == 0;
+    if (!mounted_) return;
+    if (!kept.empty()) WriteFile(folder + "/info.tm", kept);
+    const std::string filler = folder + "/filler";
+    std::FILE* file = std::fopen(filler.c_str(), "w");
+    for (int page = 0; file && page < 4 && std::fputs(std::string(4096, 'x').c_str(), file) >= 0;)
+      ++page;
+    if (file) std::fclose(file);
+    if (!kept.empty()) fs::remove(filler);
+  }
+  ~FullFileSystem() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  FullFileSystem(const FullFileSystem&) = delete;
+  FullFileSystem& operator=(const FullFileSystem&) = delete;
 
+  bool mounted() const { return mounted_; }
+  // Makes room: the filler goes.
+  void Free() const { fs::remove(folder_ + "/filler"); }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
+  FullFileSystem full(home.DevicePath("Windows"), kPrevious);
+  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
   EXPECT_FALSE(SaveCounterSnapshot());
-  // Moved over the counter file, /dev/full would read as endless zeros.
-  ASSERT_FALSE(fs::is_symlink(home.DevicePath(kCounterFile)));
   EXPECT_EQ(Content(), kPrevious);
   EXPECT_FALSE(TemporaryLeft());
 }
 
+// A link planted where the new file is written: the file it points at is
+// neither written nor moved into the counter file's place.
+TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
+  const std::string elsewhere = home.home() + "/elsewhere";
+  WriteFile(elsewhere, "someone else's file");
+  WriteFile(home.DevicePath(kCounterFile), kPrevious);
+  fs::create_symlink(elsewhere, home.DevicePath(kCounterFile + ".new"));
+
+  SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(ReadFile(elsewhere), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(home.DevicePath(kCounterFile)));
+  EXPECT_EQ(Content(), "7 7 7 7 7 7 9081");
+  EXPECT_EQ(fs::status(home.DevicePath(kCounterFile)).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(TemporaryLeft());
+}
+
 // Without a log open, a failure goes to standard error: once, with the C
-// library's error (ENOSPC from the full device), however often the writes
-// fail, and then once the write that works again.
+// library's error (ENOSPC from the full file system), however often the
+// writes fail, and then once the write that works again.
 TEST_F(CounterFile, WithoutALogFailuresAreToldOnStandardErrorOnce) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to stand for a full disk";
-  const std::string temporary = home.DevicePath(kCounterFile + ".new");
-  fs::create_directories(home.DevicePath("Windows"));
-  fs::create_symlink("/dev/full", temporary);
+  FullFileSystem full(home.DevicePath("Windows"));
+  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveCounterSnapshot());
-  fs::create_symlink("/dev/full", temporary);
   EXPECT_FALSE(SaveCounterSnapshot());
+  full.Free();
   EXPECT_TRUE(SaveCounterSnapshot());
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find(" - counter file not written - 28\n"), std::string::npos) << told;

@@ -1,0 +1,69 @@
+// Every file the host reads or writes on Linux goes through here: the
+// device's files (the counter file, the log, the screenshot), the registry
+// file and the records of published windows.
+//
+// Reading opens without blocking and refuses anything that is not a regular
+// file, so a FIFO or a device in a file's place is a read failure, not a
+// hang. Writing never opens an existing file: it makes a fresh temporary
+// file beside the target (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600, a new
+// name each time), writes it, syncs it, renames it over the target and
+// syncs the folder. A link planted at the target is replaced, never
+// followed; a reader sees the old file or the whole new one; something
+// other than a regular file or a link at the target is left alone and the
+// write fails. Temporary files of writers that died are removed by the
+// next write of the same file.
+//
+// Failures other than a missing file are said once per file on standard
+// error, with the path and the reason; errno is then EISDIR for a folder
+// and kNotARegularFile (host/system/diagnostics.h) for anything else that
+// is not a regular file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace host::files {
+
+// A stream that has written this much starts its file again; what it held
+// becomes "<path>.1", so that no file (the log above all) grows without bound.
+inline constexpr long kLargestStreamBytes = 1024 * 1024;
+
+// Whether a link at the path is followed to its file or refused.
+enum class Links { Follow, Refuse };
+
+// A descriptor of the regular file, opened for reading without blocking;
+// -1 with errno when it cannot be opened or is not a regular file.
+int OpenRegularFile(const std::string& path, Links links);
+
+// A read of a whole file.
+struct FileContent {
+  enum Status { Read, Missing, TooLarge, Unreadable } status = Missing;
+  std::string bytes;
+};
+// Reads the regular file whole; one larger than `limit` bytes is not read.
+FileContent ReadRegularFile(const std::string& path, std::size_t limit,
+                            Links links = Links::Follow);
+
+// A stream for reading the regular file ("r"); null with errno otherwise.
+std::FILE* OpenReadingStream(const std::string& path);
+
+// A stream whose bytes replace the file at `path` when it is closed, as
+// described above; fclose answers EOF when the file could not be replaced,
+// and then it is as it was. Null with errno when no temporary file can be
+// made or the target is neither a regular file nor a link.
+std::FILE* OpenReplacingStream(const std::string& path);
+
+// Whether a replaced file must reach the disk before the call answers; the
+// records of running processes need not, as they mean nothing after a crash.
+enum class Sync { ToDisk, None };
+
+// Replaces the file at `path` with `content` in the same way; false with
+// errno when it could not.
+bool ReplaceFile(const std::string& path, std::string_view content, Sync sync = Sync::ToDisk);
+
+// Closes the replacing streams still open, as the end of the process does;
+// power-off calls it.
+void CloseOpenStreams();
+
+}  // namespace host::files
