@@ -24,6 +24,8 @@ struct CommandRow {
 
 // The rows of each part.
 std::span<const MessageRow> MainWindowMessageRows();
+std::span<const MessageRow> TapMessageRows();
 std::span<const CommandRow> MainWindowCommandRows();
 std::span<const CommandRow> ConnectionCommandRows();
+std::span<const CommandRow> StatisticsBubbleCommandRows();
 std::span<const CommandRow> SettingsCommandRows();

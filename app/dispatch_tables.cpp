@@ -4,10 +4,11 @@
 
 namespace {
 
-std::array<MessageRows, 1> MessageTable() { return {MainWindowMessageRows()}; }
+std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
-std::array<CommandRows, 3> CommandTable() {
-  return {MainWindowCommandRows(), ConnectionCommandRows(), SettingsCommandRows()};
+std::array<CommandRows, 4> CommandTable() {
+  return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows(),
+          SettingsCommandRows()};
 }
 
 template <typename Row, typename Key>

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev scdoc
-  libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxtst-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxtst-dev libxml2-dev
   fonts-urw-base35 fonts-dejavu-core
   xvfb xauth iproute2
 )

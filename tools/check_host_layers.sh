@@ -53,7 +53,8 @@ if [ -n "$objects" ]; then
   for folder_path in "$objects"/*/; do
     folder="$(basename "$folder_path")"
     for object in "$folder_path"*.o; do
-      [ -e "$object" ] || continue
+      # An object whose source has moved away is a leftover of an older build.
+      [ -e "$object" ] && [ -e "$host/$folder/$(basename "$object" .o)" ] || continue
       nm -C --defined-only "$object" | sed -nE "s/^[0-9a-f]+ [TWVBDR] (.*)$/\1\t$folder/p" >>"$work/defined"
       nm -C --undefined-only "$object" | sed -nE "s/^ +[Uw] (.*)$/\1\t$folder\t$(basename "$object" .o)/p" >>"$work/needed"
     done
@@ -68,7 +69,9 @@ if [ -n "$objects" ]; then
     [[ "$allowed" == *" $definer "* ]] && continue
     name="${symbol%%(*}"
     name="${name##*::}"
-    if cat "$host/$user"/*_access.h 2>/dev/null | grep -qE "[ *&]$name\("; then continue; fi
+    # grep reads the headers itself: behind a pipe, its early exit on a match
+    # could fail the writer, and pipefail the whole test.
+    if grep -qsE "[ *&]$name\(" "$host/$user"/*_access.h; then continue; fi
     echo "host/$user/$object: calls $symbol of $definer; $user uses:$allowed"
     status=1
   done <"$work/calls"

@@ -15,14 +15,12 @@
 
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
-#include "host/events/input_trace.h"
 #include "host/events/x11_keys.h"
 #include "host/events/x11_picture.h"
-#include "host/events/x11_stylus_hold.h"
 #include "host/events/x11_view_options.h"
-#include "host/system/clock.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
+#include "host/windowing/input_trace.h"
 
 // After the device's headers: Xlib's macros would clash with their names.
 #include <X11/XKBlib.h>
@@ -154,15 +152,13 @@ class ViewEventSource final : public EventSource {
   void Wait(std::int64_t deadlineMs) override {
     Present();
     if (TakeEvents()) return;
-    headless_->Wait(std::min(deadlineMs, hold_.NextChangeMs(clock::MonotonicMs())));
-    ShowHold();
+    headless_->Wait(deadlineMs);
   }
 
   void Poll() override {
     Present();
     TakeEvents();
     headless_->Poll();
-    ShowHold();
   }
 
   // The window shows the screen as it was when the thread was held.
@@ -189,7 +185,6 @@ class ViewEventSource final : public EventSource {
       Handle(event);
       any = true;
     }
-    ShowHold();
     return any;
   }
 
@@ -262,7 +257,6 @@ class ViewEventSource final : public EventSource {
   void Press(POINT point) {
     pressed_ = true;
     stylusPoint_ = point;
-    hold_.Press(point, clock::MonotonicMs());
     Stylus(WM_LBUTTONDOWN, point);
   }
 
@@ -270,14 +264,12 @@ class ViewEventSource final : public EventSource {
   void Move(POINT point) {
     if (!pressed_ || (point.x == stylusPoint_.x && point.y == stylusPoint_.y)) return;
     stylusPoint_ = point;
-    hold_.Move(point);
     Stylus(WM_MOUSEMOVE, point);
   }
 
   void Lift(POINT point) {
     if (!pressed_) return;
     pressed_ = false;
-    hold_.Lift();
     Stylus(WM_LBUTTONUP, point);
   }
 
@@ -301,14 +293,6 @@ class ViewEventSource final : public EventSource {
     }
   }
 
-  void ShowHold() {
-    if (windowGone_) return;
-    const std::int64_t now = clock::MonotonicMs();
-    if (hold_.TakeGesture(now)) input::TraceGesture(hold_.Point().x, hold_.Point().y);
-    picture_->ShowRing(hold_.Point(), hold_.DotsAt(now));
-    XFlush(display_);
-  }
-
   Display* display_;
   int zoom_;
   ::Window window_{};
@@ -316,7 +300,6 @@ class ViewEventSource final : public EventSource {
   bool windowGone_ = false;
   std::unique_ptr<x11::Picture> picture_;
   std::unique_ptr<EventSource> headless_;
-  x11::StylusHold hold_;
   bool pressed_ = false;
   POINT stylusPoint_{};
   std::bitset<256> keysDown_;

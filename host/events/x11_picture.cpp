@@ -4,19 +4,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
-
-#include "host/events/x11_stylus_hold.h"
 
 namespace host::x11 {
 
 namespace {
-
-constexpr std::uint32_t kRingColor = 0xE02020;
-constexpr int kRingRadius = 12;  // device pixels from the point to a dot's centre
-constexpr int kDotRadius = 2;
 
 int ChannelShift(unsigned long mask) { return std::countr_zero(mask); }
 int ChannelBits(unsigned long mask) { return std::popcount(mask); }
@@ -61,7 +53,6 @@ Picture::Picture(Display* display, ::Window window, int screenWidth, int screenH
     return;
   }
   context_ = XCreateGC(display, window, 0, nullptr);
-  XSetForeground(display, context_, PixelOf(kRingColor));
 }
 
 Picture::~Picture() {
@@ -80,21 +71,9 @@ void Picture::ShowChanges(const Surface& screen, const std::vector<RECT>& change
   }
   if (IsEmpty(bounds)) return;
   Put(RECT{bounds.left * zoom_, bounds.top * zoom_, bounds.right * zoom_, bounds.bottom * zoom_});
-  if (ringDots_ > 0) DrawRing();
 }
 
-void Picture::Restore(const RECT& area) {
-  Put(area);
-  if (ringDots_ > 0) DrawRing();
-}
-
-void Picture::ShowRing(POINT center, int dots) {
-  if (dots == ringDots_ && center.x == ringCenter_.x && center.y == ringCenter_.y) return;
-  if (ringDots_ > 0) Put(RingArea());
-  ringCenter_ = center;
-  ringDots_ = dots;
-  if (ringDots_ > 0) DrawRing();
-}
+void Picture::Restore(const RECT& area) { Put(area); }
 
 void Picture::Copy(const Surface& screen, const RECT& area) {
   for (int y = area.top; y < area.bottom; ++y) {
@@ -115,27 +94,6 @@ void Picture::Put(const RECT& area) {
   XPutImage(display_, window_, context_, image_, clipped.left, clipped.top, clipped.left,
             clipped.top, static_cast<unsigned>(clipped.right - clipped.left),
             static_cast<unsigned>(clipped.bottom - clipped.top));
-}
-
-// The dots start at the top and go round clockwise.
-void Picture::DrawRing() {
-  const double centerX = ringCenter_.x * zoom_ + zoom_ / 2.0;
-  const double centerY = ringCenter_.y * zoom_ + zoom_ / 2.0;
-  const int radius = kRingRadius * zoom_, dot = kDotRadius * zoom_;
-  for (int index = 0; index < ringDots_; ++index) {
-    const double angle = 2 * std::numbers::pi * index / kRingDots - std::numbers::pi / 2;
-    const int x = static_cast<int>(std::lround(centerX + radius * std::cos(angle)));
-    const int y = static_cast<int>(std::lround(centerY + radius * std::sin(angle)));
-    XFillArc(display_, window_, context_, x - dot, y - dot, static_cast<unsigned>(2 * dot),
-             static_cast<unsigned>(2 * dot), 0, 360 * 64);
-  }
-}
-
-RECT Picture::RingArea() const {
-  const int reach = (kRingRadius + kDotRadius + 1) * zoom_;
-  const int centerX = ringCenter_.x * zoom_ + zoom_ / 2;
-  const int centerY = ringCenter_.y * zoom_ + zoom_ / 2;
-  return RECT{centerX - reach, centerY - reach, centerX + reach + 1, centerY + reach + 1};
 }
 
 // A colour 0x00RRGGBB as the visual's channels hold it.

@@ -2,8 +2,7 @@
 //
 // A zoomed copy of the composed screen is kept in an image: the areas that
 // changed are copied into it and put into the window, and an exposed part of
-// the window is put back from it. The ring of dots that shows a held press
-// is drawn over it in the window only, never into the device screen.
+// the window is put back from it.
 // Only the view's own files include this header, for its X11 types.
 #pragma once
 
@@ -35,9 +34,6 @@ class Picture {
   void ShowChanges(const Surface& screen, const std::vector<RECT>& changed);
   // Puts the kept copy back into an area of the window (window pixels).
   void Restore(const RECT& area);
-  // Shows `dots` dots of the hold's ring around a device point; 0 takes the
-  // ring away.
-  void ShowRing(POINT center, int dots);
 
  private:
   struct Channel {
@@ -47,8 +43,6 @@ class Picture {
 
   void Copy(const Surface& screen, const RECT& area);
   void Put(const RECT& area);
-  void DrawRing();
-  RECT RingArea() const;
   unsigned long PixelOf(std::uint32_t color) const;
 
   Display* display_;
@@ -59,8 +53,6 @@ class Picture {
   int screenHeight_;
   int zoom_;
   Channel red_, green_, blue_;
-  POINT ringCenter_{};
-  int ringDots_ = 0;
 };
 
 }  // namespace host::x11

@@ -1,8 +1,8 @@
-// The shell's services: extra controls, the tray's icons, removing
-// notifications, and the records tests read of them.
+// The shell's services: extra controls, the tray's icons, and the records
+// tests read of them.
 #include <algorithm>
-#include <cstring>
 
+#include "host/shell/notification_store.h"
 #include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
 #include "host/shell/taskbar.h"
@@ -12,8 +12,6 @@ namespace host {
 namespace {
 
 std::vector<TrayIconRecord> trayIcons;
-std::vector<NotificationRecord> notifications;
-std::vector<NotificationRemoval> removals;
 std::vector<DWORD> trayCalls;
 
 std::vector<TrayIconRecord>::iterator FindTrayIcon(HWND owner, UINT id) {
@@ -31,8 +29,6 @@ void Fill(TrayIconRecord& icon, const NOTIFYICONDATA& data) {
   }
 }
 
-bool SameClass(const CLSID& a, const CLSID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 void RepaintTray() {
   if (TaskbarWindow() != HWND{}) InvalidateRect(TaskbarWindow(), nullptr, FALSE);
 }
@@ -40,16 +36,13 @@ void RepaintTray() {
 }  // namespace
 
 const std::vector<TrayIconRecord>& TrayIcons() { return trayIcons; }
-std::vector<NotificationRecord>& Notifications() { return notifications; }
-const std::vector<NotificationRemoval>& NotificationRemovals() { return removals; }
 const std::vector<DWORD>& TrayIconCalls() { return trayCalls; }
 
 // The windows are gone by now (they are destroyed first at power-off).
 void ResetShell() {
   trayIcons.clear();
-  notifications.clear();
-  removals.clear();
   trayCalls.clear();
+  ForgetNotifications();
   ForgetFullScreenDialogs();
   ForgetTaskbar();
 }
@@ -82,20 +75,4 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data) {
   }
   host::RepaintTray();
   return TRUE;
-}
-
-LONG SHNotificationRemove(const CLSID* notificationClass, DWORD id) {
-  if (notificationClass == nullptr) return static_cast<LONG>(E_INVALIDARG);
-  auto& shown = host::notifications;
-  const auto found = std::find_if(shown.begin(), shown.end(), [&](const auto& notification) {
-    return notification.id == id &&
-           host::SameClass(notification.notificationClass, *notificationClass);
-  });
-  const bool wasShown = found != shown.end();
-  host::removals.push_back({*notificationClass, id, wasShown});
-  if (!wasShown) return static_cast<LONG>(E_INVALIDARG);
-  const HWND window = found->window;
-  shown.erase(found);
-  if (window != HWND{}) DestroyWindow(window);
-  return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/shell/bubble_layout.h"
 #include "platform/shell.h"
 
 namespace host {
@@ -22,18 +23,26 @@ const std::vector<TrayIconRecord>& TrayIcons();
 // The message (NIM_ADD, NIM_DELETE, ...) of every Shell_NotifyIcon call
 // since boot, in order, whether it succeeded or not.
 const std::vector<DWORD>& TrayIconCalls();
+// Where they are on the screen, in the same order.
+std::vector<RECT> TrayIconPlaces();
 
-// A notification on show. The bubble adds its own here; removing one
-// destroys its window (when it has one).
+// A notification on show, as SHNotificationAdd copied it, with its bubble.
 struct NotificationRecord {
   CLSID notificationClass{};
   DWORD id = 0;
+  DWORD priority = 0;
+  DWORD durationSeconds = 0;
+  HICON icon{};
+  DWORD flags = 0;
   HWND sink{};
-  HWND window{};
+  LPARAM lParam = 0;
   std::u16string title;
   std::u16string html;
+  HWND window{};        // the bubble on the screen
+  BubbleLayout layout;  // where its title, text and buttons stand
 };
-std::vector<NotificationRecord>& Notifications();
+// Oldest first.
+const std::vector<NotificationRecord>& Notifications();
 
 struct NotificationRemoval {
   CLSID notificationClass{};

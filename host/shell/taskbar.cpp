@@ -1,8 +1,12 @@
 // The shell's taskbar: a top-most strip across the top of the screen with a
 // blue gradient, the start flag at the left, the clock at the right and the
 // tray's icons beside it. It paints itself through the platform's own
-// drawing calls, like any window.
+// drawing calls, like any window. A press on a tray icon reaches the icon's
+// owner as its callback message, as the stylus goes down and comes up.
 #include "host/shell/taskbar.h"
+
+#include <optional>
+#include <vector>
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
@@ -27,6 +31,16 @@ constexpr COLORREF kGradientTop = RGB(0x5A, 0x8E, 0xE0);
 constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
 HWND taskbar{};
+
+// A tray icon where it was last painted.
+struct PlacedIcon {
+  RECT rect{};
+  HWND owner{};
+  UINT id = 0;
+};
+std::vector<PlacedIcon> placedIcons;
+// The icon the stylus went down on, until it comes up.
+std::optional<PlacedIcon> pressedIcon;
 
 BYTE Mix(COLORREF top, COLORREF bottom, int shift, int row, int rows) {
   const int a = static_cast<int>((top >> shift) & 0xFF),
@@ -66,14 +80,18 @@ int PaintClock(HDC dc, const RECT& client, int scale) {
 }
 
 // The tray's icons right to left, the first added nearest the clock;
-// answers the left edge of the last one.
+// answers the left edge of the last one. Presses find them where they are
+// painted.
 int PaintTrayIcons(HDC dc, int clockLeft, int scale) {
+  placedIcons.clear();
   Canvas canvas;
   if (!CanvasOfDc(dc, &canvas)) return clockLeft;
   const int size = kIconSize * scale, top = (kTaskbarBaseHeight * scale - size) / 2;
   int right = clockLeft - kMargin * scale;
   for (const TrayIconRecord& icon : TrayIcons()) {
     DrawIconSized(canvas, right - size, top, size, icon.icon);
+    placedIcons.push_back(
+        PlacedIcon{RECT{right - size, top, right, top + size}, icon.owner, icon.id});
     right -= size + kMargin * scale;
   }
   return right + kMargin * scale;
@@ -96,6 +114,52 @@ void Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
+// The icon still in the tray that was painted under a point of the
+// taskbar's client area.
+const TrayIconRecord* TrayIconAt(LPARAM where) {
+  const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(where)));
+  const int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(where)));
+  for (const PlacedIcon& placed : placedIcons) {
+    const RECT& rect = placed.rect;
+    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) continue;
+    for (const TrayIconRecord& icon : TrayIcons()) {
+      if (icon.owner == placed.owner && icon.id == placed.id) return &icon;
+    }
+  }
+  return nullptr;
+}
+
+// The device's tray tells the owner which stylus event happened on its icon.
+void TellOwner(const TrayIconRecord& icon, UINT stylusEvent) {
+  if (icon.callbackMessage == 0) return;
+  PostMessageW(icon.owner, icon.callbackMessage, icon.id, static_cast<LPARAM>(stylusEvent));
+}
+
+void PressTray(LPARAM where) {
+  pressedIcon.reset();
+  const TrayIconRecord* icon = TrayIconAt(where);
+  if (icon == nullptr) return;
+  pressedIcon = PlacedIcon{RECT{}, icon->owner, icon->id};
+  TellOwner(*icon, WM_LBUTTONDOWN);
+}
+
+// The icon pressed hears of the lift wherever the stylus comes up.
+void LiftFromTray() {
+  if (!pressedIcon) return;
+  for (const TrayIconRecord& icon : TrayIcons()) {
+    if (icon.owner == pressedIcon->owner && icon.id == pressedIcon->id) {
+      TellOwner(icon, WM_LBUTTONUP);
+    }
+  }
+  pressedIcon.reset();
+}
+
+void FollowStylus(HWND window, UINT message, LPARAM where) {
+  if (message == WM_LBUTTONDOWN) PressTray(where);
+  if (message == WM_LBUTTONUP) LiftFromTray();
+  FollowDoneButton(window, message, where);
+}
+
 // The clock turns at each full minute of local time.
 UINT MillisecondsToNextMinute() {
   SYSTEMTIME now{};
@@ -115,7 +179,7 @@ LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-      FollowDoneButton(window, message, lParam);
+      FollowStylus(window, message, lParam);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -136,9 +200,19 @@ void PaintTaskbarGradient(HDC dc, const RECT& area) {
 }
 
 HWND TaskbarWindow() { return taskbar; }
+
+// The taskbar stands at the screen's top-left corner: its client points
+// are screen points.
+std::vector<RECT> TrayIconPlaces() {
+  std::vector<RECT> places;
+  for (const PlacedIcon& placed : placedIcons) places.push_back(placed.rect);
+  return places;
+}
 int TaskbarHeight() { return kTaskbarBaseHeight * ScreenScale(); }
 void ForgetTaskbar() {
   taskbar = HWND{};
+  placedIcons.clear();
+  pressedIcon.reset();
   ForgetDoneButton();
 }
 

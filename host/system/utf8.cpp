@@ -97,12 +97,12 @@ std::optional<std::u16string> FromUtf8Exactly(std::string_view bytes) {
   return out;
 }
 
-std::u16string FromUtf8(std::string_view bytes) {
-  std::u16string out;
+std::u32string CodePointsOfUtf8(std::string_view bytes) {
+  std::u32string out;
   while (!bytes.empty()) {
     const std::optional<char32_t> code = DecodeCodePoint(bytes);
     if (code) {
-      AppendUtf16(out, *code);
+      out += *code;
       continue;
     }
     out += kReplacement;
@@ -110,6 +110,14 @@ std::u16string FromUtf8(std::string_view bytes) {
   }
   return out;
 }
+
+std::u16string FromCodePoints(std::u32string_view codePoints) {
+  std::u16string out;
+  for (const char32_t code : codePoints) AppendUtf16(out, code);
+  return out;
+}
+
+std::u16string FromUtf8(std::string_view bytes) { return FromCodePoints(CodePointsOfUtf8(bytes)); }
 
 std::string HexOfUnits(std::u16string_view text) {
   static constexpr char kDigits[] = "0123456789abcdef";

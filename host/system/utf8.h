@@ -16,6 +16,10 @@ std::optional<std::u16string> FromUtf8Exactly(std::string_view bytes);
 // Bytes that are not UTF-8 become U+FFFD, one for each: for names that are
 // only shown.
 std::u16string FromUtf8(std::string_view bytes);
+// The same as code points.
+std::u32string CodePointsOfUtf8(std::string_view bytes);
+// Code points as UTF-16, those beyond the first plane as surrogate pairs.
+std::u16string FromCodePoints(std::u32string_view codePoints);
 
 // Every unit as four hex digits, so that no text can break a line-based
 // format; UnitsOfHex answers false for text that is not such digits.

@@ -2,7 +2,9 @@
 #include "host/windowing/input.h"
 
 #include <array>
+#include <cstdlib>
 
+#include "host/system/clock.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/window_store.h"
 
@@ -22,6 +24,7 @@ struct InputState {
   HWND stylusOwner{};                 // the window the stylus pressed
   HWND holder{};                      // the window that holds all input
   POINT lastPoint{};
+  StylusPress press;
 };
 
 InputState& State() {
@@ -47,6 +50,18 @@ bool IsDisabled(HWND handle) {
   return false;
 }
 
+void FollowPress(StylusPress& press, UINT message, int x, int y) {
+  if (message == WM_LBUTTONDOWN) {
+    press = StylusPress{true, false, POINT{x, y}, clock::MonotonicMs(), press.number + 1};
+    return;
+  }
+  if (message == WM_LBUTTONUP) press.down = false;
+  if (std::abs(x - press.point.x) > kStillDistance ||
+      std::abs(y - press.point.y) > kStillDistance) {
+    press.strayed = true;
+  }
+}
+
 SHORT StateOf(const std::array<bool, 256>& keys, int virtualKey) {
   if (virtualKey < 0 || virtualKey >= 256) return 0;
   return keys[static_cast<std::size_t>(virtualKey)] ? kKeyDown : 0;
@@ -57,6 +72,7 @@ SHORT StateOf(const std::array<bool, 256>& keys, int virtualKey) {
 HWND DeliverStylus(UINT message, int x, int y) {
   InputState& state = State();
   state.lastPoint = POINT{x, y};
+  FollowPress(state.press, message, x, y);
   HWND target = StylusTarget(message, x, y);
   state.stylusOwner = message == WM_LBUTTONUP ? HWND{} : target;
   const windows::Window* window = windows::LookUpWindow(target);
@@ -89,6 +105,8 @@ void NoteKeyTaken(const MSG& message) {
 void HoldInput(HWND window) { State().holder = window; }
 
 POINT LastStylusPoint() { return State().lastPoint; }
+
+StylusPress CurrentPress() { return State().press; }
 
 void ResetInput() { State() = InputState{}; }
 

@@ -1,9 +1,26 @@
 // The stylus and the keys, as the event sources deliver them.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/windows.h"
 
 namespace host::input {
+
+// A press is the context-menu gesture when the stylus stays down, within
+// kStillDistance device pixels of where it pressed, for kHoldMs.
+inline constexpr std::int64_t kHoldMs = 500;
+inline constexpr int kStillDistance = 5;
+
+// The stylus's latest press, as the event sources delivered it.
+struct StylusPress {
+  bool down = false;           // the stylus still touches the screen
+  bool strayed = false;        // it moved more than kStillDistance from the point
+  POINT point{};               // where it pressed, in screen pixels
+  std::int64_t pressedMs = 0;  // the monotonic time of the press
+  std::uint64_t number = 0;    // presses since boot; 0 before the first
+};
+StylusPress CurrentPress();
 
 // A stylus event (WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP) at screen
 // pixels. It is posted in client coordinates to the window under the point,

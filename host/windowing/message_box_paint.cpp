@@ -5,6 +5,7 @@
 #include "host/drawing/solid_fill.h"
 #include "host/windowing/control_paint.h"
 #include "host/windowing/message_box_layout.h"
+#include "host/windowing/push_button_paint.h"
 #include "host/windowing/system_text.h"
 
 namespace host::message_box {
@@ -18,7 +19,6 @@ constexpr COLORREF kFaceColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kCaptionColour = RGB(0x10, 0x4A, 0xA5);
 constexpr COLORREF kCaptionTextColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kTextColour = RGB(0x00, 0x00, 0x00);
-constexpr COLORREF kButtonColour = RGB(0xDC, 0xDC, 0xDC);
 constexpr COLORREF kWarningColour = RGB(0xFF, 0xD2, 0x00);
 
 std::vector<Button> ButtonsOf(UINT type) {
@@ -110,12 +110,8 @@ void Paint(HDC dc, const Layout& layout, const std::u16string& caption,
   PaintText(dc, caption, captionText, kCaptionTextColour, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (layout.icon.right > layout.icon.left) PaintWarningIcon(dc, layout.icon);
   PaintText(dc, text, layout.text, kTextColour, DT_LEFT | DT_WORDBREAK);
-  for (const Button& button : layout.buttons) {
-    FillSolid(dc, button.rect, kFrameColour);
-    FillSolid(dc, Inset(button.rect, 1), kButtonColour);
-    PaintText(dc, button.label, button.rect, kTextColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
   SelectObject(dc, previousFont);
+  for (const Button& button : layout.buttons) PaintPushButton(dc, button.rect, button.label);
 }
 
 }  // namespace host::message_box

@@ -44,12 +44,12 @@ void WaitForMessages(std::int64_t deadlineMs) {
 }
 
 bool RunModalLoop(const bool& done, const std::function<void()>& onIdle,
-                  const ModalIntercept& intercept) {
+                  const ModalIntercept& intercept, const std::function<std::int64_t()>& wakeAtMs) {
   MSG message;
   while (!done) {
     if (!PeekMessageW(&message, HWND{}, 0, 0, PM_REMOVE)) {
       if (onIdle) onIdle();
-      if (!done) WaitForMessages();
+      if (!done) WaitForMessages(wakeAtMs ? wakeAtMs() : kNoDeadline);
       continue;
     }
     if (message.message == WM_QUIT) {

@@ -15,11 +15,14 @@ namespace host {
 using ModalIntercept = std::function<bool(const MSG& message)>;
 
 // Dispatches the thread's messages, every window's, until `done` is set by
-// whoever owns the loop. `onIdle` runs each time the loop is about to wait.
-// A quit message ends the loop early: it is posted again for the loop
-// outside, and the answer is false.
+// whoever owns the loop. `onIdle` runs each time the loop is about to wait;
+// `wakeAtMs`, when given, says by when the wait must end (monotonic time),
+// so that the owner can look again although nothing arrived. A quit message
+// ends the loop early: it is posted again for the loop outside, and the
+// answer is false.
 bool RunModalLoop(const bool& done, const std::function<void()>& onIdle = {},
-                  const ModalIntercept& intercept = {});
+                  const ModalIntercept& intercept = {},
+                  const std::function<std::int64_t()>& wakeAtMs = {});
 
 // While a modal thing is open its owner's top-level window takes no input;
 // when it closes, the owner takes input as before, and the foreground and

@@ -76,12 +76,6 @@ std::vector<std::uint32_t> ScreenArea(const RECT& area) {
   return pixels;
 }
 
-void RunUntil(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostQuitMessage(0); });
-  MSG message;
-  while (GetMessageW(&message, HWND{}, 0, 0)) DispatchMessageW(&message);
-}
-
 TEST(TaskbarGeometry, SpansTheTopOfTheScreenAtItsScale) {
   struct Case {
     int width, height, taskbarHeight;
@@ -148,12 +142,12 @@ TEST_F(Taskbar, TheClockIsWhiteAndTurnsWithTheMinute) {
   EXPECT_GT(white, 10);
 
   const std::vector<std::uint32_t> atNine = ScreenArea(clock);
-  RunUntil(59'000);
+  harness::RunUntil(59'000);
   EXPECT_EQ(ScreenArea(clock), atNine) << "09:00 until the minute is over";
-  RunUntil(60'500);
+  harness::RunUntil(60'500);
   EXPECT_NE(ScreenArea(clock), atNine) << "09:01";
   const std::vector<std::uint32_t> atOne = ScreenArea(clock);
-  RunUntil(120'500);
+  harness::RunUntil(120'500);
   EXPECT_NE(ScreenArea(clock), atOne) << "09:02";
 }
 

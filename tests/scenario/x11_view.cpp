@@ -387,41 +387,83 @@ TEST_F(X11View, ADraggedStylusStaysWithItsWindowAndAtTheScreenEdge) {
   EXPECT_EQ(Trace(), expected);
 }
 
-TEST_F(X11View, APressHeldStillIsTheContextMenuGestureShownByARing) {
+constexpr std::uint32_t kBubbleTitleBar = 0x104AA5;
+constexpr std::uint32_t kButtonFace = 0xDCDCDC;
+constexpr std::uint32_t kMenuBorder = 0x000000;
+constexpr POINT kInBubbleTitle{100, 30};
+
+// The centre of the bubble's lowest row of buttons' first button, found by
+// its face: the lowest row of face pixels, and the run of them at its left.
+POINT FirstButtonOfTheLastRow(const host::Surface& screen) {
+  for (int y = screen.height - 1; y > 26; --y) {
+    for (int x = 0; x < screen.width; ++x) {
+      if (screen.At(x, y) != kButtonFace) continue;
+      int end = x;
+      while (end < screen.width && screen.At(end, y) == kButtonFace) ++end;
+      return POINT{(x + end) / 2, y - 5};
+    }
+  }
+  return POINT{-1, -1};
+}
+
+// A point in the last row of the menu whose border's top-left corner is at
+// `corner`.
+POINT InTheMenusLastRow(const host::Surface& screen, POINT corner) {
+  int bottom = corner.y;
+  while (bottom + 1 < screen.height && screen.At(corner.x, bottom + 1) == kMenuBorder) ++bottom;
+  return POINT{corner.x + 15, bottom - 10};
+}
+
+// The stylus as a user of the real program sees it: a click on the display
+// shows the bubble, a click on its Close removes it, a press held still
+// opens the menu (the shell decides the hold, and the trace says so), and
+// a click on its last item, Exit, ends the program.
+TEST_F(X11View, AClickShowsTheBubbleAndAHeldPressTheMenuWhoseExitEndsTheProgram) {
   StartWenlox();
   ASSERT_FALSE(HasFatalFailure());
+  const auto click = [&](POINT point) {
+    MoveMouseTo(point);
+    Button(true);
+    Button(false);
+  };
+  click(kOnDisplay);
+  host::Surface screen;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        screen = Screenshot();
+        return screen.width > 0 && screen.At(kInBubbleTitle.x, kInBubbleTitle.y) == kBubbleTitleBar;
+      },
+      kPatience))
+      << "no bubble";
+  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
+  const POINT close = FirstButtonOfTheLastRow(screen);
+  ASSERT_GE(close.x, 0) << "no button";
+  click(close);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        screen = Screenshot();
+        return screen.width > 0 && screen.At(kInBubbleTitle.x, kInBubbleTitle.y) != kBubbleTitleBar;
+      },
+      kPatience))
+      << "Close left the bubble";
+
   MoveMouseTo(kOnDisplay);
   Button(true);
   const std::string gesture =
       "gesture contextmenu " + std::to_string(kOnDisplay.x) + " " + std::to_string(kOnDisplay.y);
   ASSERT_TRUE(WaitUntil([&] { return TraceHas(gesture); }, kPatience));
-
-  // While it is held, the window shows a ring around the point that the
-  // device's screen has not.
-  host::Surface screen;
-  Difference ring;
-  WaitUntil(
+  Button(false);
+  const POINT corner{kDefaultTaskbarX, kDisplayHeight + 3};
+  ASSERT_TRUE(WaitUntil(
       [&] {
         screen = Screenshot();
-        ring = Compare(WindowPicture(display_, window_), screen, 2);
-        return ring.pixels > 0;
+        return screen.width > 0 && screen.At(corner.x, corner.y) == kMenuBorder &&
+               screen.At(corner.x, corner.y + 20) == kMenuBorder;
       },
-      kPatience);
-  const int centerX = kOnDisplay.x * 2 + 1, centerY = kOnDisplay.y * 2 + 1;
-  EXPECT_GT(ring.pixels, 0) << "no ring";
-  EXPECT_LT(ring.bounds.left, centerX - 15);
-  EXPECT_GT(ring.bounds.right, centerX + 15);
-  EXPECT_GT(ring.bounds.bottom, centerY + 15);
-  EXPECT_GE(ring.bounds.left, centerX - 40) << "the ring lies around the point";
-  EXPECT_LE(ring.bounds.right, centerX + 40);
-  EXPECT_LE(ring.bounds.bottom, centerY + 40);
-
-  Button(false);
-  const std::vector<std::string> expected{StylusLine("down", kOnDisplay, kOnDisplayClient), gesture,
-                                          StylusLine("up", kOnDisplay, kOnDisplayClient)};
-  WaitUntil([&] { return Trace().size() >= expected.size(); }, kPatience);
-  EXPECT_EQ(Trace(), expected);
-  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0) << "the ring stays after the lift";
+      kPatience))
+      << "no menu below the display";
+  click(InTheMenusLastRow(screen, corner));
+  EXPECT_EQ(wenlox_->WaitForExit(seconds(10)), 0);
 }
 
 // Ctrl+A opens the settings dialog, whose first tab stop, the OK button,

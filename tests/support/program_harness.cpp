@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "app/app_state.h"
+#include "host/events/scripted.h"
 #include "host/system/processes.h"
 #include "platform/entry.h"
+#include "platform/windows.h"
 #include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
 
@@ -63,6 +65,16 @@ void ScriptedDevice::BlockCounterFileWrites(bool blocked) const {
   } else {
     std::filesystem::remove(inTheWay, ignored);
   }
+}
+
+void CloseProgramAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+std::string SettingsWithTargetGprs(const std::string& values) {
+  return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+         "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n" +
+         values;
 }
 
 std::string ReadFile(const std::string& path) {

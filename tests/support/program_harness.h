@@ -1,6 +1,7 @@
 // Runs the whole program on a scripted device in a fresh temporary home.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ class ScriptedDevice {
   std::string home_;
   HINSTANCE instance_{};
 };
+
+// Posts WM_CLOSE to the display window at virtual time `timeMs`: the
+// program ends as by Exit.
+void CloseProgramAt(std::int64_t timeMs);
+// A registry file whose settings key has the target GPRS, then `values`
+// (lines such as "\"lang\"=dword:00000001\n").
+std::string SettingsWithTargetGprs(const std::string& values = "");
 
 std::string ReadFile(const std::string& path);
 // The lines of a text, without their line ends.

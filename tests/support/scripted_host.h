@@ -9,6 +9,8 @@ namespace harness {
 
 // Boots the emulated device with the scripted event source.
 void BootScripted(int screenWidth = 240, int screenHeight = 320);
+// Dispatches the thread's messages until virtual time `timeMs`.
+void RunUntil(std::int64_t timeMs);
 
 class ScriptedHost : public ::testing::Test {
  protected:

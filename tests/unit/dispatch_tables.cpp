@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "platform/shell_services.h"
 #include "platform/windows.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(DispatchTables, AKeyClaimedTwiceIsFound) {
 }
 
 TEST(DispatchTables, MessagesWithoutRowsGoToTheDefaultHandling) {
-  for (UINT message : {WM_CREATE, WM_DESTROY, WM_PAINT, WM_COMMAND, WM_TIMER}) {
+  for (UINT message :
+       {WM_CREATE, WM_DESTROY, WM_PAINT, WM_COMMAND, WM_TIMER, WM_LBUTTONDOWN, kTrayMessage}) {
     EXPECT_NE(FindMessageRow(message), nullptr) << "message " << message;
   }
   for (UINT message : {WM_CLOSE, WM_SIZE, WM_KEYDOWN}) {
@@ -44,7 +46,8 @@ TEST(DispatchTables, MessagesWithoutRowsGoToTheDefaultHandling) {
 }
 
 TEST(DispatchTables, CommandsWithoutRowsGoToTheDefaultHandling) {
-  for (UINT command : {kCommandExit, kCommandBubbleConnect, kCommandToggleConnection}) {
+  for (UINT command : {kCommandExit, kCommandBubbleConnect, kCommandToggleConnection,
+                       kCommandCloseBubble, kCommandToggleHideOffline}) {
     EXPECT_NE(FindCommandRow(command), nullptr) << "command " << command;
   }
   for (UINT command : {kCommandQuitKey, 0u, 65535u}) {

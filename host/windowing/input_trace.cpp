@@ -1,4 +1,4 @@
-#include "host/events/input_trace.h"
+#include "host/windowing/input_trace.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,232 @@
+// The statistics bubble in the running program: its figures as the counters
+// and the session make them, its language, its buttons, and when it goes.
+#include "ui/statistics_bubble.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "host/dialup/script.h"
+#include "host/events/scripted.h"
+#include "host/shell/shell_records.h"
+#include "host/system/processes.h"
+#include "platform/resources.h"
+#include "platform/shell_services.h"
+#include "platform/windows.h"
+#include "tests/support/bubble_picture.h"
+#include "tests/support/case_names.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+namespace script = host::dialup_script;
+using harness::ScriptedDevice;
+
+using harness::CloseProgramAt;
+using harness::ProgramBubble;
+
+// What the bubble showed, read a moment after it was posted.
+struct Seen {
+  std::string text;
+  bool onScreen = false;
+  std::u16string title;
+  DWORD seconds = 0;
+  HWND sink{};
+  HICON icon{};
+};
+
+void ShowAndReadAt(std::int64_t timeMs, Seen* seen) {
+  host::scripted::At(timeMs, [] { ShowStatisticsBubble(); });
+  host::scripted::At(timeMs + 100, [seen] {
+    const host::NotificationRecord* bubble = ProgramBubble();
+    if (bubble == nullptr) return;
+    *seen = Seen{harness::BubbleText(*bubble),
+                 bool(harness::BubbleIsOnScreen(*bubble)),
+                 bubble->title,
+                 bubble->durationSeconds,
+                 bubble->sink,
+                 bubble->icon};
+  });
+}
+
+struct BubbleCase {
+  const char* name;
+  std::string registryValues;
+  std::string counterFile;  // day in, day out, month in, month out, total in, total out, day
+  bool online;
+  DWORD sent, received;  // the session's link
+  std::string text;
+  friend void PrintTo(const BubbleCase& row, std::ostream* out) { *out << row.name; }
+};
+
+// This copy alone, whatever else runs on the machine.
+void RunAlone() { host::SetScriptedProcesses({u"Wenlox2.exe"}); }
+
+class StatisticsBubble : public testing::Test, public testing::WithParamInterface<BubbleCase> {
+ protected:
+  StatisticsBubble() { RunAlone(); }
+  ScriptedDevice device_;
+};
+
+// The session's link reads its counts at the tick at 10 s; the bubble is
+// shown at 15 s.
+TEST_P(StatisticsBubble, ShowsTheFiguresOfTheState) {
+  const BubbleCase& row = GetParam();
+  harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs(row.registryValues));
+  harness::WriteFile(device_.DevicePath("Windows/info.tm"), row.counterFile);
+  script::UseScriptedDialup();
+  if (row.online) script::Connect(u"GPRS", RASCS_Connected, row.sent, row.received);
+  Seen seen;
+  ShowAndReadAt(15000, &seen);
+  CloseProgramAt(16000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+
+  EXPECT_EQ(seen.text, row.text);
+  EXPECT_TRUE(seen.onScreen);
+  EXPECT_EQ(seen.title, u"Wenlox");
+  EXPECT_EQ(seen.seconds, 10u);
+  EXPECT_EQ(seen.sink, appState.mainWindow);
+  EXPECT_EQ(seen.icon, LoadIconW(device_.instance(), MAKEINTRESOURCEW(kIconResource)));
+}
+
+constexpr char kSmallCounters[] = "10 2 1024 512 0 0 8627";
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StatisticsBubble,
+    testing::Values(
+        BubbleCase{"offline and shown while offline", "", kSmallCounters, false, 0, 0,
+                   "*Info offline - *  [Hide]\n"
+                   "day - *12* kB (in. 10/out. 2)\n"
+                   "month - *1.50* MB (in. 1.00/out. 0.50)\n"
+                   "total - *0.00* MB(in. 0.00/out. 0.00)\n"
+                   "[Close] [Connect]\n"},
+        BubbleCase{"offline and hidden while offline", "\"hideoff\"=dword:00000001\n",
+                   kSmallCounters, false, 0, 0,
+                   "*Info offline - *  [Show]\n"
+                   "day - *12* kB (in. 10/out. 2)\n"
+                   "month - *1.50* MB (in. 1.00/out. 0.50)\n"
+                   "total - *0.00* MB(in. 0.00/out. 0.00)\n"
+                   "[Close] [Connect]\n"},
+        BubbleCase{"online", "", kSmallCounters, true, 3 * 1024, 5 * 1024,
+                   "Cur.session - *8* kB (in.5/out.3)\n"
+                   "day - *20* kB (in. 15/out. 5)\n"
+                   "month - *1.51* MB (in. 1.00/out. 0.50)\n"
+                   "total - *0.01* MB(in. 0.00/out. 0.00)\n"
+                   "[Close] [Disconnect]\n"},
+        BubbleCase{"online with 1023 bytes each way", "", kSmallCounters, true, 1023, 1023,
+                   "Cur.session - *0* kB (in.0/out.0)\n"
+                   "day - *13* kB (in. 10/out. 2)\n"
+                   "month - *1.50* MB (in. 1.00/out. 0.50)\n"
+                   "total - *0.00* MB(in. 0.00/out. 0.00)\n"
+                   "[Close] [Disconnect]\n"},
+        BubbleCase{"nothing counted yet", "", "", false, 0, 0,
+                   "*Info offline - *  [Hide]\n"
+                   "day - *0* kB (in. 0/out. 0)\n"
+                   "month - *0.00* MB (in. 0.00/out. 0.00)\n"
+                   "total - *0.00* MB(in. 0.00/out. 0.00)\n"
+                   "[Close] [Connect]\n"},
+        // 2147483584 KB lies halfway between two floats and rounds to 2^31.
+        BubbleCase{"a total beyond 2^24 KB", "", "0 0 0 0 2147483584 0 8627", false, 0, 0,
+                   "*Info offline - *  [Hide]\n"
+                   "day - *0* kB (in. 0/out. 0)\n"
+                   "month - *0.00* MB (in. 0.00/out. 0.00)\n"
+                   "total - *2097152.00* MB(in. 2097152.00/out. 0.00)\n"
+                   "[Close] [Connect]\n"},
+        BubbleCase{"Russian, offline", "\"lang\"=dword:00000001\n", kSmallCounters, false, 0, 0,
+                   "*Инфо в оффлайне - *  [Спрятать]\n"
+                   "день - *12* kB (вх. 10/исх. 2)\n"
+                   "месяц - *1.50* MB (вх. 1.00/исх. 0.50)\n"
+                   "всего - *0.00* MB(вх. 0.00/исх. 0.00)\n"
+                   "[Закрыть] [Соединить]\n"},
+        BubbleCase{"Russian, online", "\"lang\"=dword:00000001\n", kSmallCounters, true, 3 * 1024,
+                   5 * 1024,
+                   "Тек.соед. - *8* kB (вх.5/исх.3)\n"
+                   "день - *20* kB (вх. 15/исх. 5)\n"
+                   "месяц - *1.51* MB (вх. 1.00/исх. 0.50)\n"
+                   "всего - *0.01* MB(вх. 0.00/исх. 0.00)\n"
+                   "[Закрыть] [Отсоединить]\n"}),
+    tests::RowName{});
+
+void ShowAt(std::int64_t timeMs) {
+  host::scripted::At(timeMs, [] { ShowStatisticsBubble(); });
+}
+
+void SampleAt(std::int64_t timeMs, std::vector<bool>* shown) {
+  host::scripted::At(timeMs, [shown] { shown->push_back(ProgramBubble() != nullptr); });
+}
+
+class BubbleLife : public testing::Test {
+ protected:
+  BubbleLife() {
+    RunAlone();
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
+    script::UseScriptedDialup();
+  }
+  ScriptedDevice device_;
+};
+
+TEST_F(BubbleLife, ItGoesAfterTenSecondsAndAtTheFifthTick) {
+  std::vector<bool> shown;
+  ShowAt(15000);
+  SampleAt(15100, &shown);
+  SampleAt(24900, &shown);
+  SampleAt(25100, &shown);  // its ten seconds are over
+  ShowAt(45000);
+  SampleAt(49900, &shown);
+  SampleAt(50100, &shown);  // the fifth tick
+  CloseProgramAt(51000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true, false}));
+  ASSERT_FALSE(host::NotificationRemovals().empty());
+  EXPECT_TRUE(host::NotificationRemovals().front().wasShown) << "the fifth tick's removal";
+}
+
+TEST_F(BubbleLife, ExitTakesItDown) {
+  ShowAt(1000);
+  CloseProgramAt(2000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_TRUE(host::Notifications().empty());
+  ASSERT_EQ(host::NotificationRemovals().size(), 1u);
+  EXPECT_TRUE(host::NotificationRemovals().front().wasShown);
+}
+
+TEST_F(BubbleLife, CloseTakesItDown) {
+  std::vector<bool> shown;
+  ShowAt(1000);
+  harness::TapBubbleButtonAt(2000, u"Close");
+  SampleAt(1900, &shown);
+  SampleAt(2200, &shown);
+  CloseProgramAt(3000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+// In memory only: the registry keeps what it had.
+TEST_F(BubbleLife, HideAndThenShowReturnHidingToWhereItWasAndCloseEachBubble) {
+  std::vector<bool> shown;
+  std::vector<INT> hideOffline;
+  const auto sampleHiding = [&](std::int64_t at) {
+    host::scripted::At(at, [&] { hideOffline.push_back(appState.settings.hideOffline); });
+  };
+  ShowAt(1000);
+  harness::TapBubbleButtonAt(2000, u"Hide");
+  SampleAt(2200, &shown);
+  sampleHiding(2200);
+  host::scripted::At(11000, [&] { shown.push_back(IsWindowVisible(appState.mainWindow) != 0); });
+  ShowAt(12000);
+  harness::TapBubbleButtonAt(13000, u"Show");
+  SampleAt(13200, &shown);
+  sampleHiding(13200);
+  host::scripted::At(21000, [&] { shown.push_back(IsWindowVisible(appState.mainWindow) != 0); });
+  CloseProgramAt(22000);
+  const std::string registryBefore = harness::ReadFile(device_.RegistryPath());
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(hideOffline, (std::vector<INT>{1, 0}));
+  EXPECT_EQ(shown, (std::vector<bool>{false, false, false, true}))
+      << "each bubble closed; the display hidden by the poll after Hide, shown after Show";
+  EXPECT_EQ(harness::ReadFile(device_.RegistryPath()), registryBefore);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Makes the pictures of the statistics bubble and of the context menu that
+# docs/ shows, from the running program: wenlox on a virtual X display of
+# its own at zoom 1, in a home of its own with some counters, the stylus
+# being xdotool's mouse, the pictures taken by wenlox --screenshot.
+#
+#   tools/docs/shell_pictures.sh [build/wenlox] [docs]
+set -euo pipefail
+wenlox="$(realpath "${1:-build/wenlox}")"
+out="$(realpath "${2:-docs}")"
+home="$(mktemp -d)"
+xvfb="" program=""
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$home/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$home/display")"
+
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+export XDG_RUNTIME_DIR="$home/runtime" WENLOX_SCREEN=240x320 WENLOX_ZOOM=1
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# Today's counters: day in and out, month in and out, all time in and out
+# (kilobytes), and today's date.
+mkdir -p "$XDG_DATA_HOME/wenlox/device/Windows"
+today=$(( ($(date +%Y) - 2000) * 1000 + 10#$(date +%m) * 50 + 10#$(date +%d) ))
+echo "2816 410 51200 9800 1310720 204800 $today" >"$XDG_DATA_HOME/wenlox/device/Windows/info.tm"
+
+"$wenlox" &
+program=$!
+window="$(xdotool search --sync --pid "$program" | head -n 1)"
+sleep 1
+on_display=(126 8)
+
+# A tap on the display: the bubble.
+xdotool mousemove --window "$window" "${on_display[@]}" click 1
+sleep 1
+"$wenlox" --screenshot "$out/statistics-bubble.png"
+
+# The bubble goes after its ten seconds; then a hold: the menu.
+sleep 10
+xdotool mousemove --window "$window" "${on_display[@]}" mousedown 1
+sleep 1
+xdotool mouseup 1
+sleep 0.5
+"$wenlox" --screenshot "$out/context-menu.png"

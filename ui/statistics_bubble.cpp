@@ -1,0 +1,75 @@
+#include "ui/statistics_bubble.h"
+
+#include "app/app_state.h"
+#include "app/interface_text.h"
+#include "platform/format.h"
+#include "platform/resources.h"
+#include "platform/shell.h"
+#include "platform/shell_services.h"
+
+namespace {
+
+constexpr float kMegabytesPerKilobyte = 0.0009765625f;  // 2^-10, exact in single precision
+
+constexpr DWORD Kilobytes(DWORD bytes) { return bytes >> 10; }
+
+// The counters are kept signed; the bubble adds them as 32-bit words.
+constexpr DWORD Word(INT counter) { return static_cast<DWORD>(counter); }
+
+// A kilobyte figure in megabytes as the bubble shows it: the figure in
+// single precision, so that one above 2^24 is first rounded to a float.
+double Megabytes(DWORD kilobytes) {
+  return static_cast<double>(static_cast<float>(kilobytes) * kMegabytesPerKilobyte);
+}
+
+int Integer(DWORD kilobytes) { return static_cast<int>(kilobytes); }
+
+LPCWSTR FirstPart(LPCWSTR sessionLine) {
+  if (appState.traffic.online) return sessionLine;
+  return InterfaceText(appState.settings.hideOffline != 0 ? TextOfflineShow : TextOfflineHide);
+}
+
+}  // namespace
+
+// The session line adds the two directions after shifting each; the
+// figures of all traffic shift the session's sum.
+void ShowStatisticsBubble() {
+  const TrafficState& traffic = appState.traffic;
+  const DWORD sent = traffic.sessionSent, received = traffic.sessionReceived;
+  const DWORD sentKb = Kilobytes(sent), receivedKb = Kilobytes(received);
+  WCHAR sessionLine[kSessionLineUnits];
+  wsprintfW(sessionLine, InterfaceText(TextSessionLine), Integer(sentKb + receivedKb),
+            Integer(receivedKb), Integer(sentKb));
+  const LPCWSTR buttonLabel = InterfaceText(traffic.online ? TextDisconnect : TextConnect);
+  const DWORD sessionKb = Kilobytes(sent + received);
+
+  WCHAR html[kBubbleHtmlUnits];
+  wsprintfW(html, InterfaceText(TextBubbleHtml), FirstPart(sessionLine),
+            Integer(Word(traffic.dayOut) + Word(traffic.dayIn) + sessionKb),
+            Integer(Word(traffic.dayIn) + receivedKb), Integer(Word(traffic.dayOut) + sentKb),
+            Megabytes(Word(traffic.monthOut) + sessionKb + Word(traffic.monthIn)),
+            Megabytes(Word(traffic.monthIn) + receivedKb),
+            Megabytes(Word(traffic.monthOut) + sentKb),
+            Megabytes(Word(traffic.totalIn) + sessionKb + Word(traffic.totalOut)),
+            Megabytes(Word(traffic.totalIn) + receivedKb),
+            Megabytes(Word(traffic.totalOut) + sentKb), buttonLabel);
+  const HICON icon = LoadIconW(appState.instance, MAKEINTRESOURCEW(kIconResource));
+  PostBubble(html, InterfaceText(TextBubbleTitle), icon, kBubbleSeconds, appState.mainWindow);
+}
+
+// The record lives for the call only: the shell copies it.
+void PostBubble(LPCWSTR html, LPCWSTR title, HICON icon, DWORD durationSeconds, HWND sink) {
+  SHNOTIFICATIONDATA record{};
+  record.cbStruct = SHNOTIFICATIONDATA_SIZE;
+  record.dwID = kBubbleId;
+  record.npPriority = SHNP_INFORM;
+  record.csDuration = durationSeconds;
+  record.hicon = icon;
+  record.grfFlags = 0;
+  record.clsid = kBubbleClsid;
+  record.hwndSink = sink;
+  record.pszHTML = html;
+  record.pszTitle = title;
+  record.lParam = 0;
+  SHNotificationAdd(&record);
+}
