@@ -1,9 +1,9 @@
 // Pixel work on device contexts: copies, fills, single pixels and icons.
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
-#include "host/drawing/objects.h"
 #include "host/drawing/icon_drawing.h"
+#include "host/drawing/objects.h"
 
 namespace host {
 namespace {
@@ -54,14 +54,15 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
       host::IntersectRects(RECT{0, 0, width, height}, host::ShiftRect(target.clip, -toX, -toY)),
       host::ShiftRect(from.clip, -fromX, -fromY));
   if (host::IsEmptyRect(block)) return TRUE;
-  const int rowLength = block.right - block.left;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(rowLength));
-  const bool upwards = target.surface == from.surface && toY > fromY;  // overlapping copies
+  // Within one surface the rows may overlap: they go bottom first when the
+  // copy moves down, and each row moves as a whole.
+  const std::size_t rowBytes =
+      static_cast<std::size_t>(block.right - block.left) * sizeof(std::uint32_t);
+  const bool upwards = target.surface == from.surface && toY > fromY;
   for (int step = 0; step < block.bottom - block.top; ++step) {
     const int j = upwards ? block.bottom - 1 - step : block.top + step;
-    const std::uint32_t* begin = &from.surface->At(fromX + block.left, fromY + j);
-    std::copy_n(begin, rowLength, row.begin());
-    std::copy(row.begin(), row.end(), &target.surface->At(toX + block.left, toY + j));
+    std::memmove(&target.surface->At(toX + block.left, toY + j),
+                 &from.surface->At(fromX + block.left, fromY + j), rowBytes);
   }
   host::DamageCanvas(target, host::ShiftRect(block, toX, toY));
   return TRUE;
