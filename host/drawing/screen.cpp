@@ -1,5 +1,6 @@
 // The device screen: the windows' backing surfaces composed over the Today
-// screen's backdrop, and the areas that changed since they were last taken.
+// screen's backdrop into a kept surface, and the areas that changed since
+// they were last composed and since they were last taken.
 #include "host/drawing/screen.h"
 
 #include <algorithm>
@@ -14,23 +15,77 @@ constexpr std::uint32_t kBackdrop = 0xDCE6F4;  // the Today screen's light blue-
 
 int screenWidth = 240;
 int screenHeight = 320;
-std::vector<RECT> damage;
 
-bool Touch(const RECT& a, const RECT& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+// Areas that never overlap: a new one swallows every one it touches, so
+// the list stays short.
+class Damage {
+ public:
+  void Add(const RECT& area) {
+    RECT merged = area;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto it = areas_.begin(); it != areas_.end(); ++it) {
+        if (!Touch(*it, merged)) continue;
+        merged = Union(merged, *it);
+        areas_.erase(it);
+        grew = true;
+        break;
+      }
+    }
+    areas_.push_back(merged);
+  }
+  void Clear() { areas_.clear(); }
+  const std::vector<RECT>& Areas() const { return areas_; }
+  void SwapInto(std::vector<RECT>* taken) {
+    taken->clear();
+    taken->swap(areas_);
+  }
+
+ private:
+  static bool Touch(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+  }
+  static RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+  }
+
+  std::vector<RECT> areas_;
+};
+
+Damage notComposed;
+Damage notTaken;
+Surface composed;
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
 }
 
-RECT Union(const RECT& a, const RECT& b) {
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+// The part of `area` (screen pixels) that the surface at (left, top) covers.
+void Place(Surface& screen, const Surface& surface, int left, int top, const RECT& area) {
+  const RECT shown = Intersect(area, RECT{left, top, left + surface.width, top + surface.height});
+  if (IsEmpty(shown)) return;
+  const auto width = static_cast<std::size_t>(shown.right - shown.left);
+  for (int y = shown.top; y < shown.bottom; ++y) {
+    const auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y - top) * surface.width;
+    std::copy_n(row + (shown.left - left), width, &screen.At(shown.left, y));
+  }
 }
 
-void Place(Surface& screen, const Surface& surface, int left, int top) {
-  const int fromX = std::max(0, -left), toX = std::min(surface.width, screen.width - left);
-  if (fromX >= toX) return;
-  for (int y = std::max(0, -top); y < surface.height && top + y < screen.height; ++y) {
-    const auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width;
-    std::copy(row + fromX, row + toX, &screen.At(left + fromX, top + y));
+void ComposeArea(const RECT& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::fill_n(&composed.At(area.left, y), area.right - area.left, kBackdrop);
+  }
+  static std::vector<HWND> windows;
+  ListVisibleTopLevelWindows(&windows);
+  for (HWND window : windows) {
+    int x = 0, y = 0;
+    if (const Surface* surface = TopLevelSurface(window, &x, &y)) {
+      Place(composed, *surface, x, y, area);
+    }
   }
 }
 
@@ -39,7 +94,7 @@ void Place(Surface& screen, const Surface& surface, int left, int top) {
 void SetScreenSize(int width, int height) {
   screenWidth = width;
   screenHeight = height;
-  damage.clear();
+  notTaken.Clear();
   DamageScreen(RECT{0, 0, width, height});
 }
 
@@ -47,36 +102,24 @@ int ScreenWidth() { return screenWidth; }
 int ScreenHeight() { return screenHeight; }
 int ScreenScale() { return screenWidth > 320 ? 2 : 1; }
 
-Surface ComposeScreen() {
-  Surface screen;
-  screen.Resize(screenWidth, screenHeight, kBackdrop);
-  for (HWND window : VisibleTopLevelWindows()) {
-    int x = 0, y = 0;
-    if (const Surface* surface = TopLevelSurface(window, &x, &y)) Place(screen, *surface, x, y);
+const Surface& ComposeScreen() {
+  if (composed.width != screenWidth || composed.height != screenHeight) {
+    composed.Resize(screenWidth, screenHeight, kBackdrop);
+    notComposed.Clear();
+    notComposed.Add(RECT{0, 0, screenWidth, screenHeight});
   }
-  return screen;
+  for (const RECT& area : notComposed.Areas()) ComposeArea(area);
+  notComposed.Clear();
+  return composed;
 }
 
-// A new area swallows every area it touches, so the list stays short and
-// its rectangles never overlap.
 void DamageScreen(const RECT& area) {
-  RECT merged{std::max(area.left, LONG{0}), std::max(area.top, LONG{0}),
-              std::min(area.right, static_cast<LONG>(screenWidth)),
-              std::min(area.bottom, static_cast<LONG>(screenHeight))};
-  if (merged.right <= merged.left || merged.bottom <= merged.top) return;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (auto it = damage.begin(); it != damage.end(); ++it) {
-      if (!Touch(*it, merged)) continue;
-      merged = Union(merged, *it);
-      damage.erase(it);
-      grew = true;
-      break;
-    }
-  }
-  damage.push_back(merged);
+  const RECT onScreen = Intersect(area, RECT{0, 0, screenWidth, screenHeight});
+  if (IsEmpty(onScreen)) return;
+  notComposed.Add(onScreen);
+  notTaken.Add(onScreen);
 }
 
-std::vector<RECT> TakeScreenDamage() { return std::exchange(damage, {}); }
+void TakeScreenDamage(std::vector<RECT>* taken) { notTaken.SwapInto(taken); }
 
 }  // namespace host

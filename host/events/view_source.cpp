@@ -169,9 +169,9 @@ class ViewEventSource final : public EventSource {
 
  private:
   void Present() {
-    const std::vector<RECT> changed = TakeScreenDamage();
-    if (changed.empty() || windowGone_) return;
-    picture_->ShowChanges(ComposeScreen(), changed);
+    TakeScreenDamage(&changed_);
+    if (changed_.empty() || windowGone_) return;
+    picture_->ShowChanges(ComposeScreen(), changed_);
     XFlush(display_);
   }
 
@@ -303,6 +303,7 @@ class ViewEventSource final : public EventSource {
   bool pressed_ = false;
   POINT stylusPoint_{};
   std::bitset<256> keysDown_;
+  std::vector<RECT> changed_;  // kept from one turn to the next for its room
 };
 
 }  // namespace

@@ -71,6 +71,12 @@ COLORREF ScreenPixel(int x, int y) {
              static_cast<BYTE>(pixel));
 }
 
+std::vector<RECT> TakenDamage() {
+  std::vector<RECT> damage;
+  host::TakeScreenDamage(&damage);
+  return damage;
+}
+
 bool Covers(const RECT& outer, const RECT& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
          outer.bottom >= inner.bottom;
@@ -154,7 +160,7 @@ TEST_F(ScreenComposition, AWindowContextDrawsOnlyInsideItsClientArea) {
 
 TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   const HWND window = Pane(RECT{50, 100, 90, 130}, kRed);
-  host::TakeScreenDamage();
+  TakenDamage();
   const HDC dc = GetDC(window);
   const HBRUSH brush = CreateSolidBrush(kGreen);
   const RECT first{5, 5, 10, 10}, overlapping{8, 8, 20, 12}, apart{30, 25, 35, 28};
@@ -164,7 +170,7 @@ TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   DeleteObject(brush);
   ReleaseDC(window, dc);
 
-  const std::vector<RECT> damage = host::TakeScreenDamage();
+  const std::vector<RECT> damage = TakenDamage();
   ASSERT_EQ(damage.size(), 2u) << "touching areas merge, distant ones do not";
   const RECT merged{55, 105, 70, 112}, distant{80, 125, 85, 128};
   EXPECT_TRUE(Covers(damage[0], merged) || Covers(damage[1], merged));
@@ -172,14 +178,14 @@ TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   for (const RECT& area : damage) {
     EXPECT_TRUE(Covers(RECT{50, 100, 90, 130}, area)) << "inside the window";
   }
-  EXPECT_TRUE(host::TakeScreenDamage().empty()) << "taking the damage clears it";
+  EXPECT_TRUE(TakenDamage().empty()) << "taking the damage clears it";
 }
 
 TEST_F(ScreenComposition, DamageIsClippedToTheScreen) {
-  host::TakeScreenDamage();
+  TakenDamage();
   host::DamageScreen(RECT{-10, -20, 5, 6});
   host::DamageScreen(RECT{300, 10, 400, 20});
-  const std::vector<RECT> damage = host::TakeScreenDamage();
+  const std::vector<RECT> damage = TakenDamage();
   ASSERT_EQ(damage.size(), 1u);
   EXPECT_EQ(damage[0].left, 0);
   EXPECT_EQ(damage[0].top, 0);
