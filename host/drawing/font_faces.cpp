@@ -10,11 +10,13 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "host/drawing/screen.h"
@@ -114,6 +116,19 @@ std::u16string FaceNameOf(const LOGFONTW& logFont) {
   return std::u16string(logFont.lfFaceName, end);
 }
 
+// A face name as a key that compares without allocating: the units up to
+// the terminator, zeros after it.
+using FaceName = std::array<char16_t, LF_FACESIZE>;
+
+FaceName FaceNameKey(const LOGFONTW& logFont) {
+  FaceName key{};
+  const std::u16string_view name(
+      logFont.lfFaceName,
+      std::find(logFont.lfFaceName, logFont.lfFaceName + LF_FACESIZE - 1, u'\0'));
+  std::copy(name.begin(), name.end(), key.begin());
+  return key;
+}
+
 std::string FamilyOf(const LOGFONTW& logFont) {
   std::string family = ToUtf8(FaceNameOf(logFont));
   FaceFile file;
@@ -208,11 +223,11 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
 // Fonts by what was asked for (face name, weight, height, width), so that a
 // paint asks fontconfig nothing once the font has been used.
 ScaledFont& FontFor(const LOGFONTW& logFont) {
-  using Request = std::tuple<std::u16string, bool, LONG, LONG>;
+  using Request = std::tuple<FaceName, bool, LONG, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
   const bool bold = logFont.lfWeight >= kBoldWeight;
   const LONG height = logFont.lfHeight != 0 ? logFont.lfHeight : kSystemFontCell * ScreenScale();
-  auto& font = fonts[{FaceNameOf(logFont), bold, height, std::max(LONG{0}, logFont.lfWidth)}];
+  auto& font = fonts[{FaceNameKey(logFont), bold, height, std::max(LONG{0}, logFont.lfWidth)}];
   if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
   return *font;
 }
