@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,16 +117,22 @@ std::u16string FaceNameOf(const LOGFONTW& logFont) {
   return std::u16string(logFont.lfFaceName, end);
 }
 
-// A face name as a key that compares without allocating: the units up to
-// the terminator, zeros after it.
-using FaceName = std::array<char16_t, LF_FACESIZE>;
+// A face name as a key that compares as bytes, without allocating: the
+// units up to the terminator, zeros after it.
+struct FaceName {
+  std::array<char16_t, LF_FACESIZE> units{};
+
+  bool operator<(const FaceName& other) const {
+    return std::memcmp(units.data(), other.units.data(), sizeof units) < 0;
+  }
+};
 
 FaceName FaceNameKey(const LOGFONTW& logFont) {
-  FaceName key{};
+  FaceName key;
   const std::u16string_view name(
       logFont.lfFaceName,
       std::find(logFont.lfFaceName, logFont.lfFaceName + LF_FACESIZE - 1, u'\0'));
-  std::copy(name.begin(), name.end(), key.begin());
+  std::copy(name.begin(), name.end(), key.units.begin());
   return key;
 }
 

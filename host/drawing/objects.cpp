@@ -21,11 +21,10 @@ constexpr int kStockBrushColors[] = {0xFF, 0xC0, 0x80, 0x40, 0x00};  // WHITE_BR
 // after the first paints making an object takes nothing from the heap.
 using ObjectTable = std::pmr::map<std::uint32_t, GdiObject>;
 
-ObjectTable& Objects() {
-  static std::pmr::unsynchronized_pool_resource entries;
-  static ObjectTable objects(&entries);
-  return objects;
-}
+std::pmr::unsynchronized_pool_resource objectEntries;
+ObjectTable objectTable(&objectEntries);
+
+ObjectTable& Objects() { return objectTable; }
 
 // The pixels of deleted bitmaps, kept for the next bitmaps made (only so
 // many bytes of them), and handed out smallest first.

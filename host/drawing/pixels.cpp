@@ -12,6 +12,31 @@ RECT ShiftRect(const RECT& rect, int dx, int dy) {
   return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
+std::size_t OffsetOf(const Surface& surface, POINT point) {
+  return static_cast<std::size_t>(point.y) * static_cast<std::size_t>(surface.width) +
+         static_cast<std::size_t>(point.x);
+}
+
+// Within one surface the rows may overlap: they go bottom first when the
+// copy moves down, and each moves as a whole. Between two surfaces a row is
+// a plain loop, which the display's one-pixel columns want.
+void CopyRows(Surface& target, POINT to, const Surface& source, POINT from, int width, int rows) {
+  const bool sameSurface = &target == &source;
+  const bool upwards = sameSurface && to.y > from.y;
+  const int first = upwards ? rows - 1 : 0;
+  std::uint32_t* into = target.pixels.data() + OffsetOf(target, POINT{to.x, to.y + first});
+  const std::uint32_t* out = source.pixels.data() + OffsetOf(source, POINT{from.x, from.y + first});
+  const std::ptrdiff_t intoStep = upwards ? -target.width : target.width;
+  const std::ptrdiff_t outStep = upwards ? -source.width : source.width;
+  for (int row = 0; row < rows; ++row, into += intoStep, out += outStep) {
+    if (sameSurface) {
+      std::memmove(into, out, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+      continue;
+    }
+    for (int column = 0; column < width; ++column) into[column] = out[column];
+  }
+}
+
 bool DrawableCanvas(HDC dc, Canvas* canvas) {
   if (CanvasOfDc(dc, canvas) && canvas->drawable) return true;
   SetLastError(ERROR_INVALID_HANDLE);
@@ -54,16 +79,9 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
       host::IntersectRects(RECT{0, 0, width, height}, host::ShiftRect(target.clip, -toX, -toY)),
       host::ShiftRect(from.clip, -fromX, -fromY));
   if (host::IsEmptyRect(block)) return TRUE;
-  // Within one surface the rows may overlap: they go bottom first when the
-  // copy moves down, and each row moves as a whole.
-  const std::size_t rowBytes =
-      static_cast<std::size_t>(block.right - block.left) * sizeof(std::uint32_t);
-  const bool upwards = target.surface == from.surface && toY > fromY;
-  for (int step = 0; step < block.bottom - block.top; ++step) {
-    const int j = upwards ? block.bottom - 1 - step : block.top + step;
-    std::memmove(&target.surface->At(toX + block.left, toY + j),
-                 &from.surface->At(fromX + block.left, fromY + j), rowBytes);
-  }
+  host::CopyRows(*target.surface, POINT{toX + block.left, toY + block.top}, *from.surface,
+                 POINT{fromX + block.left, fromY + block.top}, block.right - block.left,
+                 block.bottom - block.top);
   host::DamageCanvas(target, host::ShiftRect(block, toX, toY));
   return TRUE;
 }

@@ -57,17 +57,28 @@ ConversionSpec ReadSpec(LPCWSTR& cursor) {
   return conversion;
 }
 
+void AppendDecimal(int number, char*& cursor) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (count > 0) *cursor++ = digits[--count];
+}
+
 // The conversion as the C library writes it: "%", flags, width, precision.
 void NarrowSpec(const ConversionSpec& conversion, char (&narrow)[32]) {
-  int length = std::snprintf(narrow, sizeof narrow, "%%%s", conversion.flags);
-  if (conversion.width >= 0) {
-    length += std::snprintf(narrow + length, sizeof narrow - length, "%d", conversion.width);
-  }
+  char* cursor = narrow;
+  *cursor++ = '%';
+  for (const char* flag = conversion.flags; *flag != 0; ++flag) *cursor++ = *flag;
+  if (conversion.width >= 0) AppendDecimal(conversion.width, cursor);
   if (conversion.precision >= 0) {
-    length += std::snprintf(narrow + length, sizeof narrow - length, ".%d", conversion.precision);
+    *cursor++ = '.';
+    AppendDecimal(conversion.precision, cursor);
   }
-  std::snprintf(narrow + length, sizeof narrow - length, "%c",
-                static_cast<char>(conversion.letter));
+  *cursor++ = static_cast<char>(conversion.letter);
+  *cursor = 0;
 }
 
 // The C library formats numbers, so that digits and rounding are its own.
