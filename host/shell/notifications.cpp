@@ -18,6 +18,7 @@ std::vector<NotificationRecord> notifications;
 std::vector<NotificationRemoval> removals;
 
 void RecordRemoval(const NotificationRemoval& removal) {
+  removals.reserve(kRemovalsKept);
   if (removals.size() >= kRemovalsKept) removals.erase(removals.begin());
   removals.push_back(removal);
 }
