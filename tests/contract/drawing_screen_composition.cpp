@@ -2,6 +2,7 @@
 // z-order, reading it through the screen's device context, and its damage.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -131,6 +132,42 @@ TEST_F(ScreenComposition, AHiddenWindowIsNotSeen) {
   EXPECT_EQ(ScreenPixel(60, 110), kRed);
   ShowWindow(window, SW_HIDE);
   EXPECT_EQ(ScreenPixel(60, 110), backdrop);
+}
+
+// The screen is kept from one composition to the next, and only what was
+// damaged since is composed again: after every change it is what composing
+// the whole screen afresh shows.
+TEST_F(ScreenComposition, TheKeptScreenIsWhatAFreshCompositionShows) {
+  const HWND lower = Pane(RECT{40, 100, 100, 160}, kRed);
+  const HWND upper = Pane(RECT{70, 130, 130, 190}, kGreen);
+  const HWND topMost = Pane(RECT{0, 250, 30, 280}, kGreen, WS_EX_TOPMOST);
+  host::ComposeScreen();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"a window moves", [&] { SetWindowPos(lower, HWND{}, 10, 60, 0, 0, SWP_NOSIZE); }},
+      {"a window grows", [&] { SetWindowPos(upper, HWND{}, 0, 0, 90, 100, SWP_NOMOVE); }},
+      {"a window is raised",
+       [&] { SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+      {"a window hides", [&] { ShowWindow(upper, SW_HIDE); }},
+      {"a window shows again", [&] { ShowWindow(upper, SW_SHOW); }},
+      {"a window is drawn into",
+       [&] {
+         PaneColors()[lower] = kGreen;
+         InvalidateRect(lower, nullptr, FALSE);
+         UpdateWindow(lower);
+       }},
+      {"a window goes off the screen's edge",
+       [&] { SetWindowPos(topMost, HWND{}, -15, 300, 0, 0, SWP_NOSIZE); }},
+      {"a window is destroyed", [&] { DestroyWindow(upper); }},
+  };
+  for (const auto& step : changes) {
+    step.change();
+    const host::Surface kept = host::ComposeScreen();
+    host::DamageScreen(RECT{0, 0, kept.width, kept.height});
+    EXPECT_EQ(host::ComposeScreen().pixels, kept.pixels) << step.name;
+  }
 }
 
 TEST_F(ScreenComposition, TheScreenContextReadsTheComposedScreen) {
