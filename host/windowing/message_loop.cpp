@@ -1,8 +1,11 @@
 // Retrieving messages, translating keys into characters, and the nested
 // loops of modal things. Delivering a message is host/windowing/dispatch.cpp's.
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 
+#include "host/drawing/font_files.h"
 #include "host/system/event_source.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/modal_loop.h"
@@ -29,7 +32,19 @@ char16_t CharacterOfKey(UINT key) {
   return 0;
 }
 
+// What start-up needed and the running program does not goes back before
+// the thread first sleeps: fontconfig's configuration, and the heap that
+// it, the fonts' files and the process scan left free. A later font that
+// had to load fontconfig again is let go of the same way.
+void LetGoOfWhatIsDone() {
+  static bool trimmed = false;
+  if (!host::ReleaseFontSearch() && trimmed) return;
+  malloc_trim(0);
+  trimmed = true;
+}
+
 void WaitForMore(const Filter& filter, std::int64_t deadlineMs) {
+  LetGoOfWhatIsDone();
   host::CurrentEventSource().Wait(std::min(deadlineMs, host::timers::NextDue(filter)));
 }
 
