@@ -7,6 +7,7 @@
 
 #include "host/drawing/font_files.h"
 #include "host/system/event_source.h"
+#include "host/system/resident_pages.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/timers.h"
@@ -33,14 +34,17 @@ char16_t CharacterOfKey(UINT key) {
 }
 
 // What start-up needed and the running program does not goes back before
-// the thread first sleeps: fontconfig's configuration, and the heap that
-// it, the fonts' files and the process scan left free. A later font that
-// had to load fontconfig again is let go of the same way.
+// the thread first sleeps: fontconfig's configuration, the heap that it,
+// the fonts' files and the process scan left free, and the pages of the
+// code that start-up ran. A later font that had to load fontconfig again
+// is let go of the same way.
 void LetGoOfWhatIsDone() {
-  static bool trimmed = false;
-  if (!host::ReleaseFontSearch() && trimmed) return;
+  static bool startUpOver = false;
+  const bool fontSearchReleased = host::ReleaseFontSearch();
+  if (startUpOver && !fontSearchReleased) return;
   malloc_trim(0);
-  trimmed = true;
+  if (!startUpOver) host::GiveBackCleanFilePages();
+  startUpOver = true;
 }
 
 void WaitForMore(const Filter& filter, std::int64_t deadlineMs) {
