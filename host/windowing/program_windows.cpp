@@ -1,6 +1,7 @@
 // The program's windows as the shell closes them, and what the shell reads
 // of windows.
 #include "host/windowing/device_windows.h"
+#include "host/windowing/message_boxes.h"
 #include "host/windowing/window_store.h"
 
 namespace host {
@@ -12,6 +13,16 @@ void CloseProgramWindows() {
     if (window->classInstance == kHostInstance || window->destroying) continue;
     PostMessageW(handle, WM_CLOSE, 0, 0);
   }
+}
+
+bool ProgramIsShowing() {
+  if (MessageBoxOpen()) return true;
+  for (const auto& [handle, window] : windows::TheStore().windows) {
+    if (!window->IsChild() && window->visible && window->classInstance != kHostInstance) {
+      return true;
+    }
+  }
+  return false;
 }
 
 DWORD ExtendedStyleOf(HWND window) {
