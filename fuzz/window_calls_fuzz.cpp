@@ -195,12 +195,13 @@ class Session {
 
   void Compose() {
     host::ComposeScreen();
-    host::TakeScreenDamage();
+    host::TakeScreenDamage(&damage_);
   }
 
   FuzzedDataProvider& data_;
   std::vector<HWND> windows_;
   std::vector<HBITMAP> bitmaps_;
+  std::vector<RECT> damage_;
 };
 
 }  // namespace

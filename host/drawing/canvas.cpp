@@ -42,11 +42,13 @@ bool CanvasOfDc(HDC dc, Canvas* canvas) {
     case DcKind::Window:
     case DcKind::Paint:
       return WindowCanvas(*context, canvas);
-    case DcKind::Screen:
-      canvas->screenCopy = ComposeScreen();
-      canvas->surface = &canvas->screenCopy;
-      canvas->clip = RECT{0, 0, canvas->screenCopy.width, canvas->screenCopy.height};
+    case DcKind::Screen: {
+      // Read only: a screen context is not drawable, so nothing writes here.
+      const Surface& screen = ComposeScreen();
+      canvas->surface = const_cast<Surface*>(&screen);
+      canvas->clip = RECT{0, 0, screen.width, screen.height};
       return true;
+    }
   }
   return false;
 }

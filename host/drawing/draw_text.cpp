@@ -5,6 +5,7 @@
 // of lines, with or without DT_SINGLELINE.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/drawing/objects.h"
@@ -13,77 +14,101 @@
 namespace host {
 namespace {
 
-std::u32string Decode(LPCWSTR text, int count) {
+// What a call works in, kept from call to call: once these have grown to
+// the longest text drawn, drawing text takes nothing from the heap.
+struct TextWork {
+  std::u32string characters;
+  std::vector<std::u32string_view> paragraphs;
+  std::vector<std::u32string_view> lines;
+};
+
+TextWork& Work() {
+  static TextWork work;
+  return work;
+}
+
+void Decode(LPCWSTR text, int count, std::u32string* decoded) {
   const std::size_t length =
       count < 0 ? std::char_traits<char16_t>::length(text) : static_cast<std::size_t>(count);
-  std::u32string decoded;
+  decoded->clear();
   for (std::size_t i = 0; i < length; ++i) {
     const char16_t unit = text[i];
     const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
                       text[i + 1] < 0xE000;
     if (pair) {
-      decoded += static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00));
+      decoded->push_back(
+          static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00)));
     } else {
-      decoded += static_cast<char32_t>(unit);
+      decoded->push_back(static_cast<char32_t>(unit));
     }
   }
-  return decoded;
 }
 
 // "&x" shows x (its mnemonic mark is not drawn), "&&" shows "&".
-std::u32string WithoutPrefixes(const std::u32string& text) {
-  std::u32string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == U'&') ++i;
-    if (i < text.size()) shown += text[i];
+void RemovePrefixes(std::u32string* text) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    if ((*text)[i] == U'&') ++i;
+    if (i < text->size()) (*text)[kept++] = (*text)[i];
   }
-  return shown;
+  text->resize(kept);
 }
 
-std::vector<std::u32string> Paragraphs(const std::u32string& text, bool singleLine) {
-  std::vector<std::u32string> lines(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool breaks = text[i] == U'\r' || text[i] == U'\n';
-    if (!breaks) {
-      lines.back() += text[i];
-      continue;
-    }
-    if (singleLine) continue;
-    if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-    lines.emplace_back();
+bool IsLineBreak(char32_t character) { return character == U'\r' || character == U'\n'; }
+
+// A single line shows its text with the line breaks left out.
+void SplitParagraphs(std::u32string* text, bool singleLine,
+                     std::vector<std::u32string_view>* paragraphs) {
+  paragraphs->clear();
+  if (singleLine) {
+    std::erase_if(*text, IsLineBreak);
+    paragraphs->push_back(*text);
+    return;
   }
-  return lines;
+  const std::u32string_view all = *text;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (!IsLineBreak(all[i])) continue;
+    paragraphs->push_back(all.substr(start, i - start));
+    if (all[i] == U'\r' && i + 1 < all.size() && all[i + 1] == U'\n') ++i;
+    start = i + 1;
+  }
+  paragraphs->push_back(all.substr(start));
 }
 
 // Greedy breaking at spaces; a word wider than the line stands alone on it.
-void WrapParagraph(ScaledFont& font, const std::u32string& paragraph, int width,
-                   std::vector<std::u32string>* lines) {
-  std::u32string line;
+// The line so far is paragraph[lineStart, lineEnd): words joined by the
+// spaces between them.
+void WrapParagraph(ScaledFont& font, std::u32string_view paragraph, int width,
+                   std::vector<std::u32string_view>* lines) {
+  std::size_t lineStart = 0, lineEnd = 0;
   std::size_t position = 0;
   do {
     const std::size_t wordEnd = std::min(paragraph.find(U' ', position), paragraph.size());
-    const std::u32string word = paragraph.substr(position, wordEnd - position);
-    const std::u32string joined = line.empty() ? word : line + U' ' + word;
-    if (!line.empty() && LineWidth(font, joined) > width) {
-      lines->push_back(line);
-      line = word;
-    } else {
-      line = joined;
+    const bool lineEmpty = lineEnd == lineStart;
+    if (!lineEmpty && LineWidth(font, paragraph.substr(lineStart, wordEnd - lineStart)) > width) {
+      lines->push_back(paragraph.substr(lineStart, lineEnd - lineStart));
+      lineStart = position;
+    } else if (lineEmpty) {
+      lineStart = position;
     }
+    lineEnd = wordEnd;
     position = wordEnd + 1;
   } while (position <= paragraph.size());
-  lines->push_back(line);
+  lines->push_back(paragraph.substr(lineStart, lineEnd - lineStart));
 }
 
-std::vector<std::u32string> LayoutLines(ScaledFont& font, const std::u32string& text,
-                                        const RECT& rect, UINT format) {
-  auto paragraphs = Paragraphs(text, (format & DT_SINGLELINE) != 0);
-  if ((format & DT_WORDBREAK) == 0 || (format & DT_SINGLELINE) != 0) return paragraphs;
-  std::vector<std::u32string> lines;
-  for (const auto& paragraph : paragraphs) {
-    WrapParagraph(font, paragraph, rect.right - rect.left, &lines);
+// The lines of the work's characters, into the work's lines.
+void LayoutLines(ScaledFont& font, TextWork& work, const RECT& rect, UINT format) {
+  SplitParagraphs(&work.characters, (format & DT_SINGLELINE) != 0, &work.paragraphs);
+  if ((format & DT_WORDBREAK) == 0 || (format & DT_SINGLELINE) != 0) {
+    work.lines.assign(work.paragraphs.begin(), work.paragraphs.end());
+    return;
   }
-  return lines;
+  work.lines.clear();
+  for (const std::u32string_view paragraph : work.paragraphs) {
+    WrapParagraph(font, paragraph, rect.right - rect.left, &work.lines);
+  }
 }
 
 int BlockTop(const RECT& rect, int blockHeight, UINT format) {
@@ -99,7 +124,8 @@ int LineLeft(const RECT& rect, int lineWidth, UINT format) {
 }
 
 void DrawLines(HDC dc, const GdiDeviceContext& context, ScaledFont& font,
-               const std::vector<std::u32string>& lines, const RECT& rect, int top, UINT format) {
+               const std::vector<std::u32string_view>& lines, const RECT& rect, int top,
+               UINT format) {
   Canvas canvas;
   if (!CanvasOfDc(dc, &canvas) || !canvas.drawable) return;
   const RECT clip = IntersectRects(ShiftedRect(rect, canvas.originX, canvas.originY), canvas.clip);
@@ -140,9 +166,11 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* given, UINT format) {
   const RECT area = host::ClampedRect(*given);
   const auto* selected = host::FindFont(context->font);
   host::ScaledFont& font = host::FontFor(selected->logFont);
-  std::u32string decoded = host::Decode(text, count);
-  if ((format & DT_NOPREFIX) == 0) decoded = host::WithoutPrefixes(decoded);
-  const auto lines = host::LayoutLines(font, decoded, area, format);
+  host::TextWork& work = host::Work();
+  host::Decode(text, count, &work.characters);
+  if ((format & DT_NOPREFIX) == 0) host::RemovePrefixes(&work.characters);
+  host::LayoutLines(font, work, area, format);
+  const auto& lines = work.lines;
   const int height =
       host::ClampCoordinate(static_cast<std::int64_t>(lines.size()) * (font.ascent + font.descent));
   if ((format & DT_CALCRECT) != 0) {

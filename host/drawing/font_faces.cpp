@@ -1,7 +1,6 @@
-// Finding faces through fontconfig, sizing them and caching their glyphs.
+// Opening faces from their files, sizing them and caching their glyphs.
 #include "host/drawing/font_faces.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -10,13 +9,16 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
+#include "host/drawing/font_files.h"
 #include "host/drawing/screen.h"
 #include "host/system/utf8.h"
 
@@ -36,12 +38,6 @@ constexpr std::size_t kFontsKept = 32;
 constexpr std::size_t kGlyphBytesKept = 4 * 1024 * 1024;  // per font
 constexpr BYTE kDefaultCharSet = 1;
 
-struct FaceFile {
-  std::string path;
-  int index = 0;
-  bool bold = false;  // the file itself is a bold face
-};
-
 FT_Library Library() {
   static FT_Library library = [] {
     FT_Library made = nullptr;
@@ -59,54 +55,10 @@ FT_Library Library() {
   return library;
 }
 
-std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// The best installed file of `family`, or none when fontconfig offers only
-// another family. Outline formats with Cyrillic come before the Type 1 files.
-FcPattern* FamilyPattern(const std::string& family, bool bold) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("CFF"));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  return pattern;
-}
-
-// The best installed file of `family`, or none when fontconfig offers only
-// another family. Outline formats with Cyrillic come before the Type 1 files.
-bool MatchFamily(const std::string& family, bool bold, FaceFile* file) {
-  FcPattern* pattern = FamilyPattern(family, bold);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) return false;
-  FcChar8* foundFamily = nullptr;
-  FcChar8* path = nullptr;
-  int index = 0;
-  int weight = FC_WEIGHT_REGULAR;
-  bool found = FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
-               FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-               LowerCase(reinterpret_cast<const char*>(foundFamily)) == LowerCase(family);
-  if (found) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    *file = FaceFile{reinterpret_cast<const char*>(path), index, weight >= FC_WEIGHT_DEMIBOLD};
-  }
-  FcPatternDestroy(match);
-  return found;
-}
-
 const std::string& HostFamily() {
   static const std::string family = [] {
     FaceFile file;
-    if (MatchFamily(kHostFamily, false, &file)) return std::string(kHostFamily);
+    if (FindFaceFile(kHostFamily, false, &file)) return std::string(kHostFamily);
     std::fprintf(stderr, "wenlox: %s is not installed; text uses %s and may not fit\n", kHostFamily,
                  kFallbackFamily);
     return std::string(kFallbackFamily);
@@ -119,17 +71,36 @@ std::u16string FaceNameOf(const LOGFONTW& logFont) {
   return std::u16string(logFont.lfFaceName, end);
 }
 
+// A face name as a key that compares as bytes, without allocating: the
+// units up to the terminator, zeros after it.
+struct FaceName {
+  std::array<char16_t, LF_FACESIZE> units{};
+
+  bool operator<(const FaceName& other) const {
+    return std::memcmp(units.data(), other.units.data(), sizeof units) < 0;
+  }
+};
+
+FaceName FaceNameKey(const LOGFONTW& logFont) {
+  FaceName key;
+  const std::u16string_view name(
+      logFont.lfFaceName,
+      std::find(logFont.lfFaceName, logFont.lfFaceName + LF_FACESIZE - 1, u'\0'));
+  std::copy(name.begin(), name.end(), key.units.begin());
+  return key;
+}
+
 std::string FamilyOf(const LOGFONTW& logFont) {
   std::string family = ToUtf8(FaceNameOf(logFont));
   FaceFile file;
-  if (!family.empty() && MatchFamily(family, false, &file)) return family;
+  if (!family.empty() && FindFaceFile(family, false, &file)) return family;
   return HostFamily();
 }
 
 FaceFile FileFor(const std::string& family, bool bold) {
   FaceFile file;
-  if (MatchFamily(family, bold, &file)) return file;
-  if (MatchFamily(HostFamily(), bold, &file)) return file;
+  if (FindFaceFile(family, bold, &file)) return file;
+  if (FindFaceFile(HostFamily(), bold, &file)) return file;
   std::fprintf(stderr, "wenlox: no font of %s is installed\n", family.c_str());
   std::abort();
 }
@@ -225,10 +196,10 @@ ScaledFont::~ScaledFont() {
 // asks for ever new sizes makes the fonts start again rather than grow
 // without bound.
 ScaledFont& FontFor(const LOGFONTW& logFont) {
-  using Request = std::tuple<std::u16string, bool, LONG, LONG>;
+  using Request = std::tuple<FaceName, bool, LONG, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
   const bool bold = logFont.lfWeight >= kBoldWeight;
-  const Request request{FaceNameOf(logFont), bold, HeightAsked(logFont),
+  const Request request{FaceNameKey(logFont), bold, HeightAsked(logFont),
                         std::max(LONG{0}, logFont.lfWidth)};
   if (fonts.size() >= kFontsKept && fonts.count(request) == 0) fonts.clear();
   auto& font = fonts[request];

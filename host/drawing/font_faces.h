@@ -1,4 +1,5 @@
-// Faces and glyphs for text: FreeType faces found through fontconfig.
+// Faces and glyphs for text: FreeType faces of the files that fontconfig
+// finds (host/drawing/font_files.h).
 //
 // The host's face is Nimbus Sans Narrow (Latin and Cyrillic, narrow enough
 // for the display's "0.98m" in 30 pixels at 13 pixels); DejaVu Sans stands

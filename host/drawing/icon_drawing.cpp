@@ -36,8 +36,10 @@ bool AveragePixel(const Surface& colour, const std::vector<bool>& mask, int size
 }  // namespace
 
 bool DrawIconSized(Canvas& canvas, int x, int y, int size, HICON icon) {
-  Surface colour;
-  std::vector<bool> mask;
+  // Kept from call to call: the taskbar draws its icons at every paint, and
+  // copying into room already there takes nothing from the heap.
+  static Surface colour;
+  static std::vector<bool> mask;
   if (!IconPixels(icon, &colour, &mask) || colour.width == 0) return false;
   if (size <= 0) size = colour.width;
   size = ClampSide(size);

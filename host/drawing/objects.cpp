@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory_resource>
+#include <vector>
 
 #include "host/drawing/font_faces.h"
 
@@ -14,9 +16,53 @@ constexpr std::uint32_t kStockFlag = 0x80000000u;
 constexpr int kStockBitmapIndex = 0x100;  // the 1x1 bitmap of a new memory context
 constexpr int kStockBrushColors[] = {0xFF, 0xC0, 0x80, 0x40, 0x00};  // WHITE_BRUSH..BLACK_BRUSH
 
-std::map<std::uint32_t, GdiObject>& Objects() {
-  static std::map<std::uint32_t, GdiObject> objects;
-  return objects;
+// A paint makes and deletes its contexts, bitmap and fonts every time: the
+// table's entries come from a pool that keeps what was given back, so that
+// after the first paints making an object takes nothing from the heap.
+using ObjectTable = std::pmr::map<std::uint32_t, GdiObject>;
+
+std::pmr::unsynchronized_pool_resource objectEntries;
+ObjectTable objectTable(&objectEntries);
+
+ObjectTable& Objects() { return objectTable; }
+
+// The pixels of deleted bitmaps, kept for the next bitmaps made (only so
+// many bytes of them), and handed out smallest first.
+constexpr std::size_t kSparePixelsKept = 1024 * 1024 / sizeof(std::uint32_t);
+
+std::vector<std::vector<std::uint32_t>>& SparePixels() {
+  static std::vector<std::vector<std::uint32_t>> spare;
+  return spare;
+}
+
+std::size_t SparePixelCount() {
+  std::size_t count = 0;
+  for (const auto& pixels : SparePixels()) count += pixels.capacity();
+  return count;
+}
+
+void KeepSparePixels(std::vector<std::uint32_t>&& pixels) {
+  if (pixels.capacity() == 0 || SparePixelCount() + pixels.capacity() > kSparePixelsKept) return;
+  auto& spare = SparePixels();
+  const auto place = std::find_if(spare.begin(), spare.end(), [&pixels](const auto& kept) {
+    return kept.capacity() >= pixels.capacity();
+  });
+  spare.insert(place, std::move(pixels));
+}
+
+// A bitmap's surface, in spare pixels large enough when there are some.
+Surface SurfaceOfSize(int width, int height) {
+  Surface surface;
+  auto& spare = SparePixels();
+  const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const auto fits = std::find_if(spare.begin(), spare.end(),
+                                 [needed](const auto& kept) { return kept.capacity() >= needed; });
+  if (fits != spare.end()) {
+    surface.pixels = std::move(*fits);
+    spare.erase(fits);
+  }
+  surface.Resize(width, height, 0);
+  return surface;
 }
 
 std::uint32_t nextHandle = 0x00010000u;
@@ -77,7 +123,15 @@ std::uint32_t AddGdiObject(GdiObject object) {
   return handle;
 }
 
-void RemoveGdiObject(std::uint32_t handle) { Objects().erase(handle); }
+void RemoveGdiObject(std::uint32_t handle) {
+  auto& objects = Objects();
+  const auto found = objects.find(handle);
+  if (found == objects.end()) return;
+  if (auto* bitmap = std::get_if<GdiBitmap>(&found->second)) {
+    KeepSparePixels(std::move(bitmap->surface.pixels));
+  }
+  objects.erase(found);
+}
 
 bool IsStockGdiObject(std::uint32_t handle) { return (handle & kStockFlag) != 0; }
 
@@ -92,7 +146,10 @@ HBRUSH StockWhiteBrush() { return static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
 
 // Stock objects are made again at the next boot: the system font's height
 // follows the screen.
-void ResetGdi() { Objects().clear(); }
+void ResetGdi() {
+  Objects().clear();
+  SparePixels().clear();
+}
 
 }  // namespace host
 
@@ -129,7 +186,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     return HBITMAP{};
   }
   host::GdiBitmap bitmap;
-  bitmap.surface.Resize(width, height, 0);
+  bitmap.surface = host::SurfaceOfSize(width, height);
   return static_cast<HBITMAP>(host::AddGdiObject(std::move(bitmap)));
 }
 

@@ -82,6 +82,8 @@ HBRUSH StockWhiteBrush();
 
 // Where a device context's pixels are, for reading or drawing. Surface
 // coordinates = device coordinates + origin; `clip` is in surface coordinates.
+// A screen context's surface is the composed screen, which holds until the
+// screen is composed again.
 struct Canvas {
   Surface* surface = nullptr;
   int originX = 0;
@@ -91,7 +93,6 @@ struct Canvas {
   bool onScreen = false;  // a window's surface: drawing damages the screen
   int screenX = 0;        // surface (0,0) on the screen
   int screenY = 0;
-  Surface screenCopy;  // the composed screen, for a screen context
 };
 bool CanvasOfDc(HDC dc, Canvas* canvas);
 // Reports a drawn area (surface coordinates) as changed screen pixels.

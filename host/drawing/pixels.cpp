@@ -1,12 +1,37 @@
 // Pixel work on device contexts: copies, fills, single pixels and icons.
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/objects.h"
 
 namespace host {
 namespace {
+
+std::size_t OffsetOf(const Surface& surface, POINT point) {
+  return static_cast<std::size_t>(point.y) * static_cast<std::size_t>(surface.width) +
+         static_cast<std::size_t>(point.x);
+}
+
+// Within one surface the rows may overlap: they go bottom first when the
+// copy moves down, and each moves as a whole. Between two surfaces a row is
+// a plain loop, which the display's one-pixel columns want.
+void CopyRows(Surface& target, POINT to, const Surface& source, POINT from, int width, int rows) {
+  const bool sameSurface = &target == &source;
+  const bool upwards = sameSurface && to.y > from.y;
+  const int first = upwards ? rows - 1 : 0;
+  std::uint32_t* into = target.pixels.data() + OffsetOf(target, POINT{to.x, to.y + first});
+  const std::uint32_t* out = source.pixels.data() + OffsetOf(source, POINT{from.x, from.y + first});
+  const std::ptrdiff_t intoStep = upwards ? -target.width : target.width;
+  const std::ptrdiff_t outStep = upwards ? -source.width : source.width;
+  for (int row = 0; row < rows; ++row, into += intoStep, out += outStep) {
+    if (sameSurface) {
+      std::memmove(into, out, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+      continue;
+    }
+    for (int column = 0; column < width; ++column) into[column] = out[column];
+  }
+}
 
 bool DrawableCanvas(HDC dc, Canvas* canvas) {
   if (CanvasOfDc(dc, canvas) && canvas->drawable) return true;
@@ -55,14 +80,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   if (host::IsEmptyRect(block)) return TRUE;
   const int fromLeft = static_cast<int>(block.left + shiftX);
   const int fromTop = static_cast<int>(block.top + shiftY);
-  const int rowLength = block.right - block.left;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(rowLength));
-  const bool upwards = target.surface == from.surface && shiftY < 0;  // overlapping copies
-  for (int step = 0; step < block.bottom - block.top; ++step) {
-    const int j = upwards ? block.bottom - block.top - 1 - step : step;
-    std::copy_n(&from.surface->At(fromLeft, fromTop + j), rowLength, row.begin());
-    std::copy(row.begin(), row.end(), &target.surface->At(block.left, block.top + j));
-  }
+  host::CopyRows(*target.surface, POINT{block.left, block.top}, *from.surface,
+                 POINT{fromLeft, fromTop}, block.right - block.left, block.bottom - block.top);
   host::DamageCanvas(target, block);
   return TRUE;
 }

@@ -1,5 +1,6 @@
 // The device screen: the windows' backing surfaces composed over the Today
-// screen's backdrop, and the areas that changed since they were last taken.
+// screen's backdrop into a kept surface, and the areas that changed since
+// they were last composed and since they were last taken.
 #include "host/drawing/screen.h"
 
 #include <algorithm>
@@ -15,21 +16,66 @@ constexpr std::uint32_t kBackdrop = 0xDCE6F4;  // the Today screen's light blue-
 
 int screenWidth = 240;
 int screenHeight = 320;
-std::vector<RECT> damage;
 
-bool Touch(const RECT& a, const RECT& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
+// Areas that never overlap: a new one swallows every one it touches, so
+// the list stays short.
+class Damage {
+ public:
+  void Add(const RECT& area) {
+    RECT merged = area;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto it = areas_.begin(); it != areas_.end(); ++it) {
+        if (!Touch(*it, merged)) continue;
+        merged = UnionRects(merged, *it);
+        areas_.erase(it);
+        grew = true;
+        break;
+      }
+    }
+    areas_.push_back(merged);
+  }
+  void Clear() { areas_.clear(); }
+  const std::vector<RECT>& Areas() const { return areas_; }
+  void SwapInto(std::vector<RECT>* taken) {
+    taken->clear();
+    taken->swap(areas_);
+  }
 
-// The part of the surface at (left, top) that lies on the screen.
-void Place(Surface& screen, const Surface& surface, int left, int top) {
-  const RECT shown = IntersectRects(RectAt(left, top, surface.width, surface.height),
-                                    RECT{0, 0, screen.width, screen.height});
+ private:
+  static bool Touch(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+  }
+
+  std::vector<RECT> areas_;
+};
+
+Damage notComposed;
+Damage notTaken;
+Surface composed;
+
+// The part of `area` (screen pixels) that the surface at (left, top) covers.
+void Place(Surface& screen, const Surface& surface, int left, int top, const RECT& area) {
+  const RECT shown = IntersectRects(area, RectAt(left, top, surface.width, surface.height));
   if (IsEmptyRect(shown)) return;
-  const int fromX = shown.left - left, toX = shown.right - left;
+  const auto width = static_cast<std::size_t>(shown.right - shown.left);
   for (int y = shown.top; y < shown.bottom; ++y) {
     const auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y - top) * surface.width;
-    std::copy(row + fromX, row + toX, &screen.At(shown.left, y));
+    std::copy_n(row + (shown.left - left), width, &screen.At(shown.left, y));
+  }
+}
+
+void ComposeArea(const RECT& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::fill_n(&composed.At(area.left, y), area.right - area.left, kBackdrop);
+  }
+  static std::vector<HWND> windows;
+  ListVisibleTopLevelWindows(&windows);
+  for (HWND window : windows) {
+    int x = 0, y = 0;
+    if (const Surface* surface = TopLevelSurface(window, &x, &y)) {
+      Place(composed, *surface, x, y, area);
+    }
   }
 }
 
@@ -38,7 +84,7 @@ void Place(Surface& screen, const Surface& surface, int left, int top) {
 void SetScreenSize(int width, int height) {
   screenWidth = width;
   screenHeight = height;
-  damage.clear();
+  notTaken.Clear();
   DamageScreen(RECT{0, 0, width, height});
 }
 
@@ -46,34 +92,24 @@ int ScreenWidth() { return screenWidth; }
 int ScreenHeight() { return screenHeight; }
 int ScreenScale() { return screenWidth > 320 ? 2 : 1; }
 
-Surface ComposeScreen() {
-  Surface screen;
-  screen.Resize(screenWidth, screenHeight, kBackdrop);
-  for (HWND window : VisibleTopLevelWindows()) {
-    int x = 0, y = 0;
-    if (const Surface* surface = TopLevelSurface(window, &x, &y)) Place(screen, *surface, x, y);
+const Surface& ComposeScreen() {
+  if (composed.width != screenWidth || composed.height != screenHeight) {
+    composed.Resize(screenWidth, screenHeight, kBackdrop);
+    notComposed.Clear();
+    notComposed.Add(RECT{0, 0, screenWidth, screenHeight});
   }
-  return screen;
+  for (const RECT& area : notComposed.Areas()) ComposeArea(area);
+  notComposed.Clear();
+  return composed;
 }
 
-// A new area swallows every area it touches, so the list stays short and
-// its rectangles never overlap.
 void DamageScreen(const RECT& area) {
-  RECT merged = IntersectRects(area, RECT{0, 0, screenWidth, screenHeight});
-  if (IsEmptyRect(merged)) return;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (auto it = damage.begin(); it != damage.end(); ++it) {
-      if (!Touch(*it, merged)) continue;
-      merged = UnionRects(merged, *it);
-      damage.erase(it);
-      grew = true;
-      break;
-    }
-  }
-  damage.push_back(merged);
+  const RECT onScreen = IntersectRects(area, RECT{0, 0, screenWidth, screenHeight});
+  if (IsEmptyRect(onScreen)) return;
+  notComposed.Add(onScreen);
+  notTaken.Add(onScreen);
 }
 
-std::vector<RECT> TakeScreenDamage() { return std::exchange(damage, {}); }
+void TakeScreenDamage(std::vector<RECT>* taken) { notTaken.SwapInto(taken); }
 
 }  // namespace host

@@ -17,10 +17,15 @@ int ScreenScale();
 
 // The screen as the user sees it: the backdrop, then every visible top-level
 // window's backing surface at its position, bottom of the z-order first.
-Surface ComposeScreen();
+// It is kept from one call to the next, and only the areas damaged since
+// are composed again; the surface holds until the next call.
+const Surface& ComposeScreen();
 
-// Areas of the screen that changed since the last take (screen pixels).
+// An area of the screen changed (screen pixels): it is composed again and
+// is among the changes that the next take answers.
 void DamageScreen(const RECT& area);
-std::vector<RECT> TakeScreenDamage();
+// The areas that changed since the last take, into `taken` (which the call
+// empties first; its room is reused, so that a take costs no allocation).
+void TakeScreenDamage(std::vector<RECT>* taken);
 
 }  // namespace host

@@ -53,16 +53,50 @@ const GammaTables& Gamma() {
   return tables;
 }
 
-std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned coverage) {
+// The ink in linear light, worked out once for a line.
+struct Ink {
+  std::uint32_t pixel = 0;
+  unsigned linear[3] = {};  // blue, green, red: the channels from the lowest byte up
+};
+
+Ink InkOf(std::uint32_t pixel) {
+  const GammaTables& gamma = Gamma();
+  Ink ink;
+  ink.pixel = pixel;
+  for (int channel = 0; channel < 3; ++channel) {
+    ink.linear[channel] = gamma.toLinear[(pixel >> (8 * channel)) & 0xFF];
+  }
+  return ink;
+}
+
+std::uint32_t Blend(std::uint32_t under, const Ink& ink, unsigned coverage) {
+  if (coverage == 255) return ink.pixel;
   const GammaTables& gamma = Gamma();
   std::uint32_t result = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
+  for (int channel = 0; channel < 3; ++channel) {
+    const int shift = 8 * channel;
     const unsigned a = gamma.toLinear[(under >> shift) & 0xFF];
-    const unsigned b = gamma.toLinear[(over >> shift) & 0xFF];
-    const unsigned mixed = (a * (255 - coverage) + b * coverage + 127) / 255;
+    const unsigned mixed = (a * (255 - coverage) + ink.linear[channel] * coverage + 127) / 255;
     result |= static_cast<std::uint32_t>(gamma.toLevel[mixed]) << shift;
   }
   return result;
+}
+
+// Blends `count` pixels of a glyph's row of coverage into a surface's row
+// that starts at column x; widens `changed` by the pixels it changed.
+void BlendRow(const std::uint8_t* coverage, std::uint32_t* row, int count, int x, int y,
+              const Ink& ink, RECT* changed) {
+  int first = count, last = -1;
+  for (int i = 0; i < count; ++i) {
+    if (coverage[i] == 0) continue;
+    row[i] = Blend(row[i], ink, coverage[i]);
+    first = std::min(first, i);
+    last = i;
+  }
+  if (last < first) return;
+  *changed =
+      RECT{std::min<LONG>(changed->left, x + first), std::min<LONG>(changed->top, y),
+           std::max<LONG>(changed->right, x + last + 1), std::max<LONG>(changed->bottom, y + 1)};
 }
 
 }  // namespace
@@ -75,23 +109,19 @@ RECT DrawLine(ScaledFont& font, Surface& surface, const RECT& clip, int x, int t
               std::u32string_view line, std::uint32_t pixel) {
   RECT changed{clip.right, clip.bottom, clip.left, clip.top};
   const int baseline = top + font.ascent;
+  const Ink ink = InkOf(pixel);
   WalkLine(font, line, [&](const Glyph& glyph, int penX) {
     const int left = x + penX + glyph.left, glyphTop = baseline + glyph.top;
     const int fromX = std::max(left, static_cast<int>(clip.left));
     const int toX = std::min(left + glyph.width, static_cast<int>(clip.right));
     const int fromY = std::max(glyphTop, static_cast<int>(clip.top));
     const int toY = std::min(glyphTop + glyph.rows, static_cast<int>(clip.bottom));
+    if (fromX >= toX) return;
     for (int y = fromY; y < toY; ++y) {
-      const std::uint8_t* row =
-          glyph.coverage.data() + static_cast<std::ptrdiff_t>(y - glyphTop) * glyph.width;
-      for (int sx = fromX; sx < toX; ++sx) {
-        const unsigned coverage = row[sx - left];
-        if (coverage == 0) continue;
-        surface.At(sx, y) = Blend(surface.At(sx, y), pixel, coverage);
-        changed =
-            RECT{std::min<LONG>(changed.left, sx), std::min<LONG>(changed.top, y),
-                 std::max<LONG>(changed.right, sx + 1), std::max<LONG>(changed.bottom, y + 1)};
-      }
+      const std::uint8_t* coverage = glyph.coverage.data() +
+                                     static_cast<std::ptrdiff_t>(y - glyphTop) * glyph.width +
+                                     (fromX - left);
+      BlendRow(coverage, &surface.At(fromX, y), toX - fromX, fromX, y, ink, &changed);
     }
   });
   return changed;

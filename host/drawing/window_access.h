@@ -22,8 +22,9 @@ struct DrawTarget {
 };
 bool WindowDrawTarget(HWND window, DrawTarget* target);
 
-// Visible top-level windows, bottom of the z-order first (top-most last).
-std::vector<HWND> VisibleTopLevelWindows();
+// Visible top-level windows, bottom of the z-order first (top-most last),
+// into `windows` (emptied first; its room is reused).
+void ListVisibleTopLevelWindows(std::vector<HWND>* windows);
 // A top-level window's backing surface and its screen position.
 const Surface* TopLevelSurface(HWND window, int* screenX, int* screenY);
 

@@ -23,6 +23,7 @@
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 #include "host/windowing/input_trace.h"
+#include "host/windowing/peer_windows.h"
 
 // After the device's headers: Xlib's macros would clash with their names.
 #include <X11/XKBlib.h>
@@ -122,42 +123,41 @@ void SetIcon(Display* display, ::Window window, const ViewIcon& icon) {
 
 class ViewEventSource final : public EventSource {
  public:
-  ViewEventSource(Display* display, int zoom, const ViewIcon& icon)
-      : display_(display), zoom_(zoom) {
-    window_ = CreateViewWindow(display, zoom, icon, &deleteWindow_);
-    picture_ =
-        std::make_unique<x11::Picture>(display, window_, ScreenWidth(), ScreenHeight(), zoom);
-    // A key held down repeats as presses alone, as the device's keys do.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
-    XFlush(display);
-  }
+  // A deferred window opens only once the program shows something of its
+  // own, so that a copy that finds another one running, and ends at once,
+  // never shows a window.
+  ViewEventSource(Display* display, int zoom, const ViewIcon& icon, bool deferred)
+      : display_(display), zoom_(zoom), icon_(icon), deferred_(deferred) {}
 
   ~ViewEventSource() override {
     if (headless_) UnwatchDescriptor(ConnectionNumber(display_));
     headless_.reset();
     picture_.reset();
-    if (!windowGone_) XDestroyWindow(display_, window_);
+    if (window_ != 0 && !windowGone_) XDestroyWindow(display_, window_);
     XCloseDisplay(display_);
   }
 
   ViewEventSource(const ViewEventSource&) = delete;
   ViewEventSource& operator=(const ViewEventSource&) = delete;
 
-  // False when the window cannot show the screen; the source is then unused.
+  // False when the display cannot show the screen; the source is then unused.
   bool Start() {
-    if (!picture_->Ready()) return false;
+    if (!x11::Picture::CanShowOn(display_)) return false;
+    if (!deferred_ && !OpenWindow()) return false;
     headless_ = MakeHeadlessEventSource();
     WatchDescriptor(ConnectionNumber(display_), [this] { TakeEvents(); });
     return true;
   }
 
   void Wait(std::int64_t deadlineMs) override {
+    OpenDeferredWindow();
     Present();
     if (TakeEvents()) return;
     headless_->Wait(deadlineMs);
   }
 
   void Poll() override {
+    OpenDeferredWindow();
     Present();
     TakeEvents();
     headless_->Poll();
@@ -165,15 +165,38 @@ class ViewEventSource final : public EventSource {
 
   // The window shows the screen as it was when the thread was held.
   void Sleep(std::int64_t untilMs) override {
+    OpenDeferredWindow();
     Present();
     headless_->Sleep(untilMs);
   }
 
  private:
+  // Answers whether the window can show the screen.
+  bool OpenWindow() {
+    window_ = CreateViewWindow(display_, zoom_, icon_, &deleteWindow_);
+    picture_ =
+        std::make_unique<x11::Picture>(display_, window_, ScreenWidth(), ScreenHeight(), zoom_);
+    // A key held down repeats as presses alone, as the device's keys do.
+    XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    XFlush(display_);
+    return picture_->Ready();
+  }
+
+  // The screen's changes since boot are still to be taken: the first turn
+  // with the window puts the whole screen into it.
+  void OpenDeferredWindow() {
+    if (window_ != 0 || !ProgramIsShowing()) return;
+    if (OpenWindow()) return;
+    ReportNoDisplay("the screen's picture cannot be made");
+    XDestroyWindow(display_, window_);
+    windowGone_ = true;
+  }
+
   void Present() {
-    const std::vector<RECT> changed = TakeScreenDamage();
-    if (changed.empty() || windowGone_) return;
-    picture_->ShowChanges(ComposeScreen(), changed);
+    if (window_ == 0 || windowGone_) return;
+    TakeScreenDamage(&changed_);
+    if (changed_.empty()) return;
+    picture_->ShowChanges(ComposeScreen(), changed_);
     XFlush(display_);
   }
 
@@ -297,6 +320,8 @@ class ViewEventSource final : public EventSource {
 
   Display* display_;
   int zoom_;
+  ViewIcon icon_;
+  bool deferred_;
   ::Window window_{};
   Atom deleteWindow_{};
   bool windowGone_ = false;
@@ -305,6 +330,7 @@ class ViewEventSource final : public EventSource {
   bool pressed_ = false;
   POINT stylusPoint_{};
   std::bitset<256> keysDown_;
+  std::vector<RECT> changed_;  // kept from one turn to the next for its room
 };
 
 }  // namespace
@@ -325,7 +351,10 @@ std::unique_ptr<EventSource> MakeViewEventSource(const ViewIcon& icon) {
   const int zoom = x11::ZoomThatFits(
       x11::ViewZoom(ScreenWidth(), std::getenv("WENLOX_ZOOM")), {ScreenWidth(), ScreenHeight()},
       {DisplayWidth(display, screen), DisplayHeight(display, screen)});
-  auto view = std::make_unique<ViewEventSource>(display, zoom, icon);
+  // A copy of the program that runs already decides whether this one may
+  // run; until this one shows something, it has no window.
+  const bool anotherCopyRuns = FindPeerWindow(nullptr, nullptr) != HWND{};
+  auto view = std::make_unique<ViewEventSource>(display, zoom, icon, anotherCopyRuns);
   if (!view->Start()) {
     ReportNoDisplay(("\"" + displayName + "\" has no true-colour visual").c_str());
     return nullptr;

@@ -27,9 +27,9 @@ Picture::Picture(Display* display, ::Window window, int screenWidth, int screenH
       screenWidth_(screenWidth),
       screenHeight_(screenHeight),
       zoom_(zoom) {
+  if (!CanShowOn(display)) return;
   const int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
-  if (visual->c_class != TrueColor) return;
   red_ = Channel{ChannelShift(visual->red_mask), ChannelBits(visual->red_mask)};
   green_ = Channel{ChannelShift(visual->green_mask), ChannelBits(visual->green_mask)};
   blue_ = Channel{ChannelShift(visual->blue_mask), ChannelBits(visual->blue_mask)};
@@ -46,6 +46,10 @@ Picture::Picture(Display* display, ::Window window, int screenWidth, int screenH
     return;
   }
   context_ = XCreateGC(display, window, 0, nullptr);
+}
+
+bool Picture::CanShowOn(Display* display) {
+  return DefaultVisual(display, DefaultScreen(display))->c_class == TrueColor;
 }
 
 Picture::~Picture() {

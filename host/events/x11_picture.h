@@ -28,6 +28,8 @@ class Picture {
   // False when the display's visual is not true colour or the image could
   // not be made; nothing can be shown then.
   bool Ready() const { return image_ != nullptr; }
+  // Whether the display's visual can show a picture at all.
+  static bool CanShowOn(Display* display);
 
   // Takes the changed areas (device pixels) from `screen` and puts them into
   // the window in one piece: the smallest rectangle that holds them all.

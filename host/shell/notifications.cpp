@@ -10,8 +10,18 @@
 namespace host {
 namespace {
 
+// The program removes its bubble every fifth tick for as long as it runs:
+// only the latest removals are kept, so that the record does not grow.
+constexpr std::size_t kRemovalsKept = 64;
+
 std::vector<NotificationRecord> notifications;
 std::vector<NotificationRemoval> removals;
+
+void RecordRemoval(const NotificationRemoval& removal) {
+  removals.reserve(kRemovalsKept);
+  if (removals.size() >= kRemovalsKept) removals.erase(removals.begin());
+  removals.push_back(removal);
+}
 
 bool SameClass(const CLSID& a, const CLSID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -86,7 +96,7 @@ LONG SHNotificationRemove(const CLSID* notificationClass, DWORD id) {
   if (notificationClass == nullptr) return static_cast<LONG>(E_INVALIDARG);
   const auto found = host::Find(*notificationClass, id);
   const bool wasShown = found != host::notifications.end();
-  host::removals.push_back({*notificationClass, id, wasShown});
+  host::RecordRemoval({*notificationClass, id, wasShown});
   if (!wasShown) return static_cast<LONG>(E_INVALIDARG);
   host::Remove(found);
   return 0;

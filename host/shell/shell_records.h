@@ -49,7 +49,7 @@ struct NotificationRemoval {
   DWORD id = 0;
   bool wasShown = false;
 };
-// Every SHNotificationRemove call since boot, in order.
+// The SHNotificationRemove calls since boot, in order: the latest 64.
 const std::vector<NotificationRemoval>& NotificationRemovals();
 
 // The taskbar window ("HHTaskBar"), none before the shell has started.

@@ -21,12 +21,13 @@ std::string HomeDirectory() {
   return account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "";
 }
 
-// XDG_DATA_HOME counts only when it is an absolute path.
-std::string DataHome() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
+// An XDG folder counts only when it is an absolute path; else the folder
+// under the home.
+std::string XdgFolder(const char* variable, const char* underHome) {
+  const char* folder = std::getenv(variable);
+  if (folder != nullptr && folder[0] == '/') return folder;
   const std::string home = HomeDirectory();
-  return home.empty() ? "" : home + "/.local/share";
+  return home.empty() ? "" : home + underHome;
 }
 
 bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
@@ -34,8 +35,13 @@ bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 }  // namespace
 
 std::string DataFolder() {
-  const std::string dataHome = DataHome();
+  const std::string dataHome = XdgFolder("XDG_DATA_HOME", "/.local/share");
   return dataHome.empty() ? "" : dataHome + "/wenlox";
+}
+
+std::string CacheFolder() {
+  const std::string cacheHome = XdgFolder("XDG_CACHE_HOME", "/.cache");
+  return cacheHome.empty() ? "" : cacheHome + "/wenlox";
 }
 
 std::string DeviceRoot() {

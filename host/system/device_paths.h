@@ -16,6 +16,9 @@ namespace host {
 // itself beside it; empty without a usable home.
 std::string DataFolder();
 std::string DeviceRoot();
+// $XDG_CACHE_HOME/wenlox (by default $HOME/.cache/wenlox): what the host
+// keeps only to start faster; empty without a usable home.
+std::string CacheFolder();
 
 // The host path of a device path; none for a path that would leave the root
 // (a ".." part), an empty one, or one without a usable home.

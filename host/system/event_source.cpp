@@ -61,8 +61,10 @@ void WatchDescriptor(int descriptor, std::function<void()> onReadable) {
 
 void UnwatchDescriptor(int descriptor) { Watched().erase(descriptor); }
 
-bool PollWatchedDescriptors(std::int64_t timeoutMs) {
-  std::vector<pollfd> descriptors;
+namespace {
+
+bool PollInto(std::vector<pollfd>& descriptors, std::int64_t timeoutMs) {
+  descriptors.clear();
   for (auto& [descriptor, callback] : Watched()) descriptors.push_back({descriptor, POLLIN, 0});
   timespec timeout = TimeoutOf(timeoutMs < 0 ? 0 : timeoutMs);
   int ready =
@@ -79,6 +81,24 @@ bool PollWatchedDescriptors(std::int64_t timeoutMs) {
     handled = true;
   }
   return handled;
+}
+
+}  // namespace
+
+// The list is kept from wait to wait, so that a wait takes nothing from the
+// heap; a wait inside a callback (a modal loop that it runs) makes its own.
+bool PollWatchedDescriptors(std::int64_t timeoutMs) {
+  static std::vector<pollfd> kept;
+  static bool polling = false;
+  if (polling) {
+    std::vector<pollfd> nested;
+    return PollInto(nested, timeoutMs);
+  }
+  struct Polling {
+    Polling() { polling = true; }
+    ~Polling() { polling = false; }
+  } during;
+  return PollInto(kept, timeoutMs);
 }
 
 }  // namespace host

@@ -132,7 +132,8 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
 int fwprintf(std::FILE* stream, LPCWSTR format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
-  const std::u16string text = host::FormatWide(format, arguments);
+  std::u16string text;
+  host::FormatWideInto(format, arguments, &text);
   va_end(arguments);
   const std::string bytes = host::ToUtf8(text);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return -1;

@@ -8,7 +8,9 @@
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
-  const std::u16string text = host::FormatWide(format, arguments);
+  // Kept from call to call: the display formats its lines at every paint.
+  static std::u16string text;
+  host::FormatWideInto(format, arguments, &text);
   va_end(arguments);
   std::copy(text.begin(), text.end(), buffer);
   buffer[text.size()] = 0;

@@ -7,13 +7,14 @@
 #include "host/system/processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include "host/system/utf8.h"
@@ -72,22 +73,27 @@ bool OfThisUser(const std::string& directory) {
 }
 
 // The parent and the thread count, from the fields after the command name
-// (which may itself hold blanks and parentheses).
+// (which may itself hold blanks and parentheses). Read with plain calls: a
+// scan reads this of every process, and a stream costs more than the read.
 void ReadStatus(const std::string& directory, ProcessRecord* record) {
-  std::ifstream stat(directory + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return;
-  std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return;
-  std::istringstream fields(line.substr(close + 1));
-  std::string field;
-  for (int number = 3; fields >> field; ++number) {
-    if (number == 4)
-      record->parentId = static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10));
-    if (number == 20) {
-      record->threads = static_cast<DWORD>(std::strtoul(field.c_str(), nullptr, 10));
-      return;
-    }
+  char line[1024];
+  const int descriptor = open((directory + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  const ssize_t length = read(descriptor, line, sizeof line - 1);
+  close(descriptor);
+  if (length <= 0) return;
+  line[length] = 0;
+  const char* field = std::strrchr(line, ')');
+  if (field == nullptr) return;
+  ++field;
+  for (int number = 3; number <= 20; ++number) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(field, &end, 10);
+    if (number == 4) record->parentId = static_cast<DWORD>(value);
+    if (number == 20) record->threads = static_cast<DWORD>(value);
+    // The state (field 3) is a letter, not a number: skip to the next blank.
+    field = end != field ? end : std::strchr(field + 1, ' ');
+    if (field == nullptr) return;
   }
 }
 

@@ -13,7 +13,10 @@
 
 namespace host {
 
-// Reads the arguments that the format asks for from a copy of `arguments`.
-std::u16string FormatWide(LPCWSTR format, std::va_list arguments);
+// Reads the arguments that the format asks for from a copy of `arguments`,
+// and writes the text into `text`, which it empties first. Nothing else is
+// taken from the heap: a string kept from call to call formats without
+// allocating once it has room for the longest text.
+void FormatWideInto(LPCWSTR format, std::va_list arguments, std::u16string* text);
 
 }  // namespace host

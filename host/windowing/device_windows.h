@@ -27,6 +27,10 @@ void EndProgram();
 // shutdown) still runs.
 void DestroyProgramWindows();
 
+// True once the program shows something of its own: a visible top-level
+// window of its own, or a message box that it asked for.
+bool ProgramIsShowing();
+
 // For tests of the whole `wenlox` process only: every timer set from now on
 // runs at this period, whatever its caller asked (0: each as asked).
 void RunEveryTimerAt(UINT periodMs);

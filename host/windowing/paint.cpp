@@ -79,12 +79,16 @@ bool WindowDrawTarget(HWND handle, DrawTarget* target) {
   return true;
 }
 
-std::vector<HWND> VisibleTopLevelWindows() {
-  std::vector<HWND> visible;
-  for (HWND handle : windows::StackedTopLevelWindows()) {
-    if (LookUpWindow(handle)->visible) visible.push_back(handle);
+void ListVisibleTopLevelWindows(std::vector<HWND>* visible) {
+  visible->clear();
+  for (bool topMostBand : {false, true}) {
+    for (HWND handle : windows::TheStore().zOrder) {
+      const Window* window = LookUpWindow(handle);
+      if (window && window->visible && window->IsTopMost() == topMostBand) {
+        visible->push_back(handle);
+      }
+    }
   }
-  return visible;
 }
 
 const Surface* TopLevelSurface(HWND handle, int* screenX, int* screenY) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/windowing/device_windows.h"
+#include "host/windowing/message_boxes.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/window_store.h"
 
@@ -34,6 +35,16 @@ void EndProgram() {
 void DestroyProgramWindows() {
   CancelModalLoops();
   for (HWND handle : ProgramWindows()) DestroyWindow(handle);
+}
+
+bool ProgramIsShowing() {
+  if (MessageBoxOpen()) return true;
+  for (const auto& [handle, window] : windows::TheStore().windows) {
+    if (!window->IsChild() && window->visible && window->classInstance != kHostInstance) {
+      return true;
+    }
+  }
+  return false;
 }
 
 DWORD ExtendedStyleOf(HWND window) {

@@ -2,6 +2,7 @@
 // z-order, reading it through the screen's device context, and its damage.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -71,6 +72,12 @@ COLORREF ScreenPixel(int x, int y) {
              static_cast<BYTE>(pixel));
 }
 
+std::vector<RECT> TakenDamage() {
+  std::vector<RECT> damage;
+  host::TakeScreenDamage(&damage);
+  return damage;
+}
+
 bool Covers(const RECT& outer, const RECT& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
          outer.bottom >= inner.bottom;
@@ -127,6 +134,42 @@ TEST_F(ScreenComposition, AHiddenWindowIsNotSeen) {
   EXPECT_EQ(ScreenPixel(60, 110), backdrop);
 }
 
+// The screen is kept from one composition to the next, and only what was
+// damaged since is composed again: after every change it is what composing
+// the whole screen afresh shows.
+TEST_F(ScreenComposition, TheKeptScreenIsWhatAFreshCompositionShows) {
+  const HWND lower = Pane(RECT{40, 100, 100, 160}, kRed);
+  const HWND upper = Pane(RECT{70, 130, 130, 190}, kGreen);
+  const HWND topMost = Pane(RECT{0, 250, 30, 280}, kGreen, WS_EX_TOPMOST);
+  host::ComposeScreen();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"a window moves", [&] { SetWindowPos(lower, HWND{}, 10, 60, 0, 0, SWP_NOSIZE); }},
+      {"a window grows", [&] { SetWindowPos(upper, HWND{}, 0, 0, 90, 100, SWP_NOMOVE); }},
+      {"a window is raised",
+       [&] { SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+      {"a window hides", [&] { ShowWindow(upper, SW_HIDE); }},
+      {"a window shows again", [&] { ShowWindow(upper, SW_SHOW); }},
+      {"a window is drawn into",
+       [&] {
+         PaneColors()[lower] = kGreen;
+         InvalidateRect(lower, nullptr, FALSE);
+         UpdateWindow(lower);
+       }},
+      {"a window goes off the screen's edge",
+       [&] { SetWindowPos(topMost, HWND{}, -15, 300, 0, 0, SWP_NOSIZE); }},
+      {"a window is destroyed", [&] { DestroyWindow(upper); }},
+  };
+  for (const auto& step : changes) {
+    step.change();
+    const host::Surface kept = host::ComposeScreen();
+    host::DamageScreen(RECT{0, 0, kept.width, kept.height});
+    EXPECT_EQ(host::ComposeScreen().pixels, kept.pixels) << step.name;
+  }
+}
+
 TEST_F(ScreenComposition, TheScreenContextReadsTheComposedScreen) {
   Pane(RECT{50, 100, 90, 130}, kRed);
   const HDC screen = GetDC(HWND{});
@@ -154,7 +197,7 @@ TEST_F(ScreenComposition, AWindowContextDrawsOnlyInsideItsClientArea) {
 
 TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   const HWND window = Pane(RECT{50, 100, 90, 130}, kRed);
-  host::TakeScreenDamage();
+  TakenDamage();
   const HDC dc = GetDC(window);
   const HBRUSH brush = CreateSolidBrush(kGreen);
   const RECT first{5, 5, 10, 10}, overlapping{8, 8, 20, 12}, apart{30, 25, 35, 28};
@@ -164,7 +207,7 @@ TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   DeleteObject(brush);
   ReleaseDC(window, dc);
 
-  const std::vector<RECT> damage = host::TakeScreenDamage();
+  const std::vector<RECT> damage = TakenDamage();
   ASSERT_EQ(damage.size(), 2u) << "touching areas merge, distant ones do not";
   const RECT merged{55, 105, 70, 112}, distant{80, 125, 85, 128};
   EXPECT_TRUE(Covers(damage[0], merged) || Covers(damage[1], merged));
@@ -172,14 +215,14 @@ TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   for (const RECT& area : damage) {
     EXPECT_TRUE(Covers(RECT{50, 100, 90, 130}, area)) << "inside the window";
   }
-  EXPECT_TRUE(host::TakeScreenDamage().empty()) << "taking the damage clears it";
+  EXPECT_TRUE(TakenDamage().empty()) << "taking the damage clears it";
 }
 
 TEST_F(ScreenComposition, DamageIsClippedToTheScreen) {
-  host::TakeScreenDamage();
+  TakenDamage();
   host::DamageScreen(RECT{-10, -20, 5, 6});
   host::DamageScreen(RECT{300, 10, 400, 20});
-  const std::vector<RECT> damage = host::TakeScreenDamage();
+  const std::vector<RECT> damage = TakenDamage();
   ASSERT_EQ(damage.size(), 1u);
   EXPECT_EQ(damage[0].left, 0);
   EXPECT_EQ(damage[0].top, 0);

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_state.h"
@@ -28,6 +31,8 @@ namespace {
 struct Listed {
   DWORD processId;
   std::u16string name;
+  DWORD parentId;
+  DWORD threads;
 };
 
 // The whole walk as the program makes it, with one record of the right size.
@@ -38,7 +43,8 @@ std::vector<Listed> Walk() {
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    listed.push_back({entry.th32ProcessID, entry.szExeFile});
+    listed.push_back(
+        {entry.th32ProcessID, entry.szExeFile, entry.th32ParentProcessID, entry.cntThreads});
   }
   EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
   EXPECT_TRUE(CloseToolhelp32Snapshot(snapshot));
@@ -58,6 +64,21 @@ TEST_F(ProcessSnapshot, RealListHoldsThisProcessByItsProgramFileName) {
     found = found || (process.processId == static_cast<DWORD>(getpid()) && process.name == ownName);
   }
   EXPECT_TRUE(found);
+}
+
+TEST_F(ProcessSnapshot, ARealRecordHoldsTheParentAndTheThreadCount) {
+  std::mutex held;
+  held.lock();
+  std::thread second([&held] { std::lock_guard<std::mutex> waits(held); });
+  const std::vector<Listed> listed = Walk();
+  held.unlock();
+  second.join();
+  const auto self = std::find_if(listed.begin(), listed.end(), [](const Listed& process) {
+    return process.processId == static_cast<DWORD>(getpid());
+  });
+  ASSERT_NE(self, listed.end());
+  EXPECT_EQ(self->parentId, static_cast<DWORD>(getppid()));
+  EXPECT_GE(self->threads, 2u) << "this thread and the one waiting";
 }
 
 class WrongRecordSize : public ProcessSnapshot, public testing::WithParamInterface<DWORD> {};

@@ -78,7 +78,8 @@ class ExtremeRectangles : public ::testing::Test {
     ReleaseDC(window, dc);
     InvalidateRect(window, &kEveryInt, TRUE);
     UpdateWindow(window);
-    host::TakeScreenDamage();
+    std::vector<RECT> damage;
+    host::TakeScreenDamage(&damage);
     EXPECT_TRUE(host::WriteScreenshot());
     return host::ComposeScreen();
   }

@@ -244,11 +244,13 @@ TEST_F(WindowLifecycle, VisibilityFollowsShowWindowAndTheParents) {
 TEST_F(WindowLifecycle, SetWindowPosMovesSizesAndStacks) {
   HWND lower = MakeWindow("lower", WS_POPUP | WS_VISIBLE);
   HWND upper = MakeWindow("upper", WS_POPUP | WS_VISIBLE);
-  host::TakeScreenDamage();
+  std::vector<RECT> damage;
+  host::TakeScreenDamage(&damage);
 
   ASSERT_TRUE(SetWindowPos(lower, HWND_TOPMOST, 50, 60, 70, 80, 0));
 
-  std::vector<HWND> stacked = host::VisibleTopLevelWindows();
+  std::vector<HWND> stacked;
+  host::ListVisibleTopLevelWindows(&stacked);
   ASSERT_GE(stacked.size(), 2u);
   EXPECT_EQ(stacked.back(), lower);
   int x = 0;
@@ -259,11 +261,12 @@ TEST_F(WindowLifecycle, SetWindowPosMovesSizesAndStacks) {
   EXPECT_EQ(y, 60);
   EXPECT_EQ(surface->width, 70);
   EXPECT_EQ(surface->height, 80);
-  EXPECT_FALSE(host::TakeScreenDamage().empty());
+  host::TakeScreenDamage(&damage);
+  EXPECT_FALSE(damage.empty());
 
   ASSERT_TRUE(SetWindowPos(lower, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
   ASSERT_TRUE(SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
-  stacked = host::VisibleTopLevelWindows();
+  host::ListVisibleTopLevelWindows(&stacked);
   auto position = [&](HWND window) { return std::find(stacked.begin(), stacked.end(), window); };
   EXPECT_LT(position(lower), position(upper));
   RECT rect{};
@@ -296,7 +299,8 @@ TEST_F(WindowLifecycle, ForegroundWithTheLowBitBringsOwnedWindowsForward) {
   ASSERT_TRUE(SetForegroundWindow(static_cast<HWND>(static_cast<std::uint32_t>(owner) | 1u)));
 
   EXPECT_EQ(GetForegroundWindow(), owner);
-  std::vector<HWND> stacked = host::VisibleTopLevelWindows();
+  std::vector<HWND> stacked;
+  host::ListVisibleTopLevelWindows(&stacked);
   ASSERT_GE(stacked.size(), 3u);
   EXPECT_EQ(stacked[stacked.size() - 1], owned);
   EXPECT_EQ(stacked[stacked.size() - 2], owner);

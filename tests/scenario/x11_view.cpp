@@ -631,6 +631,28 @@ void AskToClose(Display* display, Window window) {
   XSync(display, False);
 }
 
+// Every window that a client of the display makes is told to the root
+// window's listeners: a second copy, which finds the first one running and
+// ends, makes none.
+TEST_F(X11View, ASecondCopyEndsWithoutEverShowingAWindow) {
+  StartWenlox();
+  if (HasFatalFailure()) return;
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  XSync(display_, False);
+  WenloxProcess second(WenloxProcess::SameHomeAs{*wenlox_});
+  second.Start(WENLOX_BINARY, {{"DISPLAY", server_.Name()}});
+  EXPECT_EQ(second.WaitForExit(seconds(10)), 0) << second.ErrorOutput();
+  XSync(display_, False);
+  int made = 0;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == CreateNotify) ++made;
+  }
+  EXPECT_EQ(made, 0) << "windows made while the second copy ran";
+  EXPECT_EQ(wenlox_->WaitForExit(seconds(0)), -1) << "the first copy ended";
+}
+
 TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {
   for (const bool closeTheWindow : {true, false}) {
     SCOPED_TRACE(closeTheWindow ? "the window closed" : "SIGTERM");

@@ -13,7 +13,8 @@ namespace harness {
 std::string MakeTemporaryDirectory(const std::string& prefix);
 
 // A new temporary folder that HOME, XDG_CONFIG_HOME (config/), XDG_DATA_HOME
-// (data/) and XDG_RUNTIME_DIR (runtime/, mode 0700) point into.
+// (data/), XDG_CACHE_HOME (cache/) and XDG_RUNTIME_DIR (runtime/, mode 0700)
+// point into.
 std::string MakeDeviceHome(const std::string& prefix);
 
 // A name for a network namespace of this test process, `role` in it, noted

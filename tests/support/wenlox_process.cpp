@@ -61,8 +61,9 @@ namespace {
                              const std::string& networkNamespace = "", uid_t user = 0) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (!networkNamespace.empty() && !EnterNamespace(networkNamespace)) _exit(126);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WENLOX_SCREEN",
-                           "WENLOX_ZOOM", "WENLOX_INPUT_TRACE", "WENLOX_TEST_TIMER_MS"}) {
+  for (const char* name :
+       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY", "WENLOX_SCREEN",
+        "WENLOX_ZOOM", "WENLOX_INPUT_TRACE", "WENLOX_TEST_TIMER_MS"}) {
     unsetenv(name);
   }
   setenv("HOME", home.c_str(), 1);
@@ -122,14 +123,23 @@ WenloxProcess::Finished WenloxProcess::Run(
   return finished;
 }
 
+// A child that has ended publishes nothing more: the wait stops there.
 bool WenloxProcess::WaitUntilPublished(std::chrono::seconds limit) const {
   const std::string published = home_ + "/runtime/wenlox";
-  return WaitUntil(
-      [&] {
-        std::error_code error;
-        return fs::exists(published, error) && !fs::is_empty(published, error);
-      },
-      limit);
+  auto isPublished = [&] {
+    std::error_code error;
+    return fs::exists(published, error) && !fs::is_empty(published, error);
+  };
+  WaitUntil([&] { return isPublished() || HasEnded(); }, limit);
+  return isPublished();
+}
+
+// Without reaping it, so that WaitForExit still learns how it ended.
+bool WenloxProcess::HasEnded() const {
+  siginfo_t ended{};
+  return child_ > 0 &&
+         waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         ended.si_pid == child_;
 }
 
 int WenloxProcess::WaitForExit(std::chrono::seconds limit) {

@@ -31,8 +31,8 @@ class WenloxProcess {
   WenloxProcess(const WenloxProcess&) = delete;
   WenloxProcess& operator=(const WenloxProcess&) = delete;
 
-  // Starts `binary` with HOME and XDG_RUNTIME_DIR in the home, no XDG data
-  // or config home, no DISPLAY and no WENLOX_ variables, then `environment`
+  // Starts `binary` with HOME and XDG_RUNTIME_DIR in the home, no XDG data,
+  // config or cache home, no DISPLAY and no WENLOX_ variables, then `environment`
   // on top of that; in the named network namespace when one is given. Its
   // standard error goes to a file of the home. It ends with the test.
   void Start(const std::string& binary, const std::map<std::string, std::string>& environment,
@@ -61,7 +61,8 @@ class WenloxProcess {
                std::chrono::seconds limit,
                const std::map<std::string, std::string>& environment = {}) const;
 
-  // The program is known to run once its window is published to other copies.
+  // The program is known to run once its window is published to other
+  // copies; false when it is not within `limit` or the program has ended.
   bool WaitUntilPublished(std::chrono::seconds limit) const;
   // The exit code (128 + the signal when one ended it); -1 while it runs on.
   int WaitForExit(std::chrono::seconds limit);
@@ -80,6 +81,8 @@ class WenloxProcess {
   std::string ErrorOutput() const;
 
  private:
+  bool HasEnded() const;
+
   std::string home_;
   bool ownsHome_ = true;
   pid_t child_ = 0;

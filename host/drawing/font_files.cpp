@@ -1,0 +1,217 @@
+// Fontconfig's answers for the families asked for, and the file that
+// remembers them from one start to the next. Its first line names the form;
+// then one answer a line, its fields apart by tabs:
+//   family, "regular" or "bold", found (1, or 0 for another family),
+//   face index, bold face (1 or 0), size, modification seconds and
+//   nanoseconds, path (the rest of the line)
+#include "host/drawing/font_files.h"
+
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/system/device_paths.h"
+
+namespace host {
+namespace {
+
+constexpr char kFormLine[] = "wenlox font files 1";
+
+struct Answer {
+  std::string family;
+  bool boldAsked = false;
+  bool found = false;  // false: fontconfig offered another family
+  FaceFile file;       // the file fontconfig answered with, found or not
+  long long size = 0;
+  long long modifiedSeconds = 0;
+  long modifiedNanoseconds = 0;
+};
+
+struct Answers {
+  bool read = false;    // the file has been read once
+  bool learnt = false;  // answers learnt that the file does not hold yet
+  bool loaded = false;  // fontconfig's configuration is loaded
+  std::vector<Answer> all;
+};
+
+Answers& TheAnswers() {
+  static Answers answers;
+  return answers;
+}
+
+std::string AnswersPath() {
+  const std::string folder = CacheFolder();
+  return folder.empty() ? folder : folder + "/fonts";
+}
+
+// The size and modification time of the file; false when it is not there.
+bool NoteFileIdentity(Answer* answer) {
+  struct stat status {};
+  if (stat(answer->file.path.c_str(), &status) != 0) return false;
+  answer->size = status.st_size;
+  answer->modifiedSeconds = status.st_mtim.tv_sec;
+  answer->modifiedNanoseconds = status.st_mtim.tv_nsec;
+  return true;
+}
+
+bool StillHolds(const Answer& answer) {
+  Answer now = answer;
+  return NoteFileIdentity(&now) && now.size == answer.size &&
+         now.modifiedSeconds == answer.modifiedSeconds &&
+         now.modifiedNanoseconds == answer.modifiedNanoseconds;
+}
+
+bool ReadLine(const std::string& line, Answer* answer) {
+  std::istringstream fields(line);
+  std::string weight;
+  int found = 0, bold = 0;
+  if (!std::getline(fields, answer->family, '\t') || !std::getline(fields, weight, '\t')) {
+    return false;
+  }
+  if (!(fields >> found >> answer->file.index >> bold >> answer->size >> answer->modifiedSeconds >>
+        answer->modifiedNanoseconds) ||
+      fields.get() != '\t' || !std::getline(fields, answer->file.path)) {
+    return false;
+  }
+  answer->boldAsked = weight == "bold";
+  answer->found = found != 0;
+  answer->file.bold = bold != 0;
+  return (weight == "bold" || weight == "regular") && !answer->file.path.empty();
+}
+
+// A file of another form, or lines that make no sense, are passed over.
+void ReadAnswers(Answers* answers) {
+  answers->read = true;
+  std::ifstream in(AnswersPath());
+  std::string line;
+  if (!std::getline(in, line) || line != kFormLine) return;
+  while (std::getline(in, line)) {
+    Answer answer;
+    if (ReadLine(line, &answer)) answers->all.push_back(answer);
+  }
+}
+
+bool Encodable(const std::string& text) { return text.find_first_of("\t\n") == std::string::npos; }
+
+// A family or a path with a tab or a line break in it is not written down.
+std::string Encoded(const std::vector<Answer>& all) {
+  std::ostringstream out;
+  out << kFormLine << '\n';
+  for (const Answer& answer : all) {
+    if (!Encodable(answer.family) || !Encodable(answer.file.path)) continue;
+    out << answer.family << '\t' << (answer.boldAsked ? "bold" : "regular") << '\t' << answer.found
+        << ' ' << answer.file.index << ' ' << answer.file.bold << ' ' << answer.size << ' '
+        << answer.modifiedSeconds << ' ' << answer.modifiedNanoseconds << '\t' << answer.file.path
+        << '\n';
+  }
+  return out.str();
+}
+
+// A new file beside the old one replaces it whole, so that a start that
+// reads it meanwhile sees the old answers or the new ones.
+void WriteAnswers(const std::vector<Answer>& all) {
+  const std::string path = AnswersPath();
+  if (path.empty() || !MakeParentDirectories(path)) return;
+  const std::string temporary = path + "." + std::to_string(getpid()) + ".new";
+  const int descriptor =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (descriptor < 0) return;
+  const std::string content = Encoded(all);
+  const bool written =
+      write(descriptor, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  close(descriptor);
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Outline formats with Cyrillic come before the Type 1 files.
+FcPattern* FamilyPattern(const std::string& family, bool bold) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("CFF"));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// Fontconfig's best match for the family; false when it has no file at all.
+bool AskFontconfig(Answers* answers, Answer* answer) {
+  if (!answers->loaded) answers->loaded = FcInit() == FcTrue;
+  if (!answers->loaded) return false;
+  FcPattern* pattern = FamilyPattern(answer->family, answer->boldAsked);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  FcChar8* family = nullptr;
+  FcChar8* path = nullptr;
+  int index = 0;
+  int weight = FC_WEIGHT_REGULAR;
+  const bool named = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                     FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+  if (named) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    answer->found = LowerCase(reinterpret_cast<const char*>(family)) == LowerCase(answer->family);
+    answer->file =
+        FaceFile{reinterpret_cast<const char*>(path), index, weight >= FC_WEIGHT_DEMIBOLD};
+  }
+  FcPatternDestroy(match);
+  return named;
+}
+
+// The remembered answer for the family and weight, asked anew when there
+// is none or its file has changed; null when fontconfig has none either.
+const Answer* AnswerFor(const std::string& family, bool bold) {
+  Answers& answers = TheAnswers();
+  if (!answers.read) ReadAnswers(&answers);
+  auto known = std::find_if(answers.all.begin(), answers.all.end(), [&](const Answer& answer) {
+    return answer.family == family && answer.boldAsked == bold;
+  });
+  if (known != answers.all.end() && StillHolds(*known)) return &*known;
+  Answer fresh;
+  fresh.family = family;
+  fresh.boldAsked = bold;
+  if (!AskFontconfig(&answers, &fresh) || !NoteFileIdentity(&fresh)) return nullptr;
+  if (known != answers.all.end()) answers.all.erase(known);
+  answers.all.push_back(fresh);
+  answers.learnt = true;
+  return &answers.all.back();
+}
+
+}  // namespace
+
+bool FindFaceFile(const std::string& family, bool bold, FaceFile* file) {
+  const Answer* answer = AnswerFor(family, bold);
+  if (answer == nullptr || !answer->found) return false;
+  *file = answer->file;
+  return true;
+}
+
+bool ReleaseFontSearch() {
+  Answers& answers = TheAnswers();
+  if (answers.learnt) WriteAnswers(answers.all);
+  answers.learnt = false;
+  if (!answers.loaded) return false;
+  FcFini();
+  answers.loaded = false;
+  return true;
+}
+
+}  // namespace host

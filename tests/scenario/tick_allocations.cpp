@@ -1,0 +1,96 @@
+// After its first ticks, a tick of the program costs the process no heap
+// allocation: the timer's message, the poll of the target, the display's
+// paint, the taskbar's clock and the composition of the screen that the view
+// and screenshots read. What the ticks allocate is sampled between one tick
+// and the next; a fifth tick while online writes the counter file, whose
+// streams are the C library's, and is left out.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "host/dialup/script.h"
+#include "host/drawing/screen.h"
+#include "host/events/scripted.h"
+#include "platform/windows.h"
+#include "tests/support/case_names.h"
+#include "tests/support/heap_allocations.h"
+#include "tests/support/program_harness.h"
+
+namespace {
+
+namespace dialup = host::dialup_script;
+
+constexpr char kTargetGprs[] =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
+    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
+constexpr std::int64_t kTickMs = 10000;
+// Ten virtual minutes: the taskbar's clock has shown every digit of its
+// minutes, and the display every digit of its counters.
+constexpr int kFirstTicks = 60;
+constexpr int kSampledTicks = 30;
+
+struct Row {
+  const char* name;
+  bool online;
+  friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+};
+
+class TickAllocations : public testing::TestWithParam<Row> {};
+
+// Kilobytes whose texts ("123k", "456k", "789k", "1.50m", ...) hold every
+// digit, the point and both units, for the first ticks; then traffic that
+// moves at every tick.
+DWORD ReceivedAt(int tick) {
+  constexpr DWORD kFirstKilobytes[] = {123, 456, 789, 1536, 2090};
+  if (tick < 5) return kFirstKilobytes[tick] * 1024;
+  return (2090u + 37u * static_cast<DWORD>(tick)) * 1024;
+}
+
+std::string Listed(const std::vector<long>& perTick) {
+  std::ostringstream out;
+  for (std::size_t tick = 0; tick < perTick.size(); ++tick) out << perTick[tick] << ' ';
+  return out.str();
+}
+
+TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
+  harness::ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  dialup::UseScriptedDialup();
+  const HRASCONN link = GetParam().online ? dialup::Connect(u"GPRS") : HRASCONN{};
+  // Between two ticks: the traffic of the next one, the screen composed as
+  // the view composes it, and the count so far.
+  std::vector<long> counts;
+  counts.reserve(kSampledTicks + 1);
+  const int ticks = kFirstTicks + kSampledTicks;
+  for (int tick = 0; tick <= ticks; ++tick) {
+    host::scripted::At(tick * kTickMs + kTickMs / 2, [&, tick] {
+      if (link != HRASCONN{}) dialup::SetCounts(link, ReceivedAt(tick) / 8, ReceivedAt(tick));
+      host::ComposeScreen();
+      if (tick >= kFirstTicks) counts.push_back(harness::HeapAllocations());
+    });
+  }
+  host::scripted::At(ticks * kTickMs + kTickMs * 3 / 4,
+                     [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  ASSERT_EQ(counts.size(), static_cast<std::size_t>(kSampledTicks + 1));
+  std::vector<long> perTick;
+  for (int sample = 1; sample <= kSampledTicks; ++sample) {
+    const int tick = kFirstTicks + sample;  // the tick between this sample and the one before
+    const bool writesTheFile = GetParam().online && tick % 5 == 0;
+    perTick.push_back(writesTheFile ? 0 : counts[sample] - counts[sample - 1]);
+  }
+  EXPECT_EQ(perTick, std::vector<long>(kSampledTicks, 0))
+      << "allocations of each tick (fifth ticks online shown as 0): " << Listed(perTick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TickAllocations,
+                         testing::Values(Row{"offline, nothing to count", false},
+                                         Row{"online, with traffic at every tick", true}),
+                         tests::RowName{});
+
+}  // namespace
