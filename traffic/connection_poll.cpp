@@ -71,6 +71,15 @@ void FollowLink(HRASCONN link, DWORD sent, DWORD received) {
   traffic.linkReceived = received;
   traffic.sessionSent = 0;
   traffic.sessionReceived = 0;
+  traffic.firstReadingPending = false;
+}
+
+// Keeps the first reading of the link just followed for the next poll.
+void KeepFirstReading(const RAS_STATS& statistics) {
+  TrafficState& traffic = appState.traffic;
+  traffic.firstReadingPending = true;
+  traffic.firstSent = statistics.dwBytesXmited;
+  traffic.firstReceived = statistics.dwBytesRcved;
 }
 
 // A session starts. When it is the one that the counter file was written
@@ -85,6 +94,7 @@ void StartSession(HRASCONN link, const RAS_STATS& statistics) {
   const bool resumes = saved.link == link && statistics.dwBytesXmited >= saved.sent &&
                        statistics.dwBytesRcved >= saved.received;
   FollowLink(link, resumes ? saved.sent : 0, resumes ? saved.received : 0);
+  KeepFirstReading(statistics);
 }
 
 // One direction's new total: what the link carried since the last reading
@@ -101,6 +111,14 @@ bool Advance(DWORD reading, DWORD* linkTotal, DWORD* sessionBytes) {
 // at once, as 4,194,304 KB; the other direction is not touched.
 void TakeLinkTotals(const RAS_STATS& statistics) {
   TrafficState& traffic = appState.traffic;
+  if (traffic.firstReadingPending) {
+    // Up to the first reading the link carried less than 2^32 bytes beyond
+    // the totals followed (the session started at or below it), so the
+    // session's count, still 0, cannot wrap here.
+    traffic.firstReadingPending = false;
+    Advance(traffic.firstSent, &traffic.linkSent, &traffic.sessionSent);
+    Advance(traffic.firstReceived, &traffic.linkReceived, &traffic.sessionReceived);
+  }
   const bool sentWrapped =
       Advance(statistics.dwBytesXmited, &traffic.linkSent, &traffic.sessionSent);
   const bool receivedWrapped =
@@ -125,6 +143,7 @@ void FollowSession(HRASCONN link) {
   if (link != traffic.link) {
     FoldSession();
     FollowLink(link, 0, 0);
+    KeepFirstReading(statistics);
     SaveCounterSnapshot();
     return;
   }

@@ -41,6 +41,12 @@ struct TrafficState {
   HRASCONN link;
   DWORD linkSent;
   DWORD linkReceived;
+  // The link's totals at the session's (or the new link's) first poll,
+  // which the session does not count yet: the next reading counts through
+  // them, so that a count that wraps after the first poll is seen.
+  bool firstReadingPending;
+  DWORD firstSent;
+  DWORD firstReceived;
   SavedSession savedSession;  // from the counter file, until a session starts
   bool fileBehind;            // the last write of the counter file failed
   // What the counter file holds as this run last wrote it, so that a

@@ -391,6 +391,36 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0}),
     tests::RowName{});
 
+// The session's first poll counts nothing, but the next one counts through
+// its reading: a count that wraps between them still gives its 2^32 bytes.
+struct WrapAfterFirstPollCase {
+  const char* name;
+  DWORD saved;  // received bytes the counter file already holds of the link; 0: a fresh session
+  DWORD sessionReceived;  // after the second poll, beyond the 4,194,304 KB of the wrap
+  friend void PrintTo(const WrapAfterFirstPollCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class WrapAfterTheFirstPoll : public ConnectionPoll,
+                              public testing::WithParamInterface<WrapAfterFirstPollCase> {};
+
+TEST_P(WrapAfterTheFirstPoll, IsCounted) {
+  const WrapAfterFirstPollCase& row = GetParam();
+  const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 0, 0xF0000000u);
+  if (row.saved != 0) appState.traffic.savedSession = SavedSession{link, 0, row.saved};
+  Poll();
+  script::SetCounts(link, 0, 0x20000000u);
+  Poll();
+  EXPECT_EQ(appState.traffic.dayIn, 4194304);
+  EXPECT_EQ(appState.traffic.sessionReceived, row.sessionReceived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, WrapAfterTheFirstPoll,
+    testing::Values(WrapAfterFirstPollCase{"a fresh session", 0, 0x20000000u},
+                    WrapAfterFirstPollCase{"a session the file holds up to 256 MiB of",
+                                           0x10000000u, 0x10000000u}),
+    tests::RowName{});
+
 // The link comes up anew between two polls: a new handle for the target's
 // entry. What the old link carried is folded and written at once, and the
 // new one counts from its own start, as the session's first link did.

@@ -69,6 +69,7 @@ void CounterFileModel::Start(LocalTime now, const PollFacts& facts) {
   online_ = false;
   link_ = 0;
   behind_ = false;
+  written_.clear();
   Roll(now);
   Poll(now, facts);
 }
@@ -126,21 +127,23 @@ void CounterFileModel::Follow(const Link& link, bool resumes) {
   link_ = link.handle;
   const auto start = [resumes](Share& share, std::uint64_t bytes, std::uint32_t saved) {
     share = Share{};
-    if (!resumes) return;
+    if (!resumes) {
+      share.base = bytes - bytes % kWrap;
+      return;
+    }
     share.reading = saved;
     share.base = bytes - (static_cast<std::uint32_t>(bytes) - saved);
-    share.baseKnown = true;
   };
   start(received_.share, link.received, savedReceived_);
   start(sent_.share, link.sent, savedSent_);
 }
 
 // A fresh share counts the link's 32-bit total: its base is the last whole
-// 2^32 below the link's bytes at its first counted reading.
+// 2^32 below the link's bytes at its first reading, whose poll counts
+// nothing yet; the next reading counts through it, so that a count that
+// wraps after it is seen.
 void CounterFileModel::Read(Direction& direction, std::uint64_t linkBytes, LocalTime now) {
   Share& share = direction.share;
-  if (!share.baseKnown) share.base = linkBytes - linkBytes % kWrap;
-  share.baseKnown = true;
   share.counted = linkBytes - share.base;
   share.reading = static_cast<std::uint32_t>(linkBytes);
   while (share.counted - share.wraps * kWrap >= kWrap) {
@@ -174,9 +177,15 @@ void CounterFileModel::Roll(LocalTime now) {
   stamp_ = today;
 }
 
+// A write of what this run wrote last is left out, unless the file is
+// behind.
 void CounterFileModel::Write() {
+  const std::string content = Content();
+  if (!behind_ && content == written_) return;
   behind_ = writesFail_;
-  if (!writesFail_) file_ = Content();
+  if (writesFail_) return;
+  file_ = content;
+  written_ = content;
 }
 
 std::string CounterFileModel::Content() const {

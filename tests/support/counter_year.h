@@ -62,7 +62,6 @@ class CounterFileModel {
     std::uint64_t counted = 0;   // bytes counted from the base up to the last reading
     std::uint64_t wraps = 0;     // how often 2^32 of them went to the counters already
     std::uint32_t reading = 0;   // the link's total as the program last knew it, 32 bits
-    bool baseKnown = false;      // a fresh share learns its base at its first counted reading
     std::uint32_t Rest() const;  // counted bytes not yet in the counters
   };
   struct Direction {
@@ -89,6 +88,7 @@ class CounterFileModel {
   std::uint32_t savedLink_ = 0;  // from the file: the session it was written during
   std::uint32_t savedReceived_ = 0, savedSent_ = 0;
   std::string file_;
+  std::string written_;  // what this run of the program last wrote
 };
 
 // What the test does between two polls, in this order.
