@@ -36,11 +36,11 @@
 
 #include "app/app_state.h"
 #include "app/start_up.h"
-#include "bench/support/new_count.h"
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
 #include "host/host.h"
 #include "platform/windows.h"
+#include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
 #include "traffic/connection_poll.h"
 
@@ -188,9 +188,9 @@ class InRowsLinks {
 template <typename Work>
 void Measure(benchmark::State& state, Work work) {
   for (int warmUp = 0; warmUp < kWarmUpTicks; ++warmUp) work();
-  const long allocationsBefore = bench::NewCount();
+  const long allocationsBefore = harness::HeapAllocations();
   for (auto _ : state) work();
-  const long made = bench::NewCount() - allocationsBefore;
+  const long made = harness::HeapAllocations() - allocationsBefore;
   state.counters["allocations per tick"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
   state.counters["online"] = appState.traffic.online ? 1 : 0;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "bench/support/new_count.h"
+#include "tests/support/heap_allocations.h"
 #include "traffic/counter_file.h"
 
 namespace {
@@ -38,13 +38,13 @@ void StartSession() {
 void Snapshot(benchmark::State& state, DWORD receivedPerSnapshot) {
   StartSession();
   if (!SaveCounterSnapshot()) state.SkipWithError("the counter file cannot be written");
-  const long allocationsBefore = bench::NewCount();
+  const long allocationsBefore = harness::HeapAllocations();
   for (auto _ : state) {
     appState.traffic.sessionReceived += receivedPerSnapshot;
     appState.traffic.linkReceived += receivedPerSnapshot;
     SaveCounterSnapshot();
   }
-  const long made = bench::NewCount() - allocationsBefore;
+  const long made = harness::HeapAllocations() - allocationsBefore;
   state.counters["allocations per snapshot"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
 }
