@@ -126,6 +126,9 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
     return nullptr;
   }
   if (!DeviceIsOurs() || !host::MakeParentDirectories(*hostPath)) return nullptr;
+  // A log is read while the program runs; every other file is replaced
+  // whole when its stream is closed.
+  if (hostPath->ends_with(".log")) return host::files::OpenJournalStream(*hostPath);
   return host::files::OpenReplacingStream(*hostPath);
 }
 

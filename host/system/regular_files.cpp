@@ -148,6 +148,7 @@ struct Replacing {
   int descriptor = -1;
   long written = 0;
   bool failed = false;
+  bool journal = false;  // the file is at `path` already and grows there
   std::FILE* stream = nullptr;
 };
 
@@ -156,10 +157,35 @@ std::set<std::FILE*>& OpenStreams() {
   return streams;
 }
 
+// A journal's fresh temporary file takes the target's place at once.
+int StartJournal(const std::string& path) {
+  std::string temporary;
+  const int descriptor = StartWrite(path, &temporary);
+  if (descriptor < 0) return -1;
+  if (rename(temporary.c_str(), path.c_str()) == 0) {
+    SyncFolder(path);
+    return descriptor;
+  }
+  const int error = errno;
+  close(descriptor);
+  unlink(temporary.c_str());
+  errno = error;
+  return -1;
+}
+
 // What the stream held so far becomes "<path>.1"; it goes on in a new file.
 bool StartAgain(Replacing* file) {
-  if (!Finish(file->descriptor, file->temporary, file->path + ".1", true)) return false;
   file->written = 0;
+  if (file->journal) {
+    fsync(file->descriptor);
+    close(file->descriptor);
+    file->descriptor = -1;
+    const std::string older = file->path + ".1";
+    if (!MayReplace(older) || rename(file->path.c_str(), older.c_str()) != 0) return false;
+    file->descriptor = StartJournal(file->path);
+    return file->descriptor >= 0;
+  }
+  if (!Finish(file->descriptor, file->temporary, file->path + ".1", true)) return false;
   file->descriptor = StartWrite(file->path, &file->temporary);
   return file->descriptor >= 0;
 }
@@ -180,7 +206,12 @@ ssize_t WriteToStream(void* cookie, const char* data, std::size_t size) {
 int CloseStream(void* cookie) {
   auto* file = static_cast<Replacing*>(cookie);
   bool done = file->descriptor >= 0;
-  if (done) done = Finish(file->descriptor, file->temporary, file->path, !file->failed);
+  if (done && file->journal) {
+    done = fsync(file->descriptor) == 0 && !file->failed;
+    done = close(file->descriptor) == 0 && done;
+  } else if (done) {
+    done = Finish(file->descriptor, file->temporary, file->path, !file->failed);
+  }
   if (!done) SayFailure("write", file->path, errno);
   OpenStreams().erase(file->stream);
   delete file;
@@ -246,24 +277,45 @@ std::FILE* OpenReadingStream(const std::string& path) {
   return stream;
 }
 
-std::FILE* OpenReplacingStream(const std::string& path) {
-  auto* file = new Replacing{};
-  file->path = path;
-  file->descriptor = StartWrite(path, &file->temporary);
+namespace {
+
+// The stream of a file whose first descriptor is made; null when it is not.
+std::FILE* OpenStream(Replacing* file) {
   if (file->descriptor < 0) {
-    SayFailure("write", path, errno);
+    SayFailure("write", file->path, errno);
     delete file;
     return nullptr;
   }
   std::FILE* stream = fopencookie(file, "w", {nullptr, WriteToStream, nullptr, CloseStream});
   if (stream == nullptr) {
-    Finish(file->descriptor, file->temporary, path, false);
+    if (file->journal) {
+      close(file->descriptor);
+    } else {
+      Finish(file->descriptor, file->temporary, file->path, false);
+    }
     delete file;
     return nullptr;
   }
   file->stream = stream;
   OpenStreams().insert(stream);
   return stream;
+}
+
+}  // namespace
+
+std::FILE* OpenReplacingStream(const std::string& path) {
+  auto* file = new Replacing{};
+  file->path = path;
+  file->descriptor = StartWrite(path, &file->temporary);
+  return OpenStream(file);
+}
+
+std::FILE* OpenJournalStream(const std::string& path) {
+  auto* file = new Replacing{};
+  file->path = path;
+  file->journal = true;
+  file->descriptor = StartJournal(path);
+  return OpenStream(file);
 }
 
 bool ReplaceFile(const std::string& path, std::string_view content, Sync sync) {

@@ -54,6 +54,14 @@ std::FILE* OpenReadingStream(const std::string& path);
 // made or the target is neither a regular file nor a link.
 std::FILE* OpenReplacingStream(const std::string& path);
 
+// A stream for a log, which is read while the program runs: its file is at
+// `path` from the start and grows as it is written. It is made as a
+// replacing stream's is (a fresh exclusive temporary file, renamed over the
+// target at once, so that a planted link is replaced, never followed), and
+// at kLargestStreamBytes what it holds becomes "<path>.1". Null with errno
+// as for OpenReplacingStream.
+std::FILE* OpenJournalStream(const std::string& path);
+
 // Whether a replaced file must reach the disk before the call answers; the
 // records of running processes need not, as they mean nothing after a crash.
 enum class Sync { ToDisk, None };
@@ -62,7 +70,8 @@ enum class Sync { ToDisk, None };
 // errno when it could not.
 bool ReplaceFile(const std::string& path, std::string_view content, Sync sync = Sync::ToDisk);
 
-// Closes the replacing streams still open, as the end of the process does;
+// Closes the replacing and journal streams still open, as the end of the
+// process does;
 // power-off calls it.
 void CloseOpenStreams();
 

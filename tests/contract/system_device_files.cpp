@@ -214,6 +214,30 @@ TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
   EXPECT_EQ(PermissionsOf(home.DevicePath("note.txt")), 0600u);
 }
 
+// A log is read while the program runs: it is at its name from the start,
+// and a link planted there is replaced, not followed, all the same.
+TEST(DeviceFiles, ALogIsAtItsNameWhileItIsWrittenAndReplacesAPlantedLink) {
+  TemporaryDataHome home;
+  const std::string elsewhere = FileElsewhere(home);
+  WriteDeviceFile(u"wenlox.log", u"the last run's");
+  fs::remove(home.DevicePath("wenlox.log"));
+  fs::create_symlink(elsewhere, home.DevicePath("wenlox.log"));
+
+  std::FILE* file = _wfopen(u"wenlox.log", u"w");
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(fs::is_symlink(home.DevicePath("wenlox.log")));
+  EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "");
+  fwprintf(file, u"%s", u"started\n");
+  std::fflush(file);
+  EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "started\n");
+  fwprintf(file, u"%s", u"ended\n");
+  EXPECT_EQ(std::fclose(file), 0);
+
+  EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "started\nended\n");
+  EXPECT_EQ(ReadFile(elsewhere), kElsewhere);
+  EXPECT_EQ(PermissionsOf(home.DevicePath("wenlox.log")), 0600u);
+}
+
 TEST(DeviceFiles, OnlyRegularFilesAreReadOrReplaced) {
   TemporaryDataHome home;
   WriteDeviceFile(u"kept", u"kept");
@@ -277,6 +301,9 @@ TEST(DeviceFiles, TemporaryFilesOfEndedWritersAreRemoved) {
 // file again, and what it held before is kept as "<name>.1".
 TEST(DeviceFiles, AStreamStartsAgainWhenItReachesTheLargestSize) {
   TemporaryDataHome home;
+  const std::string elsewhere = FileElsewhere(home);
+  fs::create_directories(home.DevicePath(""));
+  fs::create_symlink(elsewhere, home.DevicePath("big.log.1"));
   std::FILE* file = _wfopen(u"big.log", u"w");
   ASSERT_NE(file, nullptr);
   const std::u16string line(99, u'x');
@@ -289,6 +316,8 @@ TEST(DeviceFiles, AStreamStartsAgainWhenItReachesTheLargestSize) {
   EXPECT_LE(newest, static_cast<std::uintmax_t>(host::files::kLargestStreamBytes));
   EXPECT_GT(older, static_cast<std::uintmax_t>(host::files::kLargestStreamBytes) / 2);
   EXPECT_GT(newest, 0u);
+  EXPECT_FALSE(fs::is_symlink(home.DevicePath("big.log.1")));
+  EXPECT_EQ(ReadFile(elsewhere), kElsewhere);
 }
 
 }  // namespace
