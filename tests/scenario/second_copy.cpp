@@ -34,6 +34,13 @@ bool SaysWithin(const WenloxProcess& process, const std::string& text, seconds l
 // saying that the first one runs, while the first one goes on.
 void ExpectSecondCopyKeptOut(WenloxProcess& first,
                              const std::map<std::string, std::string>& environment) {
+  const std::string log = first.DevicePath("wenlox.log");
+  const auto inodeOf = [](const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  const auto logFile = inodeOf(log);
+  const std::string logText = harness::ReadFile(log);
   WenloxProcess second(WenloxProcess::SameHomeAs{first});
   second.Start(WENLOX_BINARY, environment);
   EXPECT_EQ(second.WaitForExit(seconds(10)), 0);
@@ -41,8 +48,8 @@ void ExpectSecondCopyKeptOut(WenloxProcess& first,
                            std::to_string(first.pid()) + " holds";
   EXPECT_NE(second.ErrorOutput().find(said), std::string::npos) << second.ErrorOutput();
   EXPECT_EQ(first.WaitForExit(seconds(0)), -1) << "the first copy ended";
-  EXPECT_FALSE(fs::exists(first.DevicePath("wenlox.log")))
-      << "the second copy wrote the device's log";
+  EXPECT_EQ(inodeOf(log), logFile) << "the second copy made a log of its own";
+  EXPECT_EQ(harness::ReadFile(log), logText) << "the second copy wrote the device's log";
 }
 
 TEST(SecondCopy, WithAnotherRuntimeDirectoryItIsKeptOutByTheDevicesLock) {
