@@ -36,7 +36,6 @@
 
 #include "app/app_state.h"
 #include "app/start_up.h"
-#include "host/drawing/screen.h"
 #include "host/events/scripted.h"
 #include "host/host.h"
 #include "platform/windows.h"
@@ -215,18 +214,6 @@ void PollOfOneTick(benchmark::State& state) {
   Measure(state, [display] { PollConnection(display); });
 }
 
-// Retrieves and dispatches messages as the program's loop does, up to and
-// including the display's paint: the scripted clock jumps to the tick.
-void RunOneTick() {
-  MSG message{};
-  while (GetMessageW(&message, HWND{}, 0, 0)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-    if (message.message == WM_PAINT && message.hwnd == appState.mainWindow) break;
-  }
-  host::ComposeScreen();
-}
-
 void WholeTick(benchmark::State& state) {
   InRowsLinks links(state);
   if (!links.entered()) return;
@@ -241,7 +228,7 @@ void WholeTick(benchmark::State& state) {
   // Something still to come keeps the scripted device from taking the
   // endless ticks for a run that forgot to end.
   host::scripted::At(kFarFutureMs, [] {});
-  Measure(state, RunOneTick);
+  Measure(state, harness::RunToTheDisplaysPaint);
   DestroyWindow(appState.mainWindow);
 }
 

@@ -71,17 +71,10 @@ class RunningProgram {
   bool started_ = false;
 };
 
-// Retrieves and dispatches messages as the program's loop does, up to and
-// including the display's paint: the scripted clock jumps to the tick.
+// The traffic of the next tick, then the tick up to the display's paint.
 [[gnu::noinline]] void RunOneTick(RunningProgram& program) {
   program.Flow();
-  MSG message{};
-  while (GetMessageW(&message, HWND{}, 0, 0)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-    if (message.message == WM_PAINT && message.hwnd == appState.mainWindow) break;
-  }
-  host::ComposeScreen();
+  harness::RunToTheDisplaysPaint();
 }
 
 [[gnu::noinline]] void PaintDisplay() {

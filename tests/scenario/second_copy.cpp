@@ -35,11 +35,7 @@ bool SaysWithin(const WenloxProcess& process, const std::string& text, seconds l
 void ExpectSecondCopyKeptOut(WenloxProcess& first,
                              const std::map<std::string, std::string>& environment) {
   const std::string log = first.DevicePath("wenlox.log");
-  const auto inodeOf = [](const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-  };
-  const auto logFile = inodeOf(log);
+  const unsigned long logFile = harness::FileIdentity(log);
   const std::string logText = harness::ReadFile(log);
   WenloxProcess second(WenloxProcess::SameHomeAs{first});
   second.Start(WENLOX_BINARY, environment);
@@ -48,7 +44,7 @@ void ExpectSecondCopyKeptOut(WenloxProcess& first,
                            std::to_string(first.pid()) + " holds";
   EXPECT_NE(second.ErrorOutput().find(said), std::string::npos) << second.ErrorOutput();
   EXPECT_EQ(first.WaitForExit(seconds(0)), -1) << "the first copy ended";
-  EXPECT_EQ(inodeOf(log), logFile) << "the second copy made a log of its own";
+  EXPECT_EQ(harness::FileIdentity(log), logFile) << "the second copy made a log of its own";
   EXPECT_EQ(harness::ReadFile(log), logText) << "the second copy wrote the device's log";
 }
 

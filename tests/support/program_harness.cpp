@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/app_state.h"
+#include "host/drawing/screen.h"
 #include "host/events/scripted.h"
 #include "host/system/processes.h"
 #include "platform/entry.h"
@@ -72,6 +73,16 @@ void ScriptedDevice::BlockCounterFileWrites(bool blocked) const {
 
 void CloseProgramAt(std::int64_t timeMs) {
   host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
+}
+
+void RunToTheDisplaysPaint() {
+  MSG message{};
+  while (GetMessageW(&message, HWND{}, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    if (message.message == WM_PAINT && message.hwnd == appState.mainWindow) break;
+  }
+  host::ComposeScreen();
 }
 
 std::string SettingsWithTargetGprs(const std::string& values) {

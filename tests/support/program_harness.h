@@ -51,6 +51,10 @@ class ScriptedDevice {
 // Posts WM_CLOSE to the display window at virtual time `timeMs`: the
 // program ends as by Exit.
 void CloseProgramAt(std::int64_t timeMs);
+// Retrieves and dispatches messages as the program's loop does, up to and
+// including the display's paint, and composes the screen as the view does:
+// one tick of a program that runs on the scripted clock, which jumps to it.
+void RunToTheDisplaysPaint();
 // A registry file whose settings key has the target GPRS, then `values`
 // (lines such as "\"lang\"=dword:00000001\n").
 std::string SettingsWithTargetGprs(const std::string& values = "");
