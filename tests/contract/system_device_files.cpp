@@ -193,12 +193,19 @@ std::string FileElsewhere(const TemporaryDataHome& home) {
   return elsewhere;
 }
 
+// A link to `target` planted in place of the device's file `name`
+// (`hostName` on the host), in the folders that writing it makes.
+void PlantLink(const TemporaryDataHome& home, LPCWSTR name, const std::string& hostName,
+               const std::string& target) {
+  WriteDeviceFile(name, u"old");
+  fs::remove(home.DevicePath(hostName));
+  fs::create_symlink(target, home.DevicePath(hostName));
+}
+
 TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
   TemporaryDataHome home;
   const std::string elsewhere = FileElsewhere(home);
-  WriteDeviceFile(u"note.txt", u"old");
-  fs::remove(home.DevicePath("note.txt"));
-  fs::create_symlink(elsewhere, home.DevicePath("note.txt"));
+  PlantLink(home, u"note.txt", "note.txt", elsewhere);
 
   std::FILE* file = _wfopen(u"note.txt", u"w");
   ASSERT_NE(file, nullptr);
@@ -219,9 +226,7 @@ TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
 TEST(DeviceFiles, ALogIsAtItsNameWhileItIsWrittenAndReplacesAPlantedLink) {
   TemporaryDataHome home;
   const std::string elsewhere = FileElsewhere(home);
-  WriteDeviceFile(u"wenlox.log", u"the last run's");
-  fs::remove(home.DevicePath("wenlox.log"));
-  fs::create_symlink(elsewhere, home.DevicePath("wenlox.log"));
+  PlantLink(home, u"wenlox.log", "wenlox.log", elsewhere);
 
   std::FILE* file = _wfopen(u"wenlox.log", u"w");
   ASSERT_NE(file, nullptr);
@@ -302,8 +307,7 @@ TEST(DeviceFiles, TemporaryFilesOfEndedWritersAreRemoved) {
 TEST(DeviceFiles, AStreamStartsAgainWhenItReachesTheLargestSize) {
   TemporaryDataHome home;
   const std::string elsewhere = FileElsewhere(home);
-  fs::create_directories(home.DevicePath(""));
-  fs::create_symlink(elsewhere, home.DevicePath("big.log.1"));
+  PlantLink(home, u"big.log.1", "big.log.1", elsewhere);
   std::FILE* file = _wfopen(u"big.log", u"w");
   ASSERT_NE(file, nullptr);
   const std::u16string line(99, u'x');
