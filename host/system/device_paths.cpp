@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -32,6 +33,43 @@ std::string XdgFolder(const char* variable, const char* underHome) {
 
 bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
+// An environment variable as last seen, to tell whether it changed without
+// making a copy.
+struct SeenVariable {
+  explicit SeenVariable(const char* variable) : name(variable) {}
+
+  const char* name;
+  bool set = false;
+  std::string value;
+
+  bool Changed() const {
+    const char* now = std::getenv(name);
+    return (now != nullptr) != set || (now != nullptr && value != now);
+  }
+  void Take() {
+    const char* now = std::getenv(name);
+    set = now != nullptr;
+    value = set ? now : "";
+  }
+};
+
+// The device root, worked out again only when the variables it comes from
+// change (tests move the home between devices), so that a path of the
+// device costs no copy of it.
+const std::string& KeptDeviceRoot() {
+  static SeenVariable dataHome{"XDG_DATA_HOME"};
+  static SeenVariable home{"HOME"};
+  static std::string root;
+  static bool known = false;
+  if (known && !dataHome.Changed() && !home.Changed()) return root;
+  dataHome.Take();
+  home.Take();
+  const std::string folder = DataFolder();
+  root = folder.empty() ? "" : folder + "/device";
+  known = true;
+  return root;
+}
+
 }  // namespace
 
 std::string DataFolder() {
@@ -44,17 +82,16 @@ std::string CacheFolder() {
   return cacheHome.empty() ? "" : cacheHome + "/wenlox";
 }
 
-std::string DeviceRoot() {
-  const std::string folder = DataFolder();
-  return folder.empty() ? "" : folder + "/device";
-}
+std::string DeviceRoot() { return KeptDeviceRoot(); }
 
 std::optional<std::string> HostPathOf(LPCWSTR devicePath) {
   if (devicePath == nullptr) return std::nullopt;
-  std::string root = DeviceRoot();
+  const std::string& root = KeptDeviceRoot();
   if (root.empty()) return std::nullopt;
-  std::string relative;
   std::u16string_view rest(devicePath);
+  std::string path;
+  path.reserve(root.size() + 3 * rest.size() + 1);
+  path = root;
   while (!rest.empty()) {
     std::size_t end = 0;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
@@ -62,20 +99,27 @@ std::optional<std::string> HostPathOf(LPCWSTR devicePath) {
     rest.remove_prefix(end < rest.size() ? end + 1 : end);
     if (part.empty() || part == u".") continue;
     if (part == u"..") return std::nullopt;
-    relative += "/" + ToUtf8(part);
+    path += '/';
+    AppendUtf8(part, &path);
   }
-  if (relative.empty()) return std::nullopt;
-  return root + relative;
+  if (path.size() == root.size()) return std::nullopt;
+  return path;
 }
 
 bool MakeParentDirectories(const std::string& hostPath) {
+  char directory[PATH_MAX];
+  if (hostPath.size() >= sizeof directory) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   for (std::size_t slash = hostPath.find('/', 1); slash != std::string::npos;
        slash = hostPath.find('/', slash + 1)) {
-    const std::string directory = hostPath.substr(0, slash);
-    if (mkdir(directory.c_str(), 0700) == 0) continue;
+    hostPath.copy(directory, slash);
+    directory[slash] = '\0';
+    if (mkdir(directory, 0700) == 0) continue;
     const int error = errno;
     struct stat existing {};
-    if (stat(directory.c_str(), &existing) != 0) {
+    if (stat(directory, &existing) != 0) {
       errno = error;
       return false;
     }

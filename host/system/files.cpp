@@ -135,10 +135,14 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
 int fwprintf(std::FILE* stream, LPCWSTR format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
-  std::u16string text;
+  // Kept between calls, so that a write of a few numbers allocates nothing.
+  thread_local std::u16string text;
+  thread_local std::string bytes;
+  text.clear();
   host::FormatWideInto(format, arguments, &text);
   va_end(arguments);
-  const std::string bytes = host::ToUtf8(text);
+  bytes.clear();
+  host::AppendUtf8(text, &bytes);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return -1;
   return static_cast<int>(text.size());
 }

@@ -74,6 +74,12 @@ void AppendCodePoint(std::string& out, char32_t code) {
 
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
+  AppendUtf8(text, &out);
+  return out;
+}
+
+void AppendUtf8(std::u16string_view text, std::string* utf8) {
+  std::string& out = *utf8;
   for (std::size_t index = 0; index < text.size(); ++index) {
     char32_t code = text[index];
     const bool pairFollows = index + 1 < text.size() && IsLowSurrogate(text[index + 1]);
@@ -84,7 +90,6 @@ std::string ToUtf8(std::u16string_view text) {
     }
     AppendCodePoint(out, code);
   }
-  return out;
 }
 
 std::optional<std::u16string> FromUtf8Exactly(std::string_view bytes) {

@@ -9,6 +9,8 @@ namespace host {
 
 // Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
+// The same, appended to `utf8`.
+void AppendUtf8(std::u16string_view text, std::string* utf8);
 
 // None when the bytes are not well-formed UTF-8 (malformed, overlong or
 // encoded surrogates): for texts that must read back exactly.
