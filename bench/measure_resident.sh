@@ -9,7 +9,11 @@
 #                           preloaded counter of the build), over its ticks
 #   write calls             write system calls of the process
 #   counter file writes     how often the counter file was replaced
-#   resident memory         VmRSS at the start and at the end
+#   resident memory         VmRSS at the start and at the end, of it the
+#                           process's own pages (RssAnon), and its share of
+#                           the pages it shares with other processes (PSS:
+#                           the shared libraries' pages count divided among
+#                           their users)
 #
 # The window opens once the program has run for the warm-up (its first
 # calendar check and snapshot behind it), so that start-up is not in it.
@@ -102,6 +106,7 @@ startTraffic() {
 statusField() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$program/status"; }
 cpuNanoseconds() { cut -d' ' -f1 "/proc/$program/schedstat"; }
 ioField() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$program/io"; }
+proportionalKilobytes() { awk '$1 == "Pss:" { print $2 }' "/proc/$program/smaps_rollup"; }
 counterFileIdentity() { stat -c %i "$home/data/wenlox/device/Windows/info.tm" 2>/dev/null || echo 0; }
 
 allocationsSoFar() {
@@ -129,6 +134,8 @@ switchesAtStart="$(statusField voluntary_ctxt_switches)"
 cpuAtStart="$(cpuNanoseconds)"
 writesAtStart="$(ioField syscw)"
 residentAtStart="$(statusField VmRSS)"
+ownAtStart="$(statusField RssAnon)"
+proportionalAtStart="$(proportionalKilobytes)"
 startSeconds="$(date +%s.%N)"
 replacements=0
 lastFile="$(counterFileIdentity)"
@@ -143,6 +150,8 @@ switchesAtEnd="$(statusField voluntary_ctxt_switches)"
 cpuAtEnd="$(cpuNanoseconds)"
 writesAtEnd="$(ioField syscw)"
 residentAtEnd="$(statusField VmRSS)"
+ownAtEnd="$(statusField RssAnon)"
+proportionalAtEnd="$(proportionalKilobytes)"
 endOfWindow="$(date +%s.%N)"
 allocationsAtEnd="$(allocationsSoFar)"
 
@@ -165,3 +174,7 @@ printf 'write calls in the window      %d\n' "$((writesAtEnd - writesAtStart))"
 printf 'counter file writes            %d\n' "$replacements"
 printf 'resident memory                %s kB at the start, %s kB at the end\n' \
   "$residentAtStart" "$residentAtEnd"
+printf '  of it its own (RssAnon)      %s kB at the start, %s kB at the end\n' \
+  "$ownAtStart" "$ownAtEnd"
+printf '  its share (PSS)              %s kB at the start, %s kB at the end\n' \
+  "$proportionalAtStart" "$proportionalAtEnd"
