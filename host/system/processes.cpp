@@ -67,9 +67,9 @@ bool ReadExecutableName(const std::string& directory, std::string* name) {
   return !name->empty();
 }
 
-bool OfThisUser(const std::string& directory) {
+bool OfThisUser(const std::string& directory, uid_t user) {
   struct stat status {};
-  return stat(directory.c_str(), &status) == 0 && status.st_uid == getuid();
+  return stat(directory.c_str(), &status) == 0 && status.st_uid == user;
 }
 
 // The parent and the thread count, from the fields after the command name
@@ -101,13 +101,14 @@ std::vector<ProcessRecord> RealProcesses() {
   std::vector<ProcessRecord> processes;
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return processes;
+  const uid_t user = getuid();
   while (dirent* entry = readdir(proc)) {
     char* end = nullptr;
     unsigned long processId = std::strtoul(entry->d_name, &end, 10);
     if (end == entry->d_name || *end != 0) continue;
     std::string directory = std::string("/proc/") + entry->d_name;
     std::string name;
-    if (!OfThisUser(directory) || !ReadExecutableName(directory, &name)) continue;
+    if (!OfThisUser(directory, user) || !ReadExecutableName(directory, &name)) continue;
     ProcessRecord record;
     record.processId = static_cast<DWORD>(processId);
     record.executable = FromUtf8(name);

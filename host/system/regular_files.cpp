@@ -157,15 +157,14 @@ std::set<std::FILE*>& OpenStreams() {
   return streams;
 }
 
-// A journal's fresh temporary file takes the target's place at once.
+// A journal's fresh temporary file takes the target's place at once. Its
+// name is not synced: a log lost in a crash of the machine costs nothing,
+// and a start waits for no disk.
 int StartJournal(const std::string& path) {
   std::string temporary;
   const int descriptor = StartWrite(path, &temporary);
   if (descriptor < 0) return -1;
-  if (rename(temporary.c_str(), path.c_str()) == 0) {
-    SyncFolder(path);
-    return descriptor;
-  }
+  if (rename(temporary.c_str(), path.c_str()) == 0) return descriptor;
   const int error = errno;
   close(descriptor);
   unlink(temporary.c_str());
