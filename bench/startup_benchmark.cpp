@@ -8,7 +8,7 @@
 // All starts share one home, so the first of them finds and remembers the
 // font files and every later one opens them directly, as a user's starts
 // after the first do. Reported beside the time: the resident memory of the
-// copy once it is ready.
+// copy once it sleeps, waiting for its first tick.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -39,6 +39,15 @@ long ResidentKilobytes(pid_t process) {
   return 0;
 }
 
+// Whether the process sleeps (waits for its next event), by /proc/<pid>/stat.
+bool Sleeps(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
 // Waits until a copy has published its window and its loop has answered.
 bool WaitUntilReady(const harness::WenloxProcess& copy) {
   const auto deadline = std::chrono::steady_clock::now() + kReadyLimit;
@@ -67,12 +76,16 @@ void ExecToReady(benchmark::State& state) {
       break;
     }
     state.PauseTiming();
+    // What it keeps once it waits for its first tick: start-up gives back
+    // what only start-up used just before the thread first sleeps.
+    for (int look = 0; look < 1000 && !Sleeps(copy.pid()); ++look) usleep(1000);
+    usleep(20000);
     resident = ResidentKilobytes(copy.pid());
     copy.Signal(SIGTERM);
     if (copy.WaitForExit(seconds(10)) != 0) state.SkipWithError("wenlox did not end cleanly");
     state.ResumeTiming();
   }
-  state.counters["resident kB at ready"] = static_cast<double>(resident);
+  state.counters["resident kB asleep"] = static_cast<double>(resident);
 }
 
 }  // namespace
