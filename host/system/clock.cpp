@@ -1,8 +1,11 @@
 #include "host/system/clock.h"
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "host/system/calendar_math.h"
 #include "platform/time.h"
@@ -21,11 +24,34 @@ struct VirtualClock {
 
 VirtualClock virtualClock;
 
+// The zone is looked at on every call, so that a changed one shows at once:
+// TZ, and the file that stands for the zone while TZ is unset. tzset runs
+// only when one of them has changed, since it copies the zone's name every
+// time it runs while TZ is unset.
+void FollowTimeZone() {
+  static bool known = false;
+  static bool zoneSet = false;
+  static std::string zone;
+  static struct stat zoneFile {};
+  const char* now = std::getenv("TZ");
+  struct stat file {};
+  if (stat("/etc/localtime", &file) != 0) file = {};
+  const bool same = known && (now != nullptr) == zoneSet && (now == nullptr || zone == now) &&
+                    file.st_ino == zoneFile.st_ino && file.st_dev == zoneFile.st_dev &&
+                    file.st_mtim.tv_sec == zoneFile.st_mtim.tv_sec &&
+                    file.st_mtim.tv_nsec == zoneFile.st_mtim.tv_nsec;
+  if (same) return;
+  tzset();
+  known = true;
+  zoneSet = now != nullptr;
+  zone = zoneSet ? now : "";
+  zoneFile = file;
+}
+
 SYSTEMTIME RealLocalTime() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  // TZ is read at every call so that a changed zone shows at once.
-  tzset();
+  FollowTimeZone();
   tm local{};
   localtime_r(&now.tv_sec, &local);
   SYSTEMTIME time{};
