@@ -46,12 +46,21 @@ class HeadlessEventSource final : public EventSource {
   void Wait(std::int64_t deadlineMs) override {
     if (deadlineMs == kNoDeadline) {
       PollWatchedDescriptors(-1);
-      return;
+    } else {
+      PollWatchedDescriptors(std::max<std::int64_t>(0, deadlineMs - clock::MonotonicMs()));
     }
-    PollWatchedDescriptors(std::max<std::int64_t>(0, deadlineMs - clock::MonotonicMs()));
+    lastLookMs_ = clock::MonotonicMs();
   }
 
-  void Poll() override { PollWatchedDescriptors(0); }
+  // Every retrieval of a message looks; the looks of one millisecond (the
+  // retrievals of one tick's messages) are one, since a wait looks again
+  // before it sleeps and nothing that arrives is kept from the program.
+  void Poll() override {
+    const std::int64_t now = clock::MonotonicMs();
+    if (now == lastLookMs_) return;
+    lastLookMs_ = now;
+    PollWatchedDescriptors(0);
+  }
 
   // SIGUSR1 stays blocked meanwhile and is taken at the next wait; a
   // signal that asks the device to end cuts the sleep short.
@@ -76,6 +85,7 @@ class HeadlessEventSource final : public EventSource {
   Termination termination_;
   sigset_t previousMask_{};
   int signalDescriptor_ = -1;
+  std::int64_t lastLookMs_ = -1;  // when the descriptors were last looked at
 };
 
 }  // namespace
