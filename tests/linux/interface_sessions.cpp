@@ -191,7 +191,7 @@ TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
     });
     At(11000, [&] {
       KernelCounts("GPRS", &firstSent, &firstReceived);
-      report["handle before"] = std::to_string(FindGprs().handle);
+      report["handle before"] = std::to_string(static_cast<INT>(FindGprs().handle));
     });
     At(15000, [&] {
       Shell("ip link set GPRS down");
@@ -201,7 +201,8 @@ TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
     });
     At(21000, [&] {
       report["online after"] = appState.traffic.online ? "yes" : "no";
-      report["handle after"] = std::to_string(FindGprs().handle);
+      // As the counter file holds it: a signed decimal.
+      report["handle after"] = std::to_string(static_cast<INT>(FindGprs().handle));
       report["file after"] = harness::ReadFile(device.DevicePath("Windows/info.tm"));
       report["first"] = std::to_string(firstReceived >> 10) + " " + std::to_string(firstSent >> 10);
     });
