@@ -1,14 +1,10 @@
 #include "host/dialup/link_lives.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "host/system/device_paths.h"
+#include "host/system/regular_files.h"
 
 namespace host::dialup {
 
@@ -36,15 +32,8 @@ std::string LivesPath() {
   return folder.empty() ? "" : folder + kLivesFile;
 }
 
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".new";
-  const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (file < 0) return false;
-  const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  if (close(file) == 0 && written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
-}
+// Far more than the lives of every interface a machine has.
+constexpr std::size_t kLargestLivesFile = 1024 * 1024;
 
 }  // namespace
 
@@ -67,7 +56,9 @@ void UseBootIdFile(const std::string& path) { BootIdFile() = path; }
 // The first line is the boot's identity, then one life a line: its handle
 // and the two counts, in decimal.
 std::vector<LifeStart> ReadLifeStarts(const std::string& bootId) {
-  std::ifstream file(LivesPath());
+  const files::FileContent content =
+      files::ReadRegularFile(LivesPath(), kLargestLivesFile, files::Links::Refuse);
+  std::istringstream file(content.bytes);
   std::string firstLine;
   if (bootId.empty() || !std::getline(file, firstLine) || firstLine != bootId) return {};
   std::vector<LifeStart> starts;
@@ -84,7 +75,7 @@ bool KeepLifeStarts(const std::string& bootId, const std::vector<LifeStart>& sta
   for (const LifeStart& start : starts) {
     text << start.handle << ' ' << start.sent << ' ' << start.received << '\n';
   }
-  return WriteWhole(path, text.str());
+  return files::ReplaceFile(path, text.str());
 }
 
 }  // namespace host::dialup

@@ -41,8 +41,9 @@ struct LifeStart {
 // The starts kept for this boot; none when the file is missing, damaged or
 // of another boot.
 std::vector<LifeStart> ReadLifeStarts(const std::string& bootId);
-// Replaces the kept starts with these (written whole, then renamed over the
-// old file; mode 0600). Answers whether they were kept.
+// Replaces the kept starts with these (written whole through a fresh
+// temporary file renamed over the old one; mode 0600). Answers whether
+// they were kept.
 bool KeepLifeStarts(const std::string& bootId, const std::vector<LifeStart>& starts);
 
 }  // namespace host::dialup

@@ -6,24 +6,23 @@
 //   nanoseconds, path (the rest of the line)
 #include "host/drawing/font_files.h"
 
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "host/system/device_paths.h"
+#include "host/system/regular_files.h"
 
 namespace host {
 namespace {
 
 constexpr char kFormLine[] = "wenlox font files 1";
+constexpr std::size_t kLargestAnswersFile = 64 * 1024;  // a few lines a face
 
 struct Answer {
   std::string family;
@@ -90,7 +89,9 @@ bool ReadLine(const std::string& line, Answer* answer) {
 // A file of another form, or lines that make no sense, are passed over.
 void ReadAnswers(Answers* answers) {
   answers->read = true;
-  std::ifstream in(AnswersPath());
+  const files::FileContent content =
+      files::ReadRegularFile(AnswersPath(), kLargestAnswersFile, files::Links::Refuse);
+  std::istringstream in(content.bytes);
   std::string line;
   if (!std::getline(in, line) || line != kFormLine) return;
   while (std::getline(in, line)) {
@@ -120,15 +121,8 @@ std::string Encoded(const std::vector<Answer>& all) {
 void WriteAnswers(const std::vector<Answer>& all) {
   const std::string path = AnswersPath();
   if (path.empty() || !MakeParentDirectories(path)) return;
-  const std::string temporary = path + "." + std::to_string(getpid()) + ".new";
-  const int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (descriptor < 0) return;
-  const std::string content = Encoded(all);
-  const bool written =
-      write(descriptor, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-  close(descriptor);
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+  // A cache lost in a crash only sends the next start to fontconfig again.
+  files::ReplaceFile(path, Encoded(all), files::Sync::None);
 }
 
 std::string LowerCase(std::string text) {

@@ -3,6 +3,7 @@
 // never comes back for another life, another interface or another boot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -60,6 +61,31 @@ TEST(LinkLives, AHandleLastsAcrossRestartsAndNotAcrossBoots) {
   EXPECT_EQ(restarted, first);
   EXPECT_NE(rebooted, first);
   EXPECT_NE(rebooted, 0u);
+}
+
+// The lives are kept in a file of the data folder, written as every file of
+// the host is: links planted at its name and at the name its writes once
+// went through are replaced or left alone, never followed.
+TEST(LinkLives, TheirFileNeverFollowsAPlantedLink) {
+  namespace fs = std::filesystem;
+  harness::ScriptedDevice device;
+  const std::string lives = device.home() + "/data/wenlox/link-lives";
+  const std::string elsewhere = device.home() + "/elsewhere";
+  harness::WriteFile(elsewhere, std::string(kBoot) + "\n9 8 7\n");
+  fs::create_directories(fs::path(lives).parent_path());
+  fs::create_symlink(elsewhere, lives);
+  fs::create_symlink(elsewhere, lives + ".new");
+  EXPECT_TRUE(host::dialup::ReadLifeStarts(kBoot).empty()) << "a link is not read";
+
+  ASSERT_TRUE(host::dialup::KeepLifeStarts(kBoot, {{5, 40, 60}}));
+  EXPECT_EQ(harness::ReadFile(elsewhere), std::string(kBoot) + "\n9 8 7\n");
+  EXPECT_FALSE(fs::is_symlink(lives));
+  EXPECT_EQ(harness::ReadFile(lives), std::string(kBoot) + "\n5 40 60\n");
+  const auto starts = host::dialup::ReadLifeStarts(kBoot);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].handle, 5u);
+  EXPECT_EQ(starts[0].sent, 40u);
+  EXPECT_EQ(starts[0].received, 60u);
 }
 
 }  // namespace
