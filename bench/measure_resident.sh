@@ -17,8 +17,11 @@
 #
 # The window opens once the program has run for the warm-up (its first
 # calendar check and snapshot behind it), so that start-up is not in it.
+# A warm-up of eleven minutes also leaves out the first drawing of every
+# digit of the taskbar's clock, whose glyphs are made once.
 #
 #   bench/measure_resident.sh [--minutes N] [--traffic none|light] [--build DIR]
+#                             [--warm-up SECONDS]
 #
 # Light traffic is one datagram of 200 bytes a second from the far end to
 # GPRS (whose answers, ICMP, go back), so that the counters move by a
@@ -29,6 +32,7 @@
 set -euo pipefail
 
 minutes=10
+warmUpSeconds=65
 traffic=light
 build="$(cd "$(dirname "$0")/.." && pwd)/build"
 while [ $# -gt 0 ]; do
@@ -36,7 +40,9 @@ while [ $# -gt 0 ]; do
     --minutes) minutes="$2"; shift 2 ;;
     --traffic) traffic="$2"; shift 2 ;;
     --build) build="$(cd "$2" && pwd)"; shift 2 ;;
-    *) echo "usage: $0 [--minutes N] [--traffic none|light] [--build DIR]" >&2; exit 2 ;;
+    --warm-up) warmUpSeconds="$2"; shift 2 ;;
+    *) echo "usage: $0 [--minutes N] [--traffic none|light] [--build DIR] [--warm-up SECONDS]" >&2
+       exit 2 ;;
   esac
 done
 case "$traffic" in none | light) ;; *) echo "traffic is none or light" >&2; exit 2 ;; esac
@@ -47,7 +53,6 @@ for needed in "$binary" "$counter"; do
   [ -e "$needed" ] || { echo "missing $needed: build first (cmake --build build)" >&2; exit 1; }
 done
 
-readonly warmUpSeconds=65
 readonly tickSeconds=10
 space="wlx-measure-$$"
 peerSpace="wlx-measure-peer-$$"
@@ -163,7 +168,7 @@ figure() {
     "BEGIN { elapsed = end - start; ticks = elapsed / tick; printf \"%.1f\", $expression }"
 }
 
-printf 'wenlox headless, %s minutes, traffic %s, target GPRS (veth)\n' "$minutes" "$traffic"
+printf 'wenlox headless, %s minutes after %s s, traffic %s, target GPRS (veth)\n' "$minutes" "$warmUpSeconds" "$traffic"
 printf 'voluntary wake-ups per minute  %s\n' \
   "$(figure '(last - first) * 60 / elapsed' -v first="$switchesAtStart" -v last="$switchesAtEnd")"
 printf 'CPU per tick                   %s us\n' \
