@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the pictures of the statistics bubble and of the context menu that
-# docs/ shows, from the running program: wenlox on a virtual X display of
+# Makes the pictures of the statistics bubble, of the context menu and of
+# the settings dialog that docs/ shows, from the running program: wenlox on a virtual X display of
 # its own at zoom 1, in a home of its own with some counters, the stylus
 # being xdotool's mouse, the pictures taken by wenlox --screenshot.
 #
@@ -44,3 +44,10 @@ sleep 1
 xdotool mouseup 1
 sleep 0.5
 "$wenlox" --screenshot "$out/context-menu.png"
+
+# Escape closes the menu; Ctrl+A opens the settings.
+xdotool key --window "$window" Escape
+sleep 0.5
+xdotool key --window "$window" ctrl+a
+sleep 1
+"$wenlox" --screenshot "$out/settings-dialog.png"
