@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlacementCase{"display at scale 1", 240, 320, false, 116, 26 + 3},
                     PlacementCase{"display at scale 2", 480, 640, false, 232, 52 + 6},
                     PlacementCase{"tray icon at scale 1", 240, 320, true, 200, 243},
-                    PlacementCase{"tray icon at scale 2", 480, 640, true, 400, 486}),
+                    PlacementCase{"tray icon at scale 2", 480, 640, true, 400, 486},
+                    // Wide enough for the menu at the tray's point itself.
+                    PlacementCase{"tray icon on a square screen", 320, 320, true, 200, 243}),
     tests::RowName{});
 
 TEST_F(TapHandling, EveryTrayMessageThatIsNoHoldPostsTheBubbleAgain) {
