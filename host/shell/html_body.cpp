@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "host/system/shared_library.h"
 #include "host/system/utf8.h"
 
 namespace host::html {
@@ -35,12 +36,43 @@ bool Named(const xmlNode* node, std::initializer_list<const char*> names) {
          });
 }
 
-std::string Attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  if (value == nullptr) return {};
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
+// An element's attribute as the parser left it: its value in the text of
+// its children. Read from the tree itself, so that the parse, made and freed
+// in ParseBody, is all that this file asks of the library.
+std::string Attribute(const xmlNode* node, const char* name) {
+  if (node->type != XML_ELEMENT_NODE) return {};
+  for (const xmlAttr* attribute = node->properties; attribute != nullptr;
+       attribute = attribute->next) {
+    const auto* named = reinterpret_cast<const char*>(attribute->name);
+    if (named == nullptr || std::strcmp(named, name) != 0) continue;
+    std::string value;
+    for (const xmlNode* part = attribute->children; part != nullptr; part = part->next) {
+      if (part->content != nullptr) value += reinterpret_cast<const char*>(part->content);
+    }
+    return value;
+  }
+  return {};
+}
+
+// libxml2 is opened by the first body read: most runs show no bubble.
+struct Parser {
+  decltype(&xmlInitParser) initialise;
+  decltype(&htmlReadMemory) read;
+  decltype(&xmlFreeDoc) free;
+};
+
+const Parser* TheParser() {
+  static const Parser parser = [] {
+    static SharedLibrary library("libxml2.so.2");
+    return Parser{
+        library.Find<void()>("xmlInitParser"),
+        library.Find<htmlDocPtr(const char*, int, const char*, const char*, int)>("htmlReadMemory"),
+        library.Find<void(xmlDocPtr)>("xmlFreeDoc")};
+  }();
+  if (parser.initialise == nullptr || parser.read == nullptr || parser.free == nullptr) {
+    return nullptr;
+  }
+  return &parser;
 }
 
 bool SameWord(const std::string& text, const char* word) {
@@ -156,12 +188,14 @@ class BodyReader {
 std::vector<Paragraph> ParseBody(std::u16string_view html) {
   const std::string bytes = ToUtf8(html);
   if (bytes.empty()) return {};
-  xmlInitParser();
+  const Parser* parser = TheParser();
+  if (parser == nullptr) return {};
+  parser->initialise();
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
-  htmlDocPtr document = htmlReadMemory(bytes.data(), size, nullptr, "UTF-8", kParseOptions);
+  htmlDocPtr document = parser->read(bytes.data(), size, nullptr, "UTF-8", kParseOptions);
   if (document == nullptr) return {};
   std::vector<Paragraph> paragraphs = BodyReader().Read(reinterpret_cast<xmlNode*>(document));
-  xmlFreeDoc(document);
+  parser->free(document);
   return paragraphs;
 }
 
