@@ -32,27 +32,32 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include "host/events/xlib_calls.h"
+
 namespace host {
 
 namespace {
+
+// Xlib() is known to be loaded once a display was opened.
+const x11::XlibCalls& X() { return *x11::Xlib(); }
 
 constexpr long kViewEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                              Button1MotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask |
                              StructureNotifyMask;
 
 void SetTitle(Display* display, ::Window window, const std::string& title) {
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const Atom utf8 = X().XInternAtom(display, "UTF8_STRING", False);
   for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-    XChangeProperty(display, window, XInternAtom(display, property, False), utf8, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
-                    static_cast<int>(title.size()));
+    X().XChangeProperty(display, window, X().XInternAtom(display, property, False), utf8, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
   }
 }
 
 // The window can be resized in steps of the device screen's size, so that
 // it always shows the screen at a whole zoom, from 1 to the largest.
 void SetSizeSteps(Display* display, ::Window window, int width, int height) {
-  XSizeHints* hints = XAllocSizeHints();
+  XSizeHints* hints = X().XAllocSizeHints();
   if (hints == nullptr) return;
   hints->flags = PSize | PMinSize | PMaxSize | PResizeInc | PBaseSize | PAspect;
   hints->width = width;
@@ -66,8 +71,8 @@ void SetSizeSteps(Display* display, ::Window window, int width, int height) {
   hints->base_width = hints->base_height = 0;
   hints->min_aspect.x = hints->max_aspect.x = ScreenWidth();
   hints->min_aspect.y = hints->max_aspect.y = ScreenHeight();
-  XSetWMNormalHints(display, window, hints);
-  XFree(hints);
+  X().XSetWMNormalHints(display, window, hints);
+  X().XFree(hints);
 }
 
 // What lets window managers, task switchers and tools such as
@@ -77,13 +82,13 @@ void SetProcessProperties(Display* display, ::Window window) {
   gethostname(host, sizeof host - 1);
   char* hostName = host;
   XTextProperty machine{};
-  if (XStringListToTextProperty(&hostName, 1, &machine) != 0) {
-    XSetWMClientMachine(display, window, &machine);
-    XFree(machine.value);
+  if (X().XStringListToTextProperty(&hostName, 1, &machine) != 0) {
+    X().XSetWMClientMachine(display, window, &machine);
+    X().XFree(machine.value);
   }
   const unsigned long pid = static_cast<unsigned long>(getpid());
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  X().XChangeProperty(display, window, X().XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL,
+                      32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 // _NET_WM_ICON: width, height, then each pixel as ARGB, row by row.
@@ -96,15 +101,15 @@ void SetIcon(Display* display, ::Window window, const ViewIcon& icon) {
     const unsigned long opaque = icon.transparent[index] ? 0 : 0xFF000000ul;
     data.push_back(opaque | colour.pixels[index]);
   }
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
-                  static_cast<int>(data.size()));
+  X().XChangeProperty(display, window, X().XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                      32, PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                      static_cast<int>(data.size()));
 }
 
 ::Window CreateViewWindow(Display* display, int zoom, const ViewIcon& icon, Atom* deleteWindow) {
   const int width = ScreenWidth() * zoom, height = ScreenHeight() * zoom;
   const int screen = DefaultScreen(display);
-  const ::Window window = XCreateSimpleWindow(
+  const ::Window window = X().XCreateSimpleWindow(
       display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
       static_cast<unsigned>(height), 0, BlackPixel(display, screen), BlackPixel(display, screen));
   SetSizeSteps(display, window, width, height);
@@ -112,12 +117,12 @@ void SetIcon(Display* display, ::Window window, const ViewIcon& icon) {
   SetIcon(display, window, icon);
   std::string name = "wenlox", className = "Wenlox";
   XClassHint classHint{name.data(), className.data()};
-  XSetClassHint(display, window, &classHint);
+  X().XSetClassHint(display, window, &classHint);
   SetTitle(display, window, x11::ViewTitle(ScreenWidth(), ScreenHeight()));
-  *deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, deleteWindow, 1);
-  XSelectInput(display, window, kViewEvents);
-  XMapWindow(display, window);
+  *deleteWindow = X().XInternAtom(display, "WM_DELETE_WINDOW", False);
+  X().XSetWMProtocols(display, window, deleteWindow, 1);
+  X().XSelectInput(display, window, kViewEvents);
+  X().XMapWindow(display, window);
   return window;
 }
 
@@ -133,8 +138,8 @@ class ViewEventSource final : public EventSource {
     if (headless_) UnwatchDescriptor(ConnectionNumber(display_));
     headless_.reset();
     picture_.reset();
-    if (window_ != 0 && !windowGone_) XDestroyWindow(display_, window_);
-    XCloseDisplay(display_);
+    if (window_ != 0 && !windowGone_) X().XDestroyWindow(display_, window_);
+    X().XCloseDisplay(display_);
   }
 
   ViewEventSource(const ViewEventSource&) = delete;
@@ -177,8 +182,8 @@ class ViewEventSource final : public EventSource {
     picture_ =
         std::make_unique<x11::Picture>(display_, window_, ScreenWidth(), ScreenHeight(), zoom_);
     // A key held down repeats as presses alone, as the device's keys do.
-    XkbSetDetectableAutoRepeat(display_, True, nullptr);
-    XFlush(display_);
+    X().XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    X().XFlush(display_);
     return picture_->Ready();
   }
 
@@ -188,7 +193,7 @@ class ViewEventSource final : public EventSource {
     if (window_ != 0 || !ProgramIsShowing()) return;
     if (OpenWindow()) return;
     ReportNoDisplay("the screen's picture cannot be made");
-    XDestroyWindow(display_, window_);
+    X().XDestroyWindow(display_, window_);
     windowGone_ = true;
   }
 
@@ -197,16 +202,16 @@ class ViewEventSource final : public EventSource {
     TakeScreenDamage(&changed_);
     if (changed_.empty()) return;
     picture_->ShowChanges(ComposeScreen(), changed_);
-    XFlush(display_);
+    X().XFlush(display_);
   }
 
   // Handles what Xlib has queued or can read without waiting; answers
   // whether there was anything.
   bool TakeEvents() {
     bool any = false;
-    while (XPending(display_) > 0) {
+    while (X().XPending(display_) > 0) {
       XEvent event;
-      XNextEvent(display_, &event);
+      X().XNextEvent(display_, &event);
       Handle(event);
       any = true;
     }
@@ -226,7 +231,7 @@ class ViewEventSource final : public EventSource {
         break;
       case KeyPress:
       case KeyRelease:
-        Key(x11::VirtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)), event.type == KeyPress);
+        Key(x11::VirtualKeyOfKeysym(X().XLookupKeysym(&event.xkey, 0)), event.type == KeyPress);
         break;
       case FocusOut:
         ReleaseKeys();
@@ -246,7 +251,7 @@ class ViewEventSource final : public EventSource {
         Termination::AskToEnd();
         break;
       case MappingNotify:
-        XRefreshKeyboardMapping(&event.xmapping);
+        X().XRefreshKeyboardMapping(&event.xmapping);
         break;
       case ConfigureNotify:
         if (event.xconfigure.window == window_) {
@@ -269,7 +274,7 @@ class ViewEventSource final : public EventSource {
     zoom_ = zoom;
     picture_ = std::move(picture);
     picture_->ShowChanges(ComposeScreen(), {RECT{0, 0, ScreenWidth(), ScreenHeight()}});
-    XFlush(display_);
+    X().XFlush(display_);
   }
 
   // The device pixel under a window pixel; a dragged stylus that leaves the
@@ -342,7 +347,11 @@ void ReportNoDisplay(const char* why) {
 std::unique_ptr<EventSource> MakeViewEventSource(const ViewIcon& icon) {
   const char* name = std::getenv("DISPLAY");
   const std::string displayName = name ? name : "";
-  Display* display = XOpenDisplay(name);
+  if (x11::Xlib() == nullptr) {
+    ReportNoDisplay("libX11 cannot be loaded");
+    return nullptr;
+  }
+  Display* display = X().XOpenDisplay(name);
   if (display == nullptr) {
     ReportNoDisplay(("cannot open \"" + displayName + "\"").c_str());
     return nullptr;

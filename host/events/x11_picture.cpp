@@ -6,11 +6,15 @@
 #include <bit>
 #include <cstdlib>
 
+#include "host/events/xlib_calls.h"
 #include "host/system/coordinates.h"
 
 namespace host::x11 {
 
 namespace {
+
+// A picture is made only for a display that was opened, with Xlib loaded.
+const XlibCalls& X() { return *Xlib(); }
 
 int ChannelShift(unsigned long mask) { return std::countr_zero(mask); }
 int ChannelBits(unsigned long mask) { return std::popcount(mask); }
@@ -33,9 +37,9 @@ Picture::Picture(Display* display, ::Window window, int screenWidth, int screenH
   red_ = Channel{ChannelShift(visual->red_mask), ChannelBits(visual->red_mask)};
   green_ = Channel{ChannelShift(visual->green_mask), ChannelBits(visual->green_mask)};
   blue_ = Channel{ChannelShift(visual->blue_mask), ChannelBits(visual->blue_mask)};
-  image_ = XCreateImage(display, visual, static_cast<unsigned>(DefaultDepth(display, screen)),
-                        ZPixmap, 0, nullptr, static_cast<unsigned>(screenWidth * zoom),
-                        static_cast<unsigned>(screenHeight * zoom), 32, 0);
+  image_ = X().XCreateImage(display, visual, static_cast<unsigned>(DefaultDepth(display, screen)),
+                            ZPixmap, 0, nullptr, static_cast<unsigned>(screenWidth * zoom),
+                            static_cast<unsigned>(screenHeight * zoom), 32, 0);
   if (image_ == nullptr) return;
   // XDestroyImage frees the pixels with free().
   image_->data = static_cast<char*>(
@@ -45,7 +49,7 @@ Picture::Picture(Display* display, ::Window window, int screenWidth, int screenH
     image_ = nullptr;
     return;
   }
-  context_ = XCreateGC(display, window, 0, nullptr);
+  context_ = X().XCreateGC(display, window, 0, nullptr);
 }
 
 bool Picture::CanShowOn(Display* display) {
@@ -54,7 +58,7 @@ bool Picture::CanShowOn(Display* display) {
 
 Picture::~Picture() {
   if (image_ != nullptr) XDestroyImage(image_);
-  if (context_ != nullptr) XFreeGC(display_, context_);
+  if (context_ != nullptr) X().XFreeGC(display_, context_);
 }
 
 void Picture::ShowChanges(const Surface& screen, const std::vector<RECT>& changed) {
@@ -88,9 +92,9 @@ void Picture::Copy(const Surface& screen, const RECT& area) {
 void Picture::Put(const RECT& area) {
   const RECT clipped = Clip(area, image_->width, image_->height);
   if (IsEmptyRect(clipped)) return;
-  XPutImage(display_, window_, context_, image_, clipped.left, clipped.top, clipped.left,
-            clipped.top, static_cast<unsigned>(clipped.right - clipped.left),
-            static_cast<unsigned>(clipped.bottom - clipped.top));
+  X().XPutImage(display_, window_, context_, image_, clipped.left, clipped.top, clipped.left,
+                clipped.top, static_cast<unsigned>(clipped.right - clipped.left),
+                static_cast<unsigned>(clipped.bottom - clipped.top));
 }
 
 // A colour 0x00RRGGBB as the visual's channels hold it.

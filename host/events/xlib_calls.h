@@ -1,0 +1,45 @@
+// The Xlib calls of the X11 view, from libX11 opened when a display is
+// first asked for: a headless run, the usual one for a resident monitor,
+// never loads libX11 and the libraries it pulls in.
+// Only the view's own files include this header.
+#pragma once
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace host::x11 {
+
+struct XlibCalls {
+  decltype(&::XAllocSizeHints) XAllocSizeHints;
+  decltype(&::XChangeProperty) XChangeProperty;
+  decltype(&::XCloseDisplay) XCloseDisplay;
+  decltype(&::XCreateGC) XCreateGC;
+  decltype(&::XCreateImage) XCreateImage;
+  decltype(&::XCreateSimpleWindow) XCreateSimpleWindow;
+  decltype(&::XDestroyWindow) XDestroyWindow;
+  decltype(&::XFlush) XFlush;
+  decltype(&::XFree) XFree;
+  decltype(&::XFreeGC) XFreeGC;
+  decltype(&::XInternAtom) XInternAtom;
+  decltype(&::XLookupKeysym) XLookupKeysym;
+  decltype(&::XMapWindow) XMapWindow;
+  decltype(&::XNextEvent) XNextEvent;
+  decltype(&::XOpenDisplay) XOpenDisplay;
+  decltype(&::XPending) XPending;
+  decltype(&::XPutImage) XPutImage;
+  decltype(&::XRefreshKeyboardMapping) XRefreshKeyboardMapping;
+  decltype(&::XSelectInput) XSelectInput;
+  decltype(&::XSetClassHint) XSetClassHint;
+  decltype(&::XSetWMClientMachine) XSetWMClientMachine;
+  decltype(&::XSetWMNormalHints) XSetWMNormalHints;
+  decltype(&::XSetWMProtocols) XSetWMProtocols;
+  decltype(&::XStringListToTextProperty) XStringListToTextProperty;
+  decltype(&::XkbSetDetectableAutoRepeat) XkbSetDetectableAutoRepeat;
+};
+
+// The calls, loaded at the first use; null when libX11 or one of them
+// cannot be found (said on standard error), and the view cannot open.
+const XlibCalls* Xlib();
+
+}  // namespace host::x11
