@@ -13,10 +13,12 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "host/system/device_paths.h"
 #include "host/system/regular_files.h"
+#include "host/system/shared_library.h"
 
 namespace host {
 namespace {
@@ -131,42 +133,102 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
+// Fontconfig is needed only when a face's file is not remembered, at a
+// first start above all: it is opened then, not at every exec.
+struct FontconfigCalls {
+  decltype(&::FcConfigSubstitute) FcConfigSubstitute;
+  decltype(&::FcDefaultSubstitute) FcDefaultSubstitute;
+  decltype(&::FcFini) FcFini;
+  decltype(&::FcFontMatch) FcFontMatch;
+  decltype(&::FcInit) FcInit;
+  decltype(&::FcPatternAddInteger) FcPatternAddInteger;
+  decltype(&::FcPatternAddString) FcPatternAddString;
+  decltype(&::FcPatternCreate) FcPatternCreate;
+  decltype(&::FcPatternDestroy) FcPatternDestroy;
+  decltype(&::FcPatternGetInteger) FcPatternGetInteger;
+  decltype(&::FcPatternGetString) FcPatternGetString;
+};
+
+// The calls, loaded at the first use; null when the library or one of them
+// cannot be found (said on standard error).
+const FontconfigCalls* Fontconfig() {
+  static FontconfigCalls calls;
+  static const bool loaded = [] {
+    static SharedLibrary library("libfontconfig.so.1");
+    bool all = true;
+    all &= (calls.FcConfigSubstitute =
+                library.Find<std::remove_pointer_t<decltype(calls.FcConfigSubstitute)>>(
+                    "FcConfigSubstitute")) != nullptr;
+    all &= (calls.FcDefaultSubstitute =
+                library.Find<std::remove_pointer_t<decltype(calls.FcDefaultSubstitute)>>(
+                    "FcDefaultSubstitute")) != nullptr;
+    all &= (calls.FcFini = library.Find<std::remove_pointer_t<decltype(calls.FcFini)>>("FcFini")) !=
+           nullptr;
+    all &= (calls.FcFontMatch = library.Find<std::remove_pointer_t<decltype(calls.FcFontMatch)>>(
+                "FcFontMatch")) != nullptr;
+    all &= (calls.FcInit = library.Find<std::remove_pointer_t<decltype(calls.FcInit)>>("FcInit")) !=
+           nullptr;
+    all &= (calls.FcPatternAddInteger =
+                library.Find<std::remove_pointer_t<decltype(calls.FcPatternAddInteger)>>(
+                    "FcPatternAddInteger")) != nullptr;
+    all &= (calls.FcPatternAddString =
+                library.Find<std::remove_pointer_t<decltype(calls.FcPatternAddString)>>(
+                    "FcPatternAddString")) != nullptr;
+    all &= (calls.FcPatternCreate =
+                library.Find<std::remove_pointer_t<decltype(calls.FcPatternCreate)>>(
+                    "FcPatternCreate")) != nullptr;
+    all &= (calls.FcPatternDestroy =
+                library.Find<std::remove_pointer_t<decltype(calls.FcPatternDestroy)>>(
+                    "FcPatternDestroy")) != nullptr;
+    all &= (calls.FcPatternGetInteger =
+                library.Find<std::remove_pointer_t<decltype(calls.FcPatternGetInteger)>>(
+                    "FcPatternGetInteger")) != nullptr;
+    all &= (calls.FcPatternGetString =
+                library.Find<std::remove_pointer_t<decltype(calls.FcPatternGetString)>>(
+                    "FcPatternGetString")) != nullptr;
+    return all;
+  }();
+  return loaded ? &calls : nullptr;
+}
+
 // Outline formats with Cyrillic come before the Type 1 files.
-FcPattern* FamilyPattern(const std::string& family, bool bold) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("CFF"));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+FcPattern* FamilyPattern(const FontconfigCalls* fc, const std::string& family, bool bold) {
+  FcPattern* pattern = fc->FcPatternCreate();
+  fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc->FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc->FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  fc->FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("CFF"));
+  fc->FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
+  fc->FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc->FcDefaultSubstitute(pattern);
   return pattern;
 }
 
 // Fontconfig's best match for the family; false when it has no file at all.
 bool AskFontconfig(Answers* answers, Answer* answer) {
-  if (!answers->loaded) answers->loaded = FcInit() == FcTrue;
+  const FontconfigCalls* fc = Fontconfig();
+  if (fc == nullptr) return false;
+  if (!answers->loaded) answers->loaded = fc->FcInit() == FcTrue;
   if (!answers->loaded) return false;
-  FcPattern* pattern = FamilyPattern(answer->family, answer->boldAsked);
+  FcPattern* pattern = FamilyPattern(fc, answer->family, answer->boldAsked);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fc->FcFontMatch(nullptr, pattern, &result);
+  fc->FcPatternDestroy(pattern);
   if (match == nullptr) return false;
   FcChar8* family = nullptr;
   FcChar8* path = nullptr;
   int index = 0;
   int weight = FC_WEIGHT_REGULAR;
-  const bool named = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                     FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+  const bool named = fc->FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                     fc->FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
   if (named) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    fc->FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    fc->FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     answer->found = LowerCase(reinterpret_cast<const char*>(family)) == LowerCase(answer->family);
     answer->file =
         FaceFile{reinterpret_cast<const char*>(path), index, weight >= FC_WEIGHT_DEMIBOLD};
   }
-  FcPatternDestroy(match);
+  fc->FcPatternDestroy(match);
   return named;
 }
 
@@ -203,7 +265,7 @@ bool ReleaseFontSearch() {
   if (answers.learnt) WriteAnswers(answers.all);
   answers.learnt = false;
   if (!answers.loaded) return false;
-  FcFini();
+  Fontconfig()->FcFini();  // loaded, so the calls are there
   answers.loaded = false;
   return true;
 }
