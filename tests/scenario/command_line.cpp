@@ -130,7 +130,7 @@ TEST(Status, JsonWithoutARunningCopy) {
 
 // The loopback interface is up and running wherever the test runs, so a
 // copy that watches it is online from its first poll.
-TEST(Status, JsonTellsTheSessionOfTheRunningCopy) {
+TEST(Status, TellsTheSessionOfTheRunningCopy) {
   WenloxProcess wenlox;
   StartWatching(wenlox, "lo");
   ASSERT_FALSE(testing::Test::HasFatalFailure());
@@ -146,6 +146,13 @@ TEST(Status, JsonTellsTheSessionOfTheRunningCopy) {
   const std::uint32_t received = session["in_bytes"];
   EXPECT_EQ(session["figures"]["in_kb"], received >> 10);
   EXPECT_EQ(status["day"]["all_kb"], 15) << "the figures are the file's";
+
+  const WenloxProcess::Finished text = wenlox.Run(WENLOX_BINARY, {"--status"}, kLimit);
+  const std::vector<std::string> lines = harness::Lines(text.output);
+  ASSERT_GE(lines.size(), 2u) << text.output;
+  EXPECT_EQ(lines[lines.size() - 2], "Wenlox runs as process " + std::to_string(wenlox.pid()) +
+                                         ": online, session of lo (as last read):");
+  EXPECT_EQ(lines.back().rfind("  session ", 0), 0u) << lines.back();
   kill(wenlox.pid(), SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(kLimit), 0);
 }
