@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
-#include <type_traits>
 #include <vector>
 
 #include "host/system/device_paths.h"
@@ -156,36 +155,17 @@ const FontconfigCalls* Fontconfig() {
   static const bool loaded = [] {
     static SharedLibrary library("libfontconfig.so.1");
     bool all = true;
-    all &= (calls.FcConfigSubstitute =
-                library.Find<std::remove_pointer_t<decltype(calls.FcConfigSubstitute)>>(
-                    "FcConfigSubstitute")) != nullptr;
-    all &= (calls.FcDefaultSubstitute =
-                library.Find<std::remove_pointer_t<decltype(calls.FcDefaultSubstitute)>>(
-                    "FcDefaultSubstitute")) != nullptr;
-    all &= (calls.FcFini = library.Find<std::remove_pointer_t<decltype(calls.FcFini)>>("FcFini")) !=
-           nullptr;
-    all &= (calls.FcFontMatch = library.Find<std::remove_pointer_t<decltype(calls.FcFontMatch)>>(
-                "FcFontMatch")) != nullptr;
-    all &= (calls.FcInit = library.Find<std::remove_pointer_t<decltype(calls.FcInit)>>("FcInit")) !=
-           nullptr;
-    all &= (calls.FcPatternAddInteger =
-                library.Find<std::remove_pointer_t<decltype(calls.FcPatternAddInteger)>>(
-                    "FcPatternAddInteger")) != nullptr;
-    all &= (calls.FcPatternAddString =
-                library.Find<std::remove_pointer_t<decltype(calls.FcPatternAddString)>>(
-                    "FcPatternAddString")) != nullptr;
-    all &= (calls.FcPatternCreate =
-                library.Find<std::remove_pointer_t<decltype(calls.FcPatternCreate)>>(
-                    "FcPatternCreate")) != nullptr;
-    all &= (calls.FcPatternDestroy =
-                library.Find<std::remove_pointer_t<decltype(calls.FcPatternDestroy)>>(
-                    "FcPatternDestroy")) != nullptr;
-    all &= (calls.FcPatternGetInteger =
-                library.Find<std::remove_pointer_t<decltype(calls.FcPatternGetInteger)>>(
-                    "FcPatternGetInteger")) != nullptr;
-    all &= (calls.FcPatternGetString =
-                library.Find<std::remove_pointer_t<decltype(calls.FcPatternGetString)>>(
-                    "FcPatternGetString")) != nullptr;
+    all &= library.Load("FcConfigSubstitute", calls.FcConfigSubstitute);
+    all &= library.Load("FcDefaultSubstitute", calls.FcDefaultSubstitute);
+    all &= library.Load("FcFini", calls.FcFini);
+    all &= library.Load("FcFontMatch", calls.FcFontMatch);
+    all &= library.Load("FcInit", calls.FcInit);
+    all &= library.Load("FcPatternAddInteger", calls.FcPatternAddInteger);
+    all &= library.Load("FcPatternAddString", calls.FcPatternAddString);
+    all &= library.Load("FcPatternCreate", calls.FcPatternCreate);
+    all &= library.Load("FcPatternDestroy", calls.FcPatternDestroy);
+    all &= library.Load("FcPatternGetInteger", calls.FcPatternGetInteger);
+    all &= library.Load("FcPatternGetString", calls.FcPatternGetString);
     return all;
   }();
   return loaded ? &calls : nullptr;

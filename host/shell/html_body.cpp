@@ -62,17 +62,16 @@ struct Parser {
 };
 
 const Parser* TheParser() {
-  static const Parser parser = [] {
+  static Parser parser;
+  static const bool loaded = [] {
     static SharedLibrary library("libxml2.so.2");
-    return Parser{
-        library.Find<void()>("xmlInitParser"),
-        library.Find<htmlDocPtr(const char*, int, const char*, const char*, int)>("htmlReadMemory"),
-        library.Find<void(xmlDocPtr)>("xmlFreeDoc")};
+    bool all = true;
+    all &= library.Load("xmlInitParser", parser.initialise);
+    all &= library.Load("htmlReadMemory", parser.read);
+    all &= library.Load("xmlFreeDoc", parser.free);
+    return all;
   }();
-  if (parser.initialise == nullptr || parser.read == nullptr || parser.free == nullptr) {
-    return nullptr;
-  }
-  return &parser;
+  return loaded ? &parser : nullptr;
 }
 
 bool SameWord(const std::string& text, const char* word) {

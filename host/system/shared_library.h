@@ -20,6 +20,15 @@ class SharedLibrary {
     return reinterpret_cast<Function*>(FindSymbol(name));
   }
 
+  // Sets `call` to the named function, as Find does; false when it is null.
+  // A table of calls is filled with one Load a call, each tried, so that
+  // standard error names every one that is missing.
+  template <typename Function>
+  bool Load(const char* name, Function*& call) {
+    call = Find<Function>(name);
+    return call != nullptr;
+  }
+
  private:
   void* FindSymbol(const char* name);
 

@@ -16,6 +16,9 @@ TEST(SharedLibrary, AFunctionOfALibraryThatIsThereIsItsOwn) {
   auto* found = c.Find<pid_t()>("getpid");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found(), getpid());
+  pid_t (*loaded)() = nullptr;
+  EXPECT_TRUE(c.Load("getpid", loaded));
+  EXPECT_EQ(loaded, found);
 }
 
 TEST(SharedLibrary, WhatIsMissingIsNullAndSaidOnce) {
@@ -26,6 +29,9 @@ TEST(SharedLibrary, WhatIsMissingIsNullAndSaidOnce) {
   EXPECT_EQ(missing.Find<void()>("anything"), nullptr);
   EXPECT_EQ(missing.Find<void()>("anything else"), nullptr);
   EXPECT_EQ(c.Find<void()>("wenlox_no_such_function"), nullptr);
+  void (*call)() = nullptr;
+  EXPECT_FALSE(c.Load("wenlox_no_such_function", call));
+  EXPECT_EQ(call, nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string loading = "wenlox: cannot load libwenlox-nowhere.so.1: ";
   EXPECT_EQ(said.find(loading), 0u) << said;
