@@ -54,9 +54,9 @@ std::string Attribute(const xmlNode* node, const char* name) {
   return {};
 }
 
-// libxml2 is opened by the first body read: most runs show no bubble.
+// libxml2 is opened, and its parser set up, by the first body read: most
+// runs show no bubble.
 struct Parser {
-  decltype(&xmlInitParser) initialise;
   decltype(&htmlReadMemory) read;
   decltype(&xmlFreeDoc) free;
 };
@@ -65,10 +65,11 @@ const Parser* TheParser() {
   static Parser parser;
   static const bool loaded = [] {
     static SharedLibrary library("libxml2.so.2");
-    bool all = true;
-    all &= library.Load("xmlInitParser", parser.initialise);
+    decltype(&xmlInitParser) initialise = nullptr;
+    bool all = library.Load("xmlInitParser", initialise);
     all &= library.Load("htmlReadMemory", parser.read);
     all &= library.Load("xmlFreeDoc", parser.free);
+    if (all) initialise();
     return all;
   }();
   return loaded ? &parser : nullptr;
@@ -189,7 +190,6 @@ std::vector<Paragraph> ParseBody(std::u16string_view html) {
   if (bytes.empty()) return {};
   const Parser* parser = TheParser();
   if (parser == nullptr) return {};
-  parser->initialise();
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
   htmlDocPtr document = parser->read(bytes.data(), size, nullptr, "UTF-8", kParseOptions);
   if (document == nullptr) return {};
