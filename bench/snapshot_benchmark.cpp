@@ -31,8 +31,8 @@ void StartSession() {
   traffic.dayStamp = 8627;
   traffic.online = true;
   traffic.link = static_cast<HRASCONN>(0x100u);
-  traffic.sessionReceived = traffic.linkReceived = 5 * kKilobyte * kKilobyte;
-  traffic.sessionSent = traffic.linkSent = 2 * kKilobyte * kKilobyte;
+  traffic.sessionReceived = traffic.unfoldedReceived = 5 * kKilobyte * kKilobyte;
+  traffic.sessionSent = traffic.unfoldedSent = 2 * kKilobyte * kKilobyte;
 }
 
 void Snapshot(benchmark::State& state, DWORD receivedPerSnapshot) {
@@ -41,7 +41,7 @@ void Snapshot(benchmark::State& state, DWORD receivedPerSnapshot) {
   const long allocationsBefore = harness::HeapAllocations();
   for (auto _ : state) {
     appState.traffic.sessionReceived += receivedPerSnapshot;
-    appState.traffic.linkReceived += receivedPerSnapshot;
+    appState.traffic.unfoldedReceived += receivedPerSnapshot;
     SaveCounterSnapshot();
   }
   const long made = harness::HeapAllocations() - allocationsBefore;

@@ -1,5 +1,13 @@
 #include "settings/settings.h"
 
+namespace {
+
+// Faster than most links a handheld or a desktop has; a user with a faster
+// one raises it in the registry.
+constexpr DWORD kDefaultMaxRateMbits = 1000;
+
+}  // namespace
+
 Settings DefaultSettings() {
   Settings settings{};
   settings.trayIcon = 1;
@@ -7,5 +15,6 @@ Settings DefaultSettings() {
   settings.upperOffline = kDayAll;
   settings.lowerOnline = kDayAll;
   settings.lowerOffline = kMonthAll;
+  settings.maxRate = kDefaultMaxRateMbits;
   return settings;
 }

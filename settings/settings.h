@@ -1,4 +1,5 @@
-// The user's nine persistent choices.
+// The user's nine persistent choices, and the link speed that a fall of
+// its counts is judged by.
 #pragma once
 
 #include "platform/types.h"
@@ -16,6 +17,9 @@ struct Settings {
   CounterId upperOffline;
   CounterId lowerOnline;
   CounterId lowerOffline;
+  // The fastest the target may carry, in Mbit/s: a count that goes back
+  // wrapped only if this rate could have carried the wrap's bytes.
+  DWORD maxRate;
 };
 
 // The record as it is before start-up and the registry change it.

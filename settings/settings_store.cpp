@@ -88,6 +88,7 @@ void LoadSettings() {
   if (ReadDword(key, u"tdoff", value)) settings.lowerOffline = value;
   if (ReadDword(key, u"tuon", value)) settings.upperOnline = value;
   if (ReadDword(key, u"tuoff", value)) settings.upperOffline = value;
+  if (ReadDword(key, u"maxrate", value)) settings.maxRate = value;
   ReadTarget(key, settings.target);
   RegCloseKey(key);
 }

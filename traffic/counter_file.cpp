@@ -10,13 +10,13 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "traffic/counters.h"
+#include "traffic/session_link.h"
 
 namespace {
 
 // The values go to this file beside the counter file first, and it replaces
 // the counter file only once it is written whole.
 constexpr char16_t kTemporarySuffix[] = u".new";
-constexpr DWORD kPartOfKilobyte = 1023;
 
 bool MakeTemporaryPath(LPCWSTR path, WCHAR (&temporaryPath)[MAX_PATH]) {
   const std::size_t length = std::char_traits<char16_t>::length(path);
@@ -55,14 +55,39 @@ INT KilobytesOf(CounterPeriod period, CounterDirection direction) {
   return static_cast<INT>(CounterValue(MakeCounterId(period, direction)));
 }
 
-// The link's total that the figures hold: the session's bytes count in
-// whole kilobytes, and the rest of a kilobyte is counted again by a program
-// that goes on with the link. Were that rest more than the total (the count
-// wrapped a moment ago), the whole total is taken: less than a kilobyte is
-// lost rather than the whole session counted twice.
-DWORD IncludedTotal(DWORD linkTotal, DWORD sessionBytes) {
-  const DWORD rest = sessionBytes & kPartOfKilobyte;
-  return rest <= linkTotal ? linkTotal - rest : linkTotal;
+// A held link's three values, in the file's order: handle, received, sent.
+int AppendHeldLink(const HeldLink& held, INT* values, int count) {
+  values[count++] = static_cast<INT>(held.link);
+  values[count++] = static_cast<INT>(held.received);
+  values[count++] = static_cast<INT>(held.sent);
+  return count;
+}
+
+// The seven values, then the links the counters hold part of: the
+// session's own first, as far as the figures hold it, then the others.
+CounterFileContent ContentToWrite() {
+  const TrafficState& traffic = appState.traffic;
+  CounterFileContent content{
+      kCounterFileValues,
+      {
+          KilobytesOf(PeriodDay, DirectionIncoming),
+          KilobytesOf(PeriodDay, DirectionOutgoing),
+          KilobytesOf(PeriodMonth, DirectionIncoming),
+          KilobytesOf(PeriodMonth, DirectionOutgoing),
+          KilobytesOf(PeriodTotal, DirectionIncoming),
+          KilobytesOf(PeriodTotal, DirectionOutgoing),
+          traffic.dayStamp,
+      },
+  };
+  if (traffic.online) {
+    content.count = AppendHeldLink(FollowedLinkAsWritten(), content.values, content.count);
+  }
+  for (const HeldLink& held : traffic.heldLinks) {
+    if (content.count == kCounterFileLargestValues) break;
+    if (held.link == HRASCONN{} || (traffic.online && held.link == traffic.link)) continue;
+    content.count = AppendHeldLink(held, content.values, content.count);
+  }
+  return content;
 }
 
 // A file that falls behind the counters is said once, and so is the write
@@ -102,39 +127,30 @@ int ReadCounterFile(LPCWSTR path, INT* const* destinations, int count) {
 
 void LoadCounters() {
   TrafficState& traffic = appState.traffic;
-  INT link = 0;
-  INT received = 0;
-  INT sent = 0;
-  INT* const destinations[kCounterFileSessionValues] = {
-      &traffic.dayIn,    &traffic.dayOut,
-      &traffic.monthIn,  &traffic.monthOut,
-      &traffic.totalIn,  &traffic.totalOut,
-      &traffic.dayStamp, &link,
-      &received,         &sent,
+  INT links[kHeldLinks * kValuesPerHeldLink] = {};
+  INT* destinations[kCounterFileLargestValues] = {
+      &traffic.dayIn,   &traffic.dayOut,   &traffic.monthIn,  &traffic.monthOut,
+      &traffic.totalIn, &traffic.totalOut, &traffic.dayStamp,
   };
-  const int read = ReadCounterFile(kCounterFilePath, destinations, kCounterFileSessionValues);
-  if (read != kCounterFileSessionValues) return;
-  traffic.savedSession = SavedSession{static_cast<HRASCONN>(link), static_cast<DWORD>(sent),
-                                      static_cast<DWORD>(received)};
+  for (int index = 0; index < kHeldLinks * kValuesPerHeldLink; ++index) {
+    destinations[kCounterFileValues + index] = &links[index];
+  }
+  const int read = ReadCounterFile(kCounterFilePath, destinations, kCounterFileLargestValues);
+  const int heldLinks = (read - kCounterFileValues) / kValuesPerHeldLink;
+  int kept = 0;
+  for (int index = 0; index < heldLinks; ++index) {
+    const INT* values = &links[index * kValuesPerHeldLink];
+    const auto link = static_cast<HRASCONN>(values[0]);
+    if (link == HRASCONN{}) continue;
+    traffic.heldLinks[kept++] =
+        HeldLink{link, static_cast<DWORD>(values[2]), static_cast<DWORD>(values[1])};
+  }
 }
 
 bool SaveCounterSnapshot() {
+  TakeFirstReading();
   TrafficState& traffic = appState.traffic;
-  const CounterFileContent content{
-      traffic.online ? kCounterFileSessionValues : kCounterFileValues,
-      {
-          KilobytesOf(PeriodDay, DirectionIncoming),
-          KilobytesOf(PeriodDay, DirectionOutgoing),
-          KilobytesOf(PeriodMonth, DirectionIncoming),
-          KilobytesOf(PeriodMonth, DirectionOutgoing),
-          KilobytesOf(PeriodTotal, DirectionIncoming),
-          KilobytesOf(PeriodTotal, DirectionOutgoing),
-          traffic.dayStamp,
-          static_cast<INT>(traffic.link),
-          static_cast<INT>(IncludedTotal(traffic.linkReceived, traffic.sessionReceived)),
-          static_cast<INT>(IncludedTotal(traffic.linkSent, traffic.sessionSent)),
-      },
-  };
+  const CounterFileContent content = ContentToWrite();
   // A file behind is written whatever it would hold, so that the log tells
   // when it is up to date again.
   if (!traffic.fileBehind && SameContent(content, traffic.fileContent)) return true;

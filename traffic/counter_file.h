@@ -1,18 +1,21 @@
-// The counter file: six accumulators and the day stamp on one line, and,
-// while a session runs, the link that the session follows.
+// The counter file: six accumulators and the day stamp on one line, and
+// the links of this boot that the counters hold part of.
 //
 // The seven values come first, each as "%d" and one space between them,
 // exactly as every reader of the file expects them:
 //   dayIn dayOut monthIn monthOut totalIn totalOut dayStamp
-// A file written while a session runs holds three more after them, each the
-// bit pattern of an unsigned 32-bit number printed as "%d", one space before
-// each:
-//   8   the session's link: its connection handle
-//   9   the link's bytes received that the seven figures already include
-//   10  the link's bytes sent that they already include
-// A program that starts again while that link is still up counts only what
-// the link carries beyond those totals, so a restart counts nothing twice.
-// The end of a session writes the seven alone.
+// Up to eight links follow, three values each, every one the bit pattern
+// of an unsigned 32-bit number printed as "%d", one space before each:
+//   8, 11, ...   the link: its connection handle
+//   9, 12, ...   the link's bytes received that the seven figures include
+//   10, 13, ...  the link's bytes sent that they include
+// While a session runs its link comes first; then the links that earlier
+// sessions followed, the most recent first. A session that follows one of
+// them again (a restart while the link stayed up, a reconnect while no
+// copy ran, a retarget away and back) counts only what the link carried
+// beyond those totals, so nothing is counted twice. A reader of the seven
+// alone ignores the rest; a file of ten values, as older versions wrote
+// during a session, names one link.
 #pragma once
 
 #include "platform/types.h"
@@ -34,11 +37,11 @@ bool WriteCounterFile(LPCWSTR path, const INT* values, int count);
 // the first that is not there; that one and the later ones keep what they
 // held. Answers how many were read, or -1 when the file cannot be opened.
 int ReadCounterFile(LPCWSTR path, INT* const* destinations, int count);
-// The six accumulators and the stamp, and the session the file was written
-// during, if it names one.
+// The six accumulators and the stamp, and the links the file names.
 void LoadCounters();
 // Writes the counters as the display shows them, the running session's
-// kilobytes included, and while a session runs its link. Values that equal
+// kilobytes included, and the links they hold part of; a first reading
+// still pending is taken first. Values that equal
 // what this run last wrote are not written again: a link without traffic
 // costs no disk access. A failure is remembered (the calendar check writes
 // again until a write succeeds) and reported once, and so is the write that

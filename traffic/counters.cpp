@@ -54,9 +54,13 @@ DWORD CounterValue(CounterId id) {
   if (!InCatalogue(id)) return 0;
   const auto period = static_cast<CounterPeriod>((id - kFirstCounterId) / 3);
   const auto direction = static_cast<CounterDirection>((id - kFirstCounterId) % 3);
-  // Each direction is cut to kilobytes before anything is added.
-  const DWORD sessionIn = appState.traffic.sessionReceived >> 10;
-  const DWORD sessionOut = appState.traffic.sessionSent >> 10;
+  // Each direction is cut to kilobytes before anything is added. The
+  // Session figures are the link's totals; the other periods add what the
+  // counters do not hold of them yet.
+  const TrafficState& traffic = appState.traffic;
+  const bool session = period == PeriodSession;
+  const DWORD sessionIn = (session ? traffic.sessionReceived : traffic.unfoldedReceived) >> 10;
+  const DWORD sessionOut = (session ? traffic.sessionSent : traffic.unfoldedSent) >> 10;
   const Kilobytes accumulated = AccumulatedIn(period);
   switch (direction) {
     case DirectionIncoming:

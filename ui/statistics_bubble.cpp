@@ -32,15 +32,18 @@ LPCWSTR FirstPart(LPCWSTR sessionLine) {
 }  // namespace
 
 // The session line adds the two directions after shifting each; the
-// figures of all traffic shift the session's sum.
+// figures of all traffic shift the sum of what the counters do not hold of
+// the session yet.
 void ShowStatisticsBubble() {
   const TrafficState& traffic = appState.traffic;
-  const DWORD sent = traffic.sessionSent, received = traffic.sessionReceived;
-  const DWORD sentKb = Kilobytes(sent), receivedKb = Kilobytes(received);
+  const DWORD sessionSentKb = Kilobytes(traffic.sessionSent);
+  const DWORD sessionReceivedKb = Kilobytes(traffic.sessionReceived);
   WCHAR sessionLine[kSessionLineUnits];
-  wsprintfW(sessionLine, InterfaceText(TextSessionLine), Integer(sentKb + receivedKb),
-            Integer(receivedKb), Integer(sentKb));
+  wsprintfW(sessionLine, InterfaceText(TextSessionLine), Integer(sessionSentKb + sessionReceivedKb),
+            Integer(sessionReceivedKb), Integer(sessionSentKb));
   const LPCWSTR buttonLabel = InterfaceText(traffic.online ? TextDisconnect : TextConnect);
+  const DWORD sent = traffic.unfoldedSent, received = traffic.unfoldedReceived;
+  const DWORD sentKb = Kilobytes(sent), receivedKb = Kilobytes(received);
   const DWORD sessionKb = Kilobytes(sent + received);
 
   WCHAR html[kBubbleHtmlUnits];

@@ -18,6 +18,7 @@
 #include "host/dialup/netlink_links.h"
 #include "host/dialup/provider.h"
 #include "host/system/clock.h"
+#include "host/system/diagnostics.h"
 #include "host/system/event_source.h"
 
 namespace host::dialup {
@@ -122,6 +123,7 @@ class LinuxInterfaces final : public Provider {
     netlink::ByteCounts now{};
     const DWORD error = ErrorOfRead(reader_.ReadCounts(known->link.index, &now), known);
     if (error != ERROR_SUCCESS) return error;
+    if (BeginsAgain(*known, now)) return ERROR_INVALID_HANDLE;
     known->reading = now;
     counts->sent = static_cast<DWORD>(now.sent - known->start.sent);
     counts->received = static_cast<DWORD>(now.received - known->start.received);
@@ -179,6 +181,8 @@ class LinuxInterfaces final : public Provider {
     StopFollowing();
     reader_.Close();
     interfaces_.clear();
+    recorded_.clear();
+    livesChanged_ = false;
     bootId_.reset();
   }
 
@@ -186,8 +190,12 @@ class LinuxInterfaces final : public Provider {
   struct Interface {
     netlink::LinkRecord link;  // its name, flags and carrier as last told
     EntryName entry;
-    DWORD handle;  // 0 while down
-    LifeStart start;
+    DWORD handle;     // 0 while down
+    LifeStart start;  // the life it is in, or was in last; handle 0: none yet
+    // The life in `start` is one that an earlier process kept and that this
+    // one has not seen up: a life that begins next goes on from it, since
+    // no process saw where the kept one ended.
+    bool inherited;
     std::optional<netlink::ByteCounts> reading;
     bool listed;  // in the last reading of every interface
   };
@@ -201,9 +209,13 @@ class LinuxInterfaces final : public Provider {
   // reading every interface anew at the first look, after news was lost, and
   // at every look while there is no news to follow.
   bool Follow() {
-    if (following_ && TakeNews()) return true;
-    StopFollowing();
-    return StartFollowing();
+    bool followed = following_ && TakeNews();
+    if (!followed) {
+      StopFollowing();
+      followed = StartFollowing();
+    }
+    KeepChangedLives();
+    return followed;
   }
 
   // False when the news cannot tell everything that changed.
@@ -225,6 +237,7 @@ class LinuxInterfaces final : public Provider {
   // that changes meanwhile goes untold.
   bool StartFollowing() {
     const int descriptor = watch_.Descriptor();
+    recorded_ = ReadLifeStarts(BootId());
     if (!ReadEveryInterface()) {
       watch_.Close();
       return false;
@@ -250,19 +263,36 @@ class LinuxInterfaces final : public Provider {
   }
 
   // Records what the interface is now: down, or up in which life. A life
-  // seen for the first time begins here; one whose handle is the last
-  // life's (an interface that went down and up without its carrier counting
-  // a new coming-up, as the loopback does) goes on from that life's start,
-  // since nothing tells the two apart.
+  // number not seen before begins a life; one that is the last life's (an
+  // interface that went down and up without its carrier counting a new
+  // coming-up, as the loopback does) goes on from that life's start, since
+  // nothing tells the two apart.
   Interface& Note(const netlink::LinkRecord& link) {
     auto [known, firstSight] = Place(link.index);
     known->link = link;
     known->entry = WidenedName(link.name);
-    const DWORD handle =
-        (link.flags & IFF_UP) ? LifeHandle(BootId(), link.index, LifeNumber(link)) : 0;
-    if (handle != 0 && handle != known->start.handle) Begin(*known, handle, firstSight);
-    known->handle = handle;
+    if (firstSight) TakeKeptLife(*known);
+    if (!(link.flags & IFF_UP)) {
+      known->handle = 0;
+      return *known;
+    }
+    const std::uint32_t life = LifeNumber(link);
+    if (known->start.handle == 0 || life != known->start.life) Begin(*known, life, firstSight);
+    known->inherited = false;
+    known->handle = known->start.handle;
     return *known;
+  }
+
+  // The last life that a process of this boot kept of the interface, unless
+  // its number is beyond the carrier's (that was another interface of the
+  // same index, deleted since).
+  void TakeKeptLife(Interface& known) {
+    const std::uint32_t life = LifeNumber(known.link);
+    for (const LifeStart& kept : recorded_) {
+      if (kept.index != known.link.index || kept.life > life) continue;
+      known.start = kept;
+      known.inherited = true;
+    }
   }
 
   // The interface of this index, added in the kernel's order (by index) when
@@ -275,31 +305,70 @@ class LinuxInterfaces final : public Provider {
     return {&*interfaces_.insert(place, Interface{}), true};
   }
 
-  // Where a life's counting starts: where another process of this boot saw
-  // it begin; at the interface's very start for one that was up before any
-  // of them looked; otherwise at the counts a caller last read, so that what
-  // the interface carried between that reading and going down counts in the
-  // new life rather than nowhere. An interface that no caller read starts
+  // Where a life's counting starts. One that no process saw begin goes on
+  // from the interface's kept life, or, without one, starts at the
+  // interface's very start (up before any process looked). One seen to
+  // begin starts at the counts a caller last read, so that what the
+  // interface carried between that reading and going down counts in the
+  // new life rather than nowhere; an interface that no caller read starts
   // its life at the counts of the news that began it.
-  void Begin(Interface& known, DWORD handle, bool firstSight) {
-    std::vector<LifeStart> kept = ReadLifeStarts(BootId());
-    for (const LifeStart& start : kept) {
-      if (start.handle == handle) {
-        known.start = start;
-        return;
-      }
+  void Begin(Interface& known, std::uint32_t life, bool firstSight) {
+    livesChanged_ = true;
+    if (known.inherited) {
+      known.start.life = life;
+      return;
     }
-    known.start = LifeStart{handle, 0, 0};
+    const int index = known.link.index;
+    known.start = LifeStart{LifeHandle(BootId(), index, life), 0, 0, index, life};
     if (firstSight) return;
     if (known.reading) {
-      known.start = LifeStart{handle, known.reading->sent, known.reading->received};
+      known.start.sent = known.reading->sent;
+      known.start.received = known.reading->received;
     } else if (known.link.hasCounts) {
-      known.start = LifeStart{handle, known.link.counts.sent, known.link.counts.received};
+      known.start.sent = known.link.counts.sent;
+      known.start.received = known.link.counts.received;
     }
-    std::erase_if(kept,
-                  [this](const LifeStart& start) { return ByHandle(start.handle) == nullptr; });
-    kept.push_back(known.start);
-    KeepLifeStarts(BootId(), kept);
+  }
+
+  // The kernel's 64-bit counts never wrap: counts below the life's start
+  // (a kept start that is damaged) or below the last reading (the
+  // interface's counters started again) end the life here. A new one
+  // begins at these counts under a new handle, rather than the caller
+  // being handed counts that went back.
+  bool BeginsAgain(Interface& known, const netlink::ByteCounts& now) {
+    const LifeStart& start = known.start;
+    const bool belowStart = now.sent < start.sent || now.received < start.received;
+    const bool belowReading =
+        known.reading && (now.sent < known.reading->sent || now.received < known.reading->received);
+    if (!belowStart && !belowReading) return false;
+    const std::string name = known.link.name;
+    if (belowReading) {
+      SayOnce("counts-back-" + name, "the kernel's byte counts of " + name +
+                                         " went back; its connection is counted anew from here");
+    } else {
+      SayOnce("life-start-" + name, "the kept start of " + name +
+                                        "'s connection lies above the kernel's counts (a damaged " +
+                                        LifeStartsPath() + "); it is counted anew from here");
+    }
+    known.start =
+        LifeStart{RestartedHandle(start.handle), now.sent, now.received, start.index, start.life};
+    known.handle = known.start.handle;
+    known.reading = now;
+    livesChanged_ = true;
+    KeepChangedLives();
+    return true;
+  }
+
+  // The file holds the life of every interface that has had one, written
+  // once for all that changed together.
+  void KeepChangedLives() {
+    if (!livesChanged_) return;
+    livesChanged_ = false;
+    lives_.clear();
+    for (const Interface& each : interfaces_) {
+      if (each.start.handle != 0) lives_.push_back(each.start);
+    }
+    KeepLifeStarts(BootId(), lives_);
   }
 
   Interface* ByHandle(DWORD handle) {
@@ -325,6 +394,7 @@ class LinuxInterfaces final : public Provider {
     netlink::LinkRecord link{};
     const DWORD error = ErrorOfRead(reader_.ReadOne(known->link.index, &link), known);
     if (error == ERROR_SUCCESS) Note(link);
+    KeepChangedLives();
     return error;
   }
 
@@ -342,6 +412,9 @@ class LinuxInterfaces final : public Provider {
   std::vector<netlink::LinkChange> changes_;
   std::vector<netlink::LinkRecord> dump_;
   std::vector<Interface> interfaces_;
+  std::vector<LifeStart> recorded_;  // as the file held them when following began
+  std::vector<LifeStart> lives_;     // reused for each write of the file
+  bool livesChanged_ = false;
   std::optional<std::string> bootId_;
 };
 

@@ -77,15 +77,52 @@ TEST(LinkLives, TheirFileNeverFollowsAPlantedLink) {
   fs::create_symlink(elsewhere, lives + ".new");
   EXPECT_TRUE(host::dialup::ReadLifeStarts(kBoot).empty()) << "a link is not read";
 
-  ASSERT_TRUE(host::dialup::KeepLifeStarts(kBoot, {{5, 40, 60}}));
+  ASSERT_TRUE(host::dialup::KeepLifeStarts(kBoot, {{5, 40, 60, 3, 2}}));
   EXPECT_EQ(harness::ReadFile(elsewhere), std::string(kBoot) + "\n9 8 7\n");
   EXPECT_FALSE(fs::is_symlink(lives));
-  EXPECT_EQ(harness::ReadFile(lives), std::string(kBoot) + "\n5 40 60\n");
+  EXPECT_EQ(harness::ReadFile(lives), std::string(kBoot) + "\n5 40 60 3 2\n");
   const auto starts = host::dialup::ReadLifeStarts(kBoot);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].handle, 5u);
   EXPECT_EQ(starts[0].sent, 40u);
   EXPECT_EQ(starts[0].received, 60u);
+  EXPECT_EQ(starts[0].index, 3);
+  EXPECT_EQ(starts[0].life, 2u);
+}
+
+// What the file keeps is of one boot: another boot's lives are not read, and
+// a line as earlier versions wrote it (handle and counts alone) has its
+// interface and life number from its handle.
+TEST(LinkLives, TheFileIsReadOnlyInItsOwnBoot) {
+  harness::ScriptedDevice device;
+  const std::string lives = device.home() + "/data/wenlox/link-lives";
+  const DWORD older = host::dialup::LifeHandle(kBoot, 7, 3);
+  harness::WriteFile(lives, std::string(kBoot) + "\n" + std::to_string(older) +
+                                " 100 200\n9 8 7 4 5\nnot a life\n6 6 6 6 6\n");
+  EXPECT_TRUE(host::dialup::ReadLifeStarts(kOtherBoot).empty());
+  EXPECT_TRUE(host::dialup::ReadLifeStarts("").empty());
+  const auto starts = host::dialup::ReadLifeStarts(kBoot);
+  ASSERT_EQ(starts.size(), 2u) << "read up to the line that is not a life";
+  EXPECT_EQ(starts[0].handle, older);
+  EXPECT_EQ(starts[0].sent, 100u);
+  EXPECT_EQ(starts[0].received, 200u);
+  EXPECT_EQ(starts[0].index, 7);
+  EXPECT_EQ(starts[0].life, 3u);
+  EXPECT_EQ(starts[1].handle, 9u);
+  EXPECT_EQ(starts[1].index, 4);
+  EXPECT_EQ(starts[1].life, 5u);
+}
+
+// A life that begins anew within one carrier life has another handle, and
+// so does the life after it.
+TEST(LinkLives, ARestartedLifeHasAHandleOfItsOwn) {
+  std::set<DWORD> handles;
+  DWORD handle = host::dialup::LifeHandle(kBoot, 2, 1);
+  for (int restart = 0; restart < 1000; ++restart) {
+    EXPECT_TRUE(handles.insert(handle).second) << "restart " << restart;
+    handle = host::dialup::RestartedHandle(handle);
+    EXPECT_NE(handle, 0u);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ using harness::kPeerAddress;
 using harness::Report;
 using harness::SendDatagrams;
 using harness::Shell;
+
+// The seven figures of a counter file, as a reader of seven takes them.
+std::string SevenValues(const std::string& file) {
+  std::istringstream in(file);
+  std::string seven;
+  long long value = 0;
+  for (int read = 0; read < 7 && in >> value; ++read)
+    seven += (read ? " " : "") + std::to_string(value);
+  return seven;
+}
 
 constexpr char kTargetGprs[] =
     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
@@ -132,7 +143,8 @@ TEST_F(InterfaceSessions, TheCountersMatchTheKernelsByteCounts) {
   const std::string firstOut = std::to_string(firstSent >> 10);     // 305
   const std::string first = firstIn + " " + firstOut;
   EXPECT_EQ(report.at("online after down"), "no");
-  EXPECT_EQ(report.at("file after first"), first + " " + first + " " + first + " 8627");
+  EXPECT_EQ(SevenValues(report.at("file after first")),
+            first + " " + first + " " + first + " 8627");
 
   EXPECT_EQ(report.at("online again"), "yes");
   EXPECT_EQ(report.at("up after disconnect"), "no");
@@ -140,7 +152,7 @@ TEST_F(InterfaceSessions, TheCountersMatchTheKernelsByteCounts) {
   // The second session counts from its own start, though the kernel's counts run on.
   const unsigned secondSent = 50 * (1000 + kFrameOverhead);
   const std::string both = firstIn + " " + std::to_string((firstSent >> 10) + (secondSent >> 10));
-  EXPECT_EQ(report.at("file after second"), both + " " + both + " " + both + " 8627");
+  EXPECT_EQ(SevenValues(report.at("file after second")), both + " " + both + " " + both + " 8627");
 }
 
 // With its peer down, GPRS is up but has no carrier: an active connection
@@ -175,9 +187,10 @@ TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
 
 // GPRS goes down and up again at 15 s, between the polls of 10 s and 20 s,
 // with 300 datagrams before and 50 after. The session goes on: the first
-// life's share is folded and written when the poll sees the new handle, and
-// the new life counts from where the kernel's counts stood at the last
-// reading of the old one.
+// life's share is folded and written when the poll sees the new handle,
+// with the new life's first reading, and the new life counts from where
+// the kernel's counts stood at the last reading of the old one. The file
+// names both lives, the new one first.
 TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
   const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
     harness::ScriptedDevice device;
@@ -204,7 +217,6 @@ TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
       // As the counter file holds it: a signed decimal.
       report["handle after"] = std::to_string(static_cast<INT>(FindGprs().handle));
       report["file after"] = harness::ReadFile(device.DevicePath("Windows/info.tm"));
-      report["first"] = std::to_string(firstReceived >> 10) + " " + std::to_string(firstSent >> 10);
     });
     At(31000, [&] {
       KernelCounts("GPRS", &allSent, &allReceived);
@@ -223,11 +235,13 @@ TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
   ASSERT_EQ(report.at("running again"), "yes");
   EXPECT_NE(report.at("handle after"), report.at("handle before"));
   EXPECT_EQ(report.at("online after"), "yes");
-  const std::string first = report.at("first");
-  EXPECT_EQ(report.at("file after"),
-            first + " " + first + " " + first + " 8627 " + report.at("handle after") + " 0 0");
   const std::string both = report.at("both");
-  EXPECT_EQ(report.at("file at the end"), both + " " + both + " " + both + " 8627");
+  EXPECT_EQ(SevenValues(report.at("file after")), both + " " + both + " " + both + " 8627");
+  const std::string afterSeven =
+      report.at("file after").substr(SevenValues(both + " " + both + " " + both + " 8627").size());
+  EXPECT_EQ(afterSeven.rfind(" " + report.at("handle after") + " ", 0), 0u) << afterSeven;
+  EXPECT_NE(afterSeven.find(" " + report.at("handle before") + " "), std::string::npos);
+  EXPECT_EQ(report.at("file at the end"), report.at("file after"));
 }
 
 // What one run of the program saw of a life, the next run sees too: the

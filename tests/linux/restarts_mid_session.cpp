@@ -90,7 +90,8 @@ TEST_P(RestartsMidSession, CountTheLinksBytesOnce) {
   ASSERT_TRUE(first_.WaitUntilPublished(seconds(10))) << first_.ErrorOutput();
   SendDatagrams(gprsSocket_, kPeerAddress, 300, 1000);
   SendDatagrams(peerSocket_, kGprsAddress, 100, 500);
-  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileSessionValues)) << CounterFile();
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
+      << CounterFile();
   kill(first_.pid(), row.signal);
   ASSERT_EQ(first_.WaitForExit(seconds(10)), row.exitCode);
 
@@ -101,16 +102,20 @@ TEST_P(RestartsMidSession, CountTheLinksBytesOnce) {
   second.Start(WENLOX_BINARY, kShortTicks, link_.gprsSpace());
   ASSERT_TRUE(second.WaitUntilPublished(seconds(10))) << second.ErrorOutput();
   SendDatagrams(peerSocket_, kGprsAddress, 50, 700);
-  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileSessionValues)) << CounterFile();
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
+      << CounterFile();
 
   unsigned sent = 0, received = 0;
   ASSERT_TRUE(link_.GprsCounts(&sent, &received));
   ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS down"));
-  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues)) << CounterFile();
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
+      << CounterFile();
   const std::string in = std::to_string(received >> 10);
   const std::string out = std::to_string(sent >> 10);
   const std::string day = in + " " + out;
-  EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " " + std::to_string(Today()));
+  EXPECT_EQ(
+      CounterFile().rfind(day + " " + day + " " + day + " " + std::to_string(Today()) + " ", 0), 0u)
+      << CounterFile();
 
   kill(second.pid(), SIGTERM);
   EXPECT_EQ(second.WaitForExit(seconds(10)), 0);

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/log.h"
 #include "connection/connect.h"
 #include "host/dialup/script.h"
 #include "host/drawing/window_access.h"
+#include "host/system/clock.h"
 #include "host/windowing/paint_state.h"
 #include "platform/windows.h"
 #include "tests/support/active_connections.h"
@@ -31,6 +33,10 @@ namespace {
 namespace script = host::dialup_script;
 
 constexpr char kCounterFile[] = "Windows/info.tm";
+constexpr std::int64_t kTickMs = 10000;
+
+// A link as the counter file names it: its handle as a signed decimal.
+std::string Named(HRASCONN link) { return std::to_string(static_cast<INT>(link)); }
 
 // What one poll did to the display window.
 struct PollSeen {
@@ -59,7 +65,9 @@ class ConnectionPoll : public testing::Test {
     target.copy(appState.settings.target, target.size());
   }
 
+  // A poll as a tick makes it, ten seconds after the last.
   PollSeen Poll() {
+    host::clock::AdvanceVirtualTo(host::clock::MonotonicMs() + kTickMs);
     host::ValidateWindow(display_);
     PollConnection(display_);
     RECT update{};
@@ -181,7 +189,9 @@ TEST_F(ConnectionPoll, ARepaintCoversTheWholeDisplayWithoutErasing) {
   EXPECT_FALSE(seen.erase);
 }
 
-TEST_F(ConnectionPoll, ASessionSeenByOnePollAddsNothing) {
+// A session that ends before its second poll counts what its one reading
+// saw: 300,000 bytes sent and 700,000 received are 292 KB and 683 KB.
+TEST_F(ConnectionPoll, ASessionSeenByOnePollCountsItsReading) {
   appState.traffic.dayIn = 7;
   appState.traffic.dayStamp = 8627;
   const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 300000, 700000);
@@ -189,9 +199,9 @@ TEST_F(ConnectionPoll, ASessionSeenByOnePollAddsNothing) {
   script::Drop(link);
   Poll();
   EXPECT_FALSE(appState.traffic.online);
-  EXPECT_EQ(appState.traffic.dayIn, 7);
-  EXPECT_EQ(appState.traffic.dayOut, 0);
-  EXPECT_EQ(CounterFile(), "7 0 0 0 0 0 8627");
+  EXPECT_EQ(appState.traffic.dayIn, 7 + 683);
+  EXPECT_EQ(appState.traffic.dayOut, 292);
+  EXPECT_EQ(CounterFile(), "690 292 683 292 683 292 8627 " + Named(link) + " 699392 299008");
 }
 
 TEST_F(ConnectionPoll, EndingASessionFoldsWholeKilobytesAndWritesTheFile) {
@@ -213,7 +223,8 @@ TEST_F(ConnectionPoll, EndingASessionFoldsWholeKilobytesAndWritesTheFile) {
   EXPECT_FALSE(traffic.online);
   EXPECT_EQ(traffic.sessionSent, 0u);
   EXPECT_EQ(traffic.sessionReceived, 0u);
-  EXPECT_EQ(CounterFile(), "12 20 102 200 1002 2000 8627");
+  // The link's rest of a kilobyte is not held: a later session of it counts it.
+  EXPECT_EQ(CounterFile(), "12 20 102 200 1002 2000 8627 " + Named(link) + " 2048 0");
 }
 
 // Each row starts offline, or online with a session that has read 1000
@@ -338,9 +349,10 @@ TEST_F(ConnectionPoll, EndingASessionWithoutAPlannerRequestReleasesNothing) {
   EXPECT_EQ(script::ReleaseCalls(), 0);
 }
 
-// A direction whose total goes back under the same handle has wrapped at
-// 2^32: its 4,194,304 KB reach the counters at once and the session goes on
-// with the new total; the other direction is not touched. Each row starts a
+// A direction whose total goes back under the same handle by a few bytes in
+// ten seconds has wrapped at 2^32: its 4,194,304 KB reach the counters at
+// once and the session goes on with the new total; the other direction is
+// not touched. Each row starts a
 // session whose first counted reading is `before`, then reads `after`.
 struct WrapCase {
   const char* name;
@@ -377,7 +389,9 @@ TEST_P(WrapsOfOneDirection, AddTheWrapToThatDirectionOnly) {
   const INT endIn = row.dayIn + static_cast<INT>(row.receivedAfter >> 10);
   const INT endOut = row.dayOut + static_cast<INT>(row.sentAfter >> 10);
   const std::string day = std::to_string(endIn) + " " + std::to_string(endOut);
-  EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " 8627");
+  const std::string held = std::to_string(static_cast<INT>(row.receivedAfter & ~1023u)) + " " +
+                           std::to_string(static_cast<INT>(row.sentAfter & ~1023u));
+  EXPECT_EQ(CounterFile(), day + " " + day + " " + day + " 8627 " + Named(link) + " " + held);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -391,12 +405,72 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"larger totals", 5 * 1024, 9 * 1024, 6 * 1024, 9 * 1024 + 1, 0, 0}),
     tests::RowName{});
 
+// A total that goes back by more than a link of `maxrate` Mbit/s carries in
+// the time since the last reading is a counter that started again, not a
+// wrap: no 4 GiB are added, the fall is logged with both readings, and the
+// session counts on from the new total. Each row reads `before` received,
+// then `after` `elapsedMs` later.
+struct FallCase {
+  const char* name;
+  DWORD maxRate;
+  std::int64_t elapsedMs;
+  DWORD before;
+  DWORD after;
+  INT dayIn;  // right after the poll that reads `after`
+  bool logged;
+  friend void PrintTo(const FallCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class FallsOfATotal : public ConnectionPoll, public testing::WithParamInterface<FallCase> {};
+
+TEST_P(FallsOfATotal, AreWrapsOnlyWhenTheLinkCouldHaveCarriedThem) {
+  const FallCase& row = GetParam();
+  appState.settings.maxRate = row.maxRate;
+  appState.traffic.dayStamp = 8627;
+  OpenLog();
+  const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 0, row.before);
+  Poll();
+  Poll();
+  script::SetCounts(link, 0, row.after);
+  host::clock::AdvanceVirtualTo(host::clock::MonotonicMs() + row.elapsedMs - kTickMs);
+  Poll();
+  CloseLog();
+  EXPECT_EQ(appState.traffic.dayIn, row.dayIn);
+  EXPECT_EQ(appState.traffic.sessionReceived, row.after);
+  const std::string log = harness::ReadFile(device_.DevicePath("wenlox.log"));
+  const std::string line = "link count went back from " + std::to_string(row.before) + " to " +
+                           std::to_string(row.after) + ": counted from there";
+  EXPECT_EQ(log.find(line) != std::string::npos, row.logged) << log;
+
+  // The session's end adds what it counted: up to the fall, or through the
+  // wrap up to the new total.
+  script::Drop(link);
+  Poll();
+  const DWORD counted = row.logged ? row.before : row.after;
+  EXPECT_EQ(appState.traffic.dayIn, row.dayIn + static_cast<INT>(counted >> 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, FallsOfATotal,
+                         testing::Values(FallCase{"a fall to half in ten seconds", 1000, 10000,
+                                                  100 * 1024, 50 * 1024, 0, true},
+                                         // 2^32 less 50 KB in 10 s would take 3,436 Mbit/s.
+                                         FallCase{"a fall to half at 3,500 Mbit/s", 3500, 10000,
+                                                  100 * 1024, 50 * 1024, 4194304, false},
+                                         // 2 GiB in 10 s is 1,718 Mbit/s; in 20 s, 859 Mbit/s.
+                                         FallCase{"a wrap of 2 GiB in ten seconds", 1000, 10000,
+                                                  0xC0000000u, 0x40000000u, 0, true},
+                                         FallCase{"a wrap of 2 GiB in twenty seconds", 1000, 20000,
+                                                  0xC0000000u, 0x40000000u, 4194304, false},
+                                         FallCase{"a fall with no rate at all", 0, 10000,
+                                                  100 * 1024, 99 * 1024, 0, true}),
+                         tests::RowName{});
+
 // The session's first poll counts nothing, but the next one counts through
 // its reading: a count that wraps between them still gives its 2^32 bytes.
 struct WrapAfterFirstPollCase {
   const char* name;
-  DWORD saved;  // received bytes the counter file already holds of the link; 0: a fresh session
-  DWORD sessionReceived;  // after the second poll, beyond the 4,194,304 KB of the wrap
+  DWORD held;  // received bytes the counters already hold of the link; 0: a fresh session
+  DWORD unfoldedReceived;  // after the second poll, beyond the 4,194,304 KB of the wrap
   friend void PrintTo(const WrapAfterFirstPollCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -406,20 +480,21 @@ class WrapAfterTheFirstPoll : public ConnectionPoll,
 TEST_P(WrapAfterTheFirstPoll, IsCounted) {
   const WrapAfterFirstPollCase& row = GetParam();
   const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 0, 0xF0000000u);
-  if (row.saved != 0) appState.traffic.savedSession = SavedSession{link, 0, row.saved};
+  if (row.held != 0) appState.traffic.heldLinks[0] = HeldLink{link, 0, row.held};
   Poll();
   script::SetCounts(link, 0, 0x20000000u);
   Poll();
   EXPECT_EQ(appState.traffic.dayIn, 4194304);
-  EXPECT_EQ(appState.traffic.sessionReceived, row.sessionReceived);
+  EXPECT_EQ(appState.traffic.unfoldedReceived, row.unfoldedReceived);
+  EXPECT_EQ(appState.traffic.sessionReceived, 0x20000000u) << "the link's total";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, WrapAfterTheFirstPoll,
-    testing::Values(WrapAfterFirstPollCase{"a fresh session", 0, 0x20000000u},
-                    WrapAfterFirstPollCase{"a session the file holds up to 256 MiB of",
-                                           0x10000000u, 0x10000000u}),
-    tests::RowName{});
+INSTANTIATE_TEST_SUITE_P(Sessions, WrapAfterTheFirstPoll,
+                         testing::Values(WrapAfterFirstPollCase{"a fresh session", 0, 0x20000000u},
+                                         WrapAfterFirstPollCase{
+                                             "a session the file holds up to 256 MiB of",
+                                             0x10000000u, 0x10000000u}),
+                         tests::RowName{});
 
 // The link comes up anew between two polls: a new handle for the target's
 // entry. What the old link carried is folded and written at once, and the
@@ -436,50 +511,101 @@ TEST_F(ConnectionPoll, ANewLinkOfTheTargetEndsTheOldLinksShareAndCountsFromItsSt
   EXPECT_TRUE(appState.traffic.online);
   EXPECT_EQ(appState.traffic.dayOut, 5);
   EXPECT_EQ(appState.traffic.dayIn, 9);
-  EXPECT_EQ(CounterFile(), "9 5 9 5 9 5 8627 " + std::to_string(second) + " 0 0");
+  // The snapshot holds the new link's first reading too, and the old link.
+  EXPECT_EQ(CounterFile(),
+            "11 6 11 6 11 6 8627 " + Named(second) + " 2048 1024 " + Named(first) + " 9216 5120");
 
   Poll();
   EXPECT_EQ(appState.traffic.sessionSent, 1024u) << "the new link's totals from its start";
   EXPECT_EQ(appState.traffic.sessionReceived, 2u * 1024);
   script::Drop(second);
   Poll();
-  EXPECT_EQ(CounterFile(), "11 6 11 6 11 6 8627");
+  EXPECT_EQ(CounterFile(),
+            "11 6 11 6 11 6 8627 " + Named(second) + " 2048 1024 " + Named(first) + " 9216 5120");
 }
 
-// The counter file was written while a session of `saved` ran; the first
-// session of this run finds `link` with totals 10,000 sent and 20,000
-// received, and then 15,000 and 30,000.
+// A session that ends before its second poll, then a new link of the
+// target between two polls that also ends before the next: both links'
+// one readings count, none is lost.
+TEST_F(ConnectionPoll, LinksSeenByOnePollEachAllCount) {
+  appState.traffic.dayStamp = 8627;
+  const HRASCONN first = script::Connect(u"GPRS", RASCS_Connected, 2048, 10 * 1024);
+  Poll();
+  script::Drop(first);
+  const HRASCONN second = script::Connect(u"GPRS", RASCS_Connected, 1024, 5 * 1024);
+  Poll();
+  script::Drop(second);
+  Poll();
+  EXPECT_FALSE(appState.traffic.online);
+  EXPECT_EQ(appState.traffic.totalIn, 15);
+  EXPECT_EQ(appState.traffic.totalOut, 3);
+}
+
+// The counters hold part of a link already (the counter file names it: a
+// restart of the program while it stayed up, a reconnect while no copy
+// ran, a retarget away and back). The first session of this run finds
+// `link` with totals 10,000 sent and 20,000 received, and then 15,000 and
+// 30,000: the Session figures show the link's whole totals, and only what
+// lies beyond the held totals reaches the counters. A direction whose
+// totals fell below the held ones started again and counts from there.
 struct ResumeCase {
   const char* name;
-  SavedSession saved;                  // link 1: the first connection the script makes
-  DWORD sessionSent, sessionReceived;  // at the second poll
+  HeldLink held;                         // link 1: the first connection the script makes
+  DWORD unfoldedSent, unfoldedReceived;  // at the second poll
   friend void PrintTo(const ResumeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ResumeAfterRestart : public ConnectionPoll, public testing::WithParamInterface<ResumeCase> {};
 
-TEST_P(ResumeAfterRestart, CountsOnlyWhatTheFileDoesNotHoldYet) {
+TEST_P(ResumeAfterRestart, CountsOnlyWhatTheCountersDoNotHoldYet) {
   const ResumeCase& row = GetParam();
   const HRASCONN link = script::Connect(u"GPRS", RASCS_Connected, 10000, 20000);
-  appState.traffic.savedSession = row.saved;
-  if (row.saved.link == HRASCONN{1}) appState.traffic.savedSession.link = link;
+  appState.traffic.heldLinks[1] = row.held;
+  if (row.held.link == HRASCONN{1}) appState.traffic.heldLinks[1].link = link;
+  appState.traffic.heldLinks[0] = HeldLink{static_cast<HRASCONN>(0x5555u), 1, 2};
   Poll();
   script::SetCounts(link, 15000, 30000);
   Poll();
-  EXPECT_EQ(appState.traffic.sessionSent, row.sessionSent);
-  EXPECT_EQ(appState.traffic.sessionReceived, row.sessionReceived);
-  EXPECT_EQ(appState.traffic.savedSession.link, HRASCONN{}) << "the first session uses it up";
+  EXPECT_EQ(appState.traffic.sessionSent, 15000u);
+  EXPECT_EQ(appState.traffic.sessionReceived, 30000u);
+  EXPECT_EQ(appState.traffic.unfoldedSent, row.unfoldedSent);
+  EXPECT_EQ(appState.traffic.unfoldedReceived, row.unfoldedReceived);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SavedSessions, ResumeAfterRestart,
+    HeldLinks, ResumeAfterRestart,
     testing::Values(ResumeCase{"the same link", {HRASCONN{1}, 8000, 18000}, 7000, 12000},
                     ResumeCase{"the same totals", {HRASCONN{1}, 10000, 20000}, 5000, 10000},
                     ResumeCase{"another link", {HRASCONN{0x7777}, 8000, 18000}, 15000, 30000},
-                    ResumeCase{"sent below the saved", {HRASCONN{1}, 10001, 18000}, 15000, 30000},
-                    ResumeCase{
-                        "received below the saved", {HRASCONN{1}, 8000, 20001}, 15000, 30000},
-                    ResumeCase{"no saved session", {}, 15000, 30000}),
+                    ResumeCase{"sent below the held", {HRASCONN{1}, 10001, 18000}, 5000, 12000},
+                    ResumeCase{"received below the held", {HRASCONN{1}, 8000, 20001}, 7000, 10000},
+                    ResumeCase{"no held link", {}, 15000, 30000}),
     tests::RowName{});
+
+// GPRS, then another target, then GPRS again with no new traffic: the
+// counters hold the first link already, so the third run of it adds
+// nothing; what it carries after that counts once.
+TEST_F(ConnectionPoll, ATargetSwitchedAwayAndBackCountsItsLinkOnce) {
+  appState.traffic.dayStamp = 8627;
+  const HRASCONN gprs = script::Connect(u"GPRS", RASCS_Connected, 0, 990 * 1024);
+  const HRASCONN wlan = script::Connect(u"WLAN", RASCS_Connected, 0, 300 * 1024);
+  Poll();
+  Poll();
+  SetTarget(u"WLAN");
+  Poll();
+  Poll();
+  EXPECT_EQ(appState.traffic.totalIn, 990);
+  SetTarget(u"GPRS");
+  Poll();
+  Poll();
+  Poll();
+  EXPECT_EQ(appState.traffic.totalIn, 990 + 300);
+  script::SetCounts(gprs, 0, 1000 * 1024);
+  Poll();
+  script::Drop(gprs);
+  script::Drop(wlan);
+  Poll();
+  EXPECT_EQ(appState.traffic.totalIn, 1000 + 300);
+}
 
 }  // namespace

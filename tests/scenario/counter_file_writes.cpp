@@ -67,7 +67,7 @@ TEST_F(CounterFileWrites, AFailedWriteIsRetriedAtEveryCheckUntilItWorks) {
 
   EXPECT_EQ(afterEnd, "1 2 3 4 5 6 8627");
   EXPECT_EQ(afterFirstCheck, "1 2 3 4 5 6 8627");
-  EXPECT_EQ(afterSecondCheck, "6 4 8 6 10 8 8627");
+  EXPECT_EQ(afterSecondCheck, "6 4 8 6 10 8 8627 256 5120 2048");
   const std::string log = Log();
   EXPECT_EQ(Occurrences(log, " - counter file not written"), 1) << log;
   EXPECT_NE(log.find("9:5:47 - counter file not written - 21\n"), std::string::npos)
@@ -86,7 +86,7 @@ TEST_F(CounterFileWrites, AFileStillBehindIsWrittenAtExit) {
   At(25000, [&] { device_.BlockCounterFileWrites(false); });
   CloseProgramAt(30000);
   EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_EQ(CounterFile(), "0 3 0 3 0 3 8627");
+  EXPECT_EQ(CounterFile(), "0 3 0 3 0 3 8627 256 0 3072");
 }
 
 // A connected link without traffic for five minutes: the calendar check at
@@ -148,7 +148,7 @@ TEST_P(RestartMidSession, TheNextRunCountsOnlyWhatTheFileDoesNotHold) {
   CloseProgramAt(100000);
   EXPECT_EQ(device_.RunProgram(), 0);
   EXPECT_TRUE(onlineAtStart);
-  EXPECT_EQ(CounterFile(), "300 150 300 150 300 150 8627");
+  EXPECT_EQ(CounterFile(), "300 150 300 150 300 150 8627 256 307200 153600");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, RestartMidSession,
@@ -195,7 +195,7 @@ TEST_P(SessionEarlyOnANewDay, CountsInTodaysFigures) {
   EXPECT_EQ(device_.RunProgram(), 0);
   EXPECT_EQ(dayInAtStart, 0);
   EXPECT_EQ(monthInAtStart, row.monthInAtStart);
-  EXPECT_EQ(afterEnd, row.fileAfter);
+  EXPECT_EQ(afterEnd, std::string(row.fileAfter) + " 256 7168 3072") << "the link held";
   EXPECT_EQ(dayInAfterCheck, 7) << "the first check keeps the session in today's figures";
 }
 
@@ -224,7 +224,7 @@ TEST(MidnightDuringARun, ASessionThatEndsBeforeTheFirstCheckCountsInTheNewDay) {
   At(51000, [&] { dayInAfterCheck = appState.traffic.dayIn; });
   CloseProgramAt(52000);
   EXPECT_EQ(device.RunProgram(), 0);
-  EXPECT_EQ(afterEnd, "7 3 107 203 307 403 8628");
+  EXPECT_EQ(afterEnd, "7 3 107 203 307 403 8628 256 7168 3072");
   EXPECT_EQ(dayInAfterCheck, 7);
 }
 

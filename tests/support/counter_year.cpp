@@ -14,6 +14,7 @@ using std::chrono::seconds;
 constexpr std::uint64_t kWrap = std::uint64_t{1} << 32;
 constexpr std::int64_t kKilobytesPerWrap = 4194304;
 constexpr std::uint64_t kMegabyte = 1 << 20;
+constexpr std::size_t kHeldLinks = 8;
 
 // (year − 2000) × 1000 + month × 50 + day.
 int StampOf(LocalTime now) {
@@ -51,7 +52,7 @@ void CounterFileModel::Start(LocalTime now, const PollFacts& facts) {
   received_ = Direction{};
   sent_ = Direction{};
   stamp_ = 0;
-  savedLink_ = 0;
+  heldLinks_.clear();
   if (numbers.size() >= 7) {
     received_.day = numbers[0];
     sent_.day = numbers[1];
@@ -61,13 +62,14 @@ void CounterFileModel::Start(LocalTime now, const PollFacts& facts) {
     sent_.total = numbers[5];
     stamp_ = static_cast<int>(numbers[6]);
   }
-  if (numbers.size() == 10) {
-    savedLink_ = static_cast<std::uint32_t>(numbers[7]);
-    savedReceived_ = static_cast<std::uint32_t>(numbers[8]);
-    savedSent_ = static_cast<std::uint32_t>(numbers[9]);
+  for (std::size_t at = 7; at + 3 <= numbers.size() && heldLinks_.size() < kHeldLinks; at += 3) {
+    heldLinks_.push_back(HeldLink{static_cast<std::uint32_t>(numbers[at]),
+                                  static_cast<std::uint32_t>(numbers[at + 1]),
+                                  static_cast<std::uint32_t>(numbers[at + 2])});
   }
   online_ = false;
   link_ = 0;
+  firstPending_ = false;
   behind_ = false;
   written_.clear();
   Roll(now);
@@ -93,55 +95,61 @@ void CounterFileModel::Poll(LocalTime now, const PollFacts& facts) {
     if (!online_) return;
     online_ = false;
     Fold(now);
-    link_ = 0;
     Write();
     return;
   }
   if (!facts.link.connected || facts.statisticsFail) return;
   if (!online_) {
-    StartSession(facts.link);
+    online_ = true;
+    Follow(facts.link);
     return;
   }
   if (facts.link.handle != link_) {
     Fold(now);
-    Follow(facts.link, false);
+    Follow(facts.link);
     Write();
     return;
   }
+  TakeFirstReading();
   Read(received_, facts.link.received, now);
   Read(sent_, facts.link.sent, now);
 }
 
-// The file's session goes on only on its own link, whose 32-bit totals have
-// not gone below the file's.
-void CounterFileModel::StartSession(const Link& link) {
-  online_ = true;
-  const bool resumes = savedLink_ == link.handle &&
-                       static_cast<std::uint32_t>(link.received) >= savedReceived_ &&
-                       static_cast<std::uint32_t>(link.sent) >= savedSent_;
-  savedLink_ = 0;
-  Follow(link, resumes);
-}
-
-void CounterFileModel::Follow(const Link& link, bool resumes) {
+void CounterFileModel::Follow(const Link& link) {
   link_ = link.handle;
-  const auto start = [resumes](Share& share, std::uint64_t bytes, std::uint32_t saved) {
-    share = Share{};
-    if (!resumes) {
-      share.base = bytes - bytes % kWrap;
-      return;
+  heldOfFollowed_ = HeldLink{link.handle, 0, 0};
+  for (const HeldLink& held : heldLinks_) {
+    if (held.handle == link.handle) {
+      heldOfFollowed_ = held;
+      break;
     }
-    share.reading = saved;
-    share.base = bytes - (static_cast<std::uint32_t>(bytes) - saved);
-  };
-  start(received_.share, link.received, savedReceived_);
-  start(sent_.share, link.sent, savedSent_);
+  }
+  firstPending_ = true;
+  firstReceived_ = link.received;
+  firstSent_ = link.sent;
+  received_.share = Share{};
+  sent_.share = Share{};
 }
 
-// A fresh share counts the link's 32-bit total: its base is the last whole
-// 2^32 below the link's bytes at its first reading, whose poll counts
-// nothing yet; the next reading counts through it, so that a count that
-// wraps after it is seen.
+// The first reading counts beyond the totals held: its base lies that far
+// below the link's bytes at the reading, or at them when its 32-bit total
+// is below the held one.
+void CounterFileModel::TakeFirstReading() {
+  if (!firstPending_) return;
+  firstPending_ = false;
+  const auto take = [](Share& share, std::uint64_t bytes, std::uint32_t held) {
+    const auto reading = static_cast<std::uint32_t>(bytes);
+    share = Share{};
+    share.base = reading >= held ? bytes - (reading - held) : bytes;
+    share.counted = bytes - share.base;
+    share.reading = reading;
+  };
+  take(received_.share, firstReceived_, heldOfFollowed_.received);
+  take(sent_.share, firstSent_, heldOfFollowed_.sent);
+}
+
+// A reading counts what the link carried since the share's base; every
+// 2^32 of that goes to the counters at once.
 void CounterFileModel::Read(Direction& direction, std::uint64_t linkBytes, LocalTime now) {
   Share& share = direction.share;
   share.counted = linkBytes - share.base;
@@ -154,9 +162,29 @@ void CounterFileModel::Read(Direction& direction, std::uint64_t linkBytes, Local
 }
 
 void CounterFileModel::Fold(LocalTime now) {
+  TakeFirstReading();
+  Hold(FollowedLinkAsWritten());
   AddToCounters(now, received_.share.Rest() >> 10, sent_.share.Rest() >> 10);
   received_.share = Share{};
   sent_.share = Share{};
+  link_ = 0;
+}
+
+// The link's totals that the counters hold with the session's whole
+// kilobytes: its reading less the rest of a kilobyte, unless that rest is
+// more than the reading.
+CounterFileModel::HeldLink CounterFileModel::FollowedLinkAsWritten() const {
+  const auto included = [](const Share& share) -> std::uint32_t {
+    const std::uint32_t rest = share.Rest() & 1023;
+    return rest <= share.reading ? share.reading - rest : share.reading;
+  };
+  return HeldLink{link_, included(received_.share), included(sent_.share)};
+}
+
+void CounterFileModel::Hold(const HeldLink& held) {
+  std::erase_if(heldLinks_, [&held](const HeldLink& each) { return each.handle == held.handle; });
+  heldLinks_.insert(heldLinks_.begin(), held);
+  if (heldLinks_.size() > kHeldLinks) heldLinks_.pop_back();
 }
 
 void CounterFileModel::AddToCounters(LocalTime now, std::int64_t receivedKb, std::int64_t sentKb) {
@@ -180,6 +208,7 @@ void CounterFileModel::Roll(LocalTime now) {
 // A write of what this run wrote last is left out, unless the file is
 // behind.
 void CounterFileModel::Write() {
+  TakeFirstReading();
   const std::string content = Content();
   if (!behind_ && content == written_) return;
   behind_ = writesFail_;
@@ -198,13 +227,14 @@ std::string CounterFileModel::Content() const {
                                       received_.total + in,
                                       sent_.total + out,
                                       stamp_};
-  if (online_) {
-    const auto included = [](const Share& share) -> std::int64_t {
-      const std::uint32_t rest = share.Rest() & 1023;
-      return rest <= share.reading ? share.reading - rest : share.reading;
-    };
-    values.insert(values.end(), {link_, included(received_.share), included(sent_.share)});
+  std::vector<HeldLink> links;
+  if (online_) links.push_back(FollowedLinkAsWritten());
+  for (const HeldLink& held : heldLinks_) {
+    if (links.size() == kHeldLinks) break;
+    if (!online_ || held.handle != link_) links.push_back(held);
   }
+  for (const HeldLink& held : links)
+    values.insert(values.end(), {held.handle, held.received, held.sent});
   std::string text;
   for (const std::int64_t value : values) text += (text.empty() ? "" : " ") + Printed(value);
   return text;

@@ -7,10 +7,14 @@
 // The model knows nothing of the program's code. It keeps the link's counts
 // whole (64 bits), and applies the rules of the counters to them: kilobytes
 // are bytes shifted right by 10, taken once per fold; a session counts what
-// its link carried since it came up, less what the file held of it when the
-// program started; the calendar rolls before anything is added; a snapshot
-// while online holds the session's link and the link's totals that its
-// figures include.
+// its link carried since it came up, less what the counters held of it
+// already (a direction whose 32-bit total is below that counts from its
+// first reading on); the first reading of a link counts at the next poll,
+// the session's end, a new link or a snapshot, whichever comes first; the
+// calendar rolls before anything is added; the file names the session's
+// link and the links that sessions followed before, with the link's totals
+// that its figures include. Falls of a link's total between two polls are
+// all wraps: the year runs at a `maxrate` that makes every wrap plausible.
 #pragma once
 
 #include <chrono>
@@ -69,11 +73,20 @@ class CounterFileModel {
     Share share;
   };
 
+  // A link whose bytes the counters hold up to these 32-bit totals.
+  struct HeldLink {
+    std::uint32_t handle;
+    std::uint32_t received;
+    std::uint32_t sent;
+  };
+
   void Poll(LocalTime now, const PollFacts& facts);
-  void StartSession(const Link& link);
-  void Follow(const Link& link, bool resumes);
+  void Follow(const Link& link);
+  void TakeFirstReading();
   void Read(Direction& direction, std::uint64_t linkBytes, LocalTime now);
   void Fold(LocalTime now);
+  HeldLink FollowedLinkAsWritten() const;
+  void Hold(const HeldLink& held);
   void AddToCounters(LocalTime now, std::int64_t receivedKb, std::int64_t sentKb);
   void Roll(LocalTime now);
   void Write();
@@ -85,8 +98,12 @@ class CounterFileModel {
   std::uint32_t link_ = 0;
   bool behind_ = false;
   bool writesFail_ = false;
-  std::uint32_t savedLink_ = 0;  // from the file: the session it was written during
-  std::uint32_t savedReceived_ = 0, savedSent_ = 0;
+  // The followed link's first reading, not counted yet, and the totals the
+  // counters held of it when it was followed.
+  bool firstPending_ = false;
+  std::uint64_t firstReceived_ = 0, firstSent_ = 0;
+  HeldLink heldOfFollowed_{};
+  std::vector<HeldLink> heldLinks_;  // the most recent first, at most 8
   std::string file_;
   std::string written_;  // what this run of the program last wrote
 };

@@ -43,8 +43,8 @@ class CalendarCheck : public ::testing::Test {
     TrafficState& traffic = appState.traffic;
     traffic.online = true;
     traffic.link = static_cast<HRASCONN>(256);
-    traffic.sessionReceived = traffic.linkReceived = received;
-    traffic.sessionSent = traffic.linkSent = sent;
+    traffic.sessionReceived = traffic.unfoldedReceived = received;
+    traffic.sessionSent = traffic.unfoldedSent = sent;
   }
   std::string CounterFileContent() const { return ReadFile(home.DevicePath("Windows/info.tm")); }
   bool CounterFileExists() const {

@@ -14,6 +14,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "tests/support/case_names.h"
@@ -42,18 +43,18 @@ void SetAccumulators(INT dayIn, INT dayOut, INT monthIn, INT monthOut, INT total
   traffic.dayStamp = dayStamp;
 }
 
-// The accumulators of the example and a session on `link` of these bytes,
-// the link's totals as last read beside them.
-void StartSession(DWORD link, DWORD sessionReceived, DWORD sessionSent, DWORD linkReceived,
+// The accumulators of the example and a session on `link`: the bytes the
+// counters do not hold yet, and the link's totals as last read beside them.
+void StartSession(DWORD link, DWORD unfoldedReceived, DWORD unfoldedSent, DWORD linkReceived,
                   DWORD linkSent) {
   SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
   TrafficState& traffic = appState.traffic;
   traffic.online = true;
   traffic.link = static_cast<HRASCONN>(link);
-  traffic.sessionReceived = sessionReceived;
-  traffic.sessionSent = sessionSent;
-  traffic.linkReceived = linkReceived;
-  traffic.linkSent = linkSent;
+  traffic.unfoldedReceived = unfoldedReceived;
+  traffic.unfoldedSent = unfoldedSent;
+  traffic.sessionReceived = linkReceived;
+  traffic.sessionSent = linkSent;
 }
 
 std::array<INT, kCounterFileValues> Accumulators() {
@@ -100,7 +101,7 @@ TEST_F(CounterFile, WritingReplacesTheWholeFile) {
 // kilobytes cover, and leaves the figures in memory alone.
 struct SnapshotCase {
   const char* name;
-  DWORD sessionReceived, sessionSent;
+  DWORD unfoldedReceived, unfoldedSent;
   DWORD linkReceived, linkSent;
   const char* content;
   friend void PrintTo(const SnapshotCase& row, std::ostream* out) { *out << row.name; }
@@ -110,12 +111,13 @@ class Snapshot : public CounterFile, public testing::WithParamInterface<Snapshot
 
 TEST_P(Snapshot, HoldsTheSessionAndTheLinkTotalsItCovers) {
   const SnapshotCase& row = GetParam();
-  StartSession(0x9ABCDEF0u, row.sessionReceived, row.sessionSent, row.linkReceived, row.linkSent);
+  StartSession(0x9ABCDEF0u, row.unfoldedReceived, row.unfoldedSent, row.linkReceived, row.linkSent);
   const TrafficState& traffic = appState.traffic;
   EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), row.content);
   EXPECT_EQ(traffic.dayIn, 12);
-  EXPECT_EQ(traffic.sessionReceived, row.sessionReceived);
+  EXPECT_EQ(traffic.unfoldedReceived, row.unfoldedReceived);
+  EXPECT_EQ(traffic.sessionReceived, row.linkReceived);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The link's count wrapped a moment ago: the rest of a kilobyte would
         // reach below 0, and the whole total is taken.
         SnapshotCase{"a count that has just wrapped", 1024 + 900, 0, 100, 0,
-                     "13 3 451 61 981 120 8627 -1698898192 100 0"}),
+                     "13 3 451 61 981 120 8627 -1698898192 100 0"},
+        // A rest as large as the total still fits below it.
+        SnapshotCase{"a rest equal to the link's total", 1024 + 100, 0, 100, 0,
+                     "13 3 451 61 981 120 8627 -1698898192 0 0"}),
     tests::RowName{});
 
 TEST_F(CounterFile, OfflineTheSnapshotIsTheSevenValues) {
@@ -140,6 +145,24 @@ TEST_F(CounterFile, OfflineTheSnapshotIsTheSevenValues) {
   appState.traffic.link = static_cast<HRASCONN>(0x100u);
   EXPECT_TRUE(SaveCounterSnapshot());
   EXPECT_EQ(Content(), "12 3 450 61 980 120 8627");
+}
+
+// The links that earlier sessions followed come after the seven values, the
+// most recent first; while a session runs its own link comes before them,
+// and its older entry is left out.
+TEST_F(CounterFile, TheHeldLinksFollowTheSevenValuesTheSessionsOwnFirst) {
+  SetAccumulators(12, 3, 450, 61, 980, 120, 8627);
+  TrafficState& traffic = appState.traffic;
+  traffic.heldLinks[0] = HeldLink{static_cast<HRASCONN>(0x200u), 2048, 4096};
+  traffic.heldLinks[1] = HeldLink{static_cast<HRASCONN>(0x100u), 1024, 3072};
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(Content(), "12 3 450 61 980 120 8627 512 4096 2048 256 3072 1024");
+
+  StartSession(0x100u, 1024, 0, 5120, 1024);
+  traffic.heldLinks[0] = HeldLink{static_cast<HRASCONN>(0x200u), 2048, 4096};
+  traffic.heldLinks[1] = HeldLink{static_cast<HRASCONN>(0x100u), 1024, 3072};
+  EXPECT_TRUE(SaveCounterSnapshot());
+  EXPECT_EQ(Content(), "13 3 451 61 981 120 8627 256 5120 1024 512 4096 2048");
 }
 
 // A snapshot after another: written (a new file moved into place) only when
@@ -181,14 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        "17 5 455 63 985 122 8627 256 5120 2048"},
                     SecondSnapshotCase{"bytes within the kilobyte",
                                        [](TrafficState& traffic) {
+                                         traffic.unfoldedReceived += 500;
                                          traffic.sessionReceived += 500;
-                                         traffic.linkReceived += 500;
                                        },
                                        false, "17 5 455 63 985 122 8627 256 5120 2048"},
                     SecondSnapshotCase{"a kilobyte more",
                                        [](TrafficState& traffic) {
+                                         traffic.unfoldedReceived += 1024;
                                          traffic.sessionReceived += 1024;
-                                         traffic.linkReceived += 1024;
                                        },
                                        true, "18 5 456 63 986 122 8627 256 6144 2048"},
                     SecondSnapshotCase{"a new day",
@@ -200,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SecondSnapshotCase{"the session folded and ended",
                                        [](TrafficState& traffic) {
                                          traffic.online = false;
+                                         traffic.unfoldedReceived = traffic.unfoldedSent = 0;
                                          traffic.sessionReceived = traffic.sessionSent = 0;
                                          traffic.dayIn += 5, traffic.monthIn += 5,
                                              traffic.totalIn += 5;
@@ -242,32 +266,54 @@ TEST_F(CounterFile, AnyTextReadsBackAsFarAsItGoes) {
   }
 }
 
-struct SavedSessionCase {
+struct HeldLinksCase {
   const char* name;
   const char* content;
-  SavedSession expected;
+  std::vector<HeldLink> expected;
 };
 
-const SavedSessionCase kSavedSessions[] = {
-    {"the three values",
+const HeldLinksCase kHeldLinksCases[] = {
+    {"three values",
      "1 2 3 4 5 6 7 -1698898192 91024 -1073738752",
-     {static_cast<HRASCONN>(0x9ABCDEF0u), 0xC0000C00u, 91024}},
+     {{static_cast<HRASCONN>(0x9ABCDEF0u), 0xC0000C00u, 91024}}},
     {"seven values", "1 2 3 4 5 6 7", {}},
     {"eight values", "1 2 3 4 5 6 7 256", {}},
     {"nine values", "1 2 3 4 5 6 7 256 5120", {}},
     {"text in place of the third", "1 2 3 4 5 6 7 256 5120 x", {}},
+    {"two links and part of a third",
+     "1 2 3 4 5 6 7 256 10 20 512 30 40 768 50",
+     {{static_cast<HRASCONN>(0x100u), 20, 10}, {static_cast<HRASCONN>(0x200u), 40, 30}}},
+    {"a link of handle 0 among them",
+     "1 2 3 4 5 6 7 0 10 20 512 30 40",
+     {{static_cast<HRASCONN>(0x200u), 40, 30}}},
+    {"more links than are kept",
+     "1 2 3 4 5 6 7 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0 7 0 0 8 0 0 9 0 0",
+     {{static_cast<HRASCONN>(1u), 0, 0},
+      {static_cast<HRASCONN>(2u), 0, 0},
+      {static_cast<HRASCONN>(3u), 0, 0},
+      {static_cast<HRASCONN>(4u), 0, 0},
+      {static_cast<HRASCONN>(5u), 0, 0},
+      {static_cast<HRASCONN>(6u), 0, 0},
+      {static_cast<HRASCONN>(7u), 0, 0},
+      {static_cast<HRASCONN>(8u), 0, 0}}},
 };
 
-TEST_F(CounterFile, TheSessionsLinkLoadsOnlyWhenAllThreeValuesAreThere) {
-  for (const SavedSessionCase& item : kSavedSessions) {
+TEST_F(CounterFile, HeldLinksLoadOnlyWithAllThreeValues) {
+  for (const HeldLinksCase& item : kHeldLinksCases) {
     SCOPED_TRACE(item.name);
     ResetAppState();
     WriteFile(home.DevicePath(kCounterFile), item.content);
     LoadCounters();
-    const SavedSession& saved = appState.traffic.savedSession;
-    EXPECT_EQ(saved.link, item.expected.link);
-    EXPECT_EQ(saved.received, item.expected.received);
-    EXPECT_EQ(saved.sent, item.expected.sent);
+    std::vector<HeldLink> loaded;
+    for (const HeldLink& held : appState.traffic.heldLinks) {
+      if (held.link != HRASCONN{}) loaded.push_back(held);
+    }
+    ASSERT_EQ(loaded.size(), item.expected.size());
+    for (std::size_t index = 0; index < loaded.size(); ++index) {
+      EXPECT_EQ(loaded[index].link, item.expected[index].link);
+      EXPECT_EQ(loaded[index].sent, item.expected[index].sent);
+      EXPECT_EQ(loaded[index].received, item.expected[index].received);
+    }
     EXPECT_EQ(Accumulators(), (std::array<INT, kCounterFileValues>{1, 2, 3, 4, 5, 6, 7}));
   }
 }

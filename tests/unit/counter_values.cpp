@@ -9,9 +9,13 @@
 
 namespace {
 
+// The session's figures (its link's totals) and what of them the counters
+// do not hold yet, then the accumulators.
 struct Figures {
   DWORD sessionSent;
   DWORD sessionReceived;
+  DWORD unfoldedSent;
+  DWORD unfoldedReceived;
   INT dayIn, dayOut, monthIn, monthOut, totalIn, totalOut;
 };
 
@@ -22,12 +26,15 @@ struct ValueCase {
   DWORD expected;
 };
 
-constexpr Figures kSubKilobyteSession{1023, 1023, 0, 0, 0, 0, 0, 0};
-constexpr Figures kExample{1024, 3 * 1024, 10, 20, 100, 200, 1000, 2000};
-constexpr Figures kNoSession{0, 0, 1, 2, 30, 40, 500, 600};
-constexpr Figures kHandEdited{0, 0, -5, 7, -5, 7, -5, 7};
+constexpr Figures kSubKilobyteSession{1023, 1023, 1023, 1023, 0, 0, 0, 0, 0, 0};
+constexpr Figures kExample{1024, 3 * 1024, 1024, 3 * 1024, 10, 20, 100, 200, 1000, 2000};
+// A session that goes on after a restart: the counters hold all but 1 KB
+// sent and 3 KB received of its link's 5 KB and 9 KB.
+constexpr Figures kResumed{5 * 1024, 9 * 1024, 1024, 3 * 1024, 10, 20, 100, 200, 1000, 2000};
+constexpr Figures kNoSession{0, 0, 0, 0, 1, 2, 30, 40, 500, 600};
+constexpr Figures kHandEdited{0, 0, 0, 0, -5, 7, -5, 7, -5, 7};
 // Sums beyond 32 bits wrap: 0xFFFFFFFF KB plus a session of 2 KB.
-constexpr Figures kWrapping{0, 2048, 0, 0, 0, 0, -1, 0};
+constexpr Figures kWrapping{0, 2048, 0, 2048, 0, 0, 0, 0, -1, 0};
 
 const ValueCase kValueCases[] = {
     {"each part under a kilobyte", kSubKilobyteSession, 8000, 0},
@@ -45,6 +52,11 @@ const ValueCase kValueCases[] = {
     {"total in", kExample, 8009, 1003},
     {"total out", kExample, 8010, 2001},
     {"total all", kExample, 8011, 3004},
+    {"resumed: session in is the link's", kResumed, 8000, 9},
+    {"resumed: session all", kResumed, kSessionAll, 14},
+    {"resumed: day in adds what is not held", kResumed, 8003, 13},
+    {"resumed: month all", kResumed, kMonthAll, 304},
+    {"resumed: total out", kResumed, 8010, 2001},
     {"no session: session zero", kNoSession, kSessionAll, 0},
     {"no session: day is its accumulators", kNoSession, kDayAll, 3},
     {"no session: month is its accumulators", kNoSession, kMonthAll, 70},
@@ -65,6 +77,8 @@ void SetFigures(const Figures& figures) {
   traffic.online = figures.sessionSent != 0 || figures.sessionReceived != 0;
   traffic.sessionSent = figures.sessionSent;
   traffic.sessionReceived = figures.sessionReceived;
+  traffic.unfoldedSent = figures.unfoldedSent;
+  traffic.unfoldedReceived = figures.unfoldedReceived;
   traffic.dayIn = figures.dayIn;
   traffic.dayOut = figures.dayOut;
   traffic.monthIn = figures.monthIn;
