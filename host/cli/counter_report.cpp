@@ -1,5 +1,6 @@
 #include "host/cli/counter_report.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "host/system/device_paths.h"
@@ -25,10 +26,15 @@ constexpr int kStampPerMonth = 50;
 
 std::optional<std::string> CounterFilePath() { return HostPathOf(kCounterFile); }
 
-std::optional<CounterFigures> ReadCounterFigures() {
+std::optional<CounterReading> ReadCounterFile() {
   std::FILE* file = _wfopen(kCounterFile, u"r");
-  if (file == nullptr) return std::nullopt;
-  CounterFigures figures;
+  if (file == nullptr) {
+    // Nor is there one when its folder is missing, or a file is in its place.
+    if (errno == ENOENT || errno == ENOTDIR) return CounterReading{};
+    return std::nullopt;
+  }
+  CounterReading reading{.counted = true, .figures = {}};
+  CounterFigures& figures = reading.figures;
   INT* const destinations[] = {&figures.dayIn,    &figures.dayOut,  &figures.monthIn,
                                &figures.monthOut, &figures.totalIn, &figures.totalOut,
                                &figures.dayStamp};
@@ -36,7 +42,7 @@ std::optional<CounterFigures> ReadCounterFigures() {
     if (fwscanf(file, u"%d", destination) != 1) break;
   }
   std::fclose(file);
-  return figures;
+  return reading;
 }
 
 std::string DisplayText(std::uint32_t kilobytes) {

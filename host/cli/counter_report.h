@@ -22,10 +22,19 @@ struct CounterFigures {
   INT dayStamp = 0;
 };
 
+// What reading the counter file found. Before the first one is written
+// there is nothing counted, and the figures are all 0.
+struct CounterReading {
+  bool counted = false;
+  CounterFigures figures;
+};
+
 // The host path of the counter file; none without a usable home.
 std::optional<std::string> CounterFilePath();
-// None when there is no counter file (yet) or it cannot be read.
-std::optional<CounterFigures> ReadCounterFigures();
+// None when a counter file is there but cannot be read (no right to, a
+// folder in its place); the host's files have then said why on standard
+// error.
+std::optional<CounterReading> ReadCounterFile();
 
 // Kilobytes as the display shows them: up to 999 as "999k", from 1000 on in
 // megabytes with two decimals, "0.98m". The counters' sums wrap at 2^32 as

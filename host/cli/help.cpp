@@ -19,8 +19,9 @@ display, else headless, until the window is closed, Ctrl+C or SIGTERM. Only
 one copy runs at a time; starting another brings the first one forward.
 
 Options:
-  --status             print the counters of the counter file, and the session
-                       of the running copy when one runs
+  --status             print the counters of the counter file (0 before the
+                       first one), and the session of the running copy when
+                       one runs
   --status --json      the same as JSON, for scripts
   --screenshot [FILE]  ask the running copy for a PNG picture of the device
                        screen, at FILE or else at its screen.png
@@ -47,8 +48,8 @@ Files:
   $XDG_RUNTIME_DIR/wenlox/
       the windows of running copies, by which copies find each other
 
-Exit status: 0 done; 1 failed (no counter file yet, no running copy);
-2 a wrong option.
+Exit status: 0 done; 1 failed (a counter file that cannot be read, no running
+copy); 2 a wrong option.
 )";
 
 }  // namespace

@@ -73,14 +73,20 @@ void PrintRunning(const std::optional<RunningReport>& running) {
   }
 }
 
-void PrintText(const std::string& path, const CounterFigures& figures,
+void PrintText(const std::string& path, const CounterReading& reading,
                const std::optional<RunningReport>& running) {
+  const CounterFigures& figures = reading.figures;
   const std::string date = DateOfDayStamp(figures.dayStamp);
   std::printf("Counters of %s (%s):\n", date.empty() ? "no day yet" : date.c_str(), path.c_str());
   std::printf("  %-8s %10s %10s %10s\n", "", "in", "out", "all");
   PrintRow(PeriodRow("day", figures.dayIn, figures.dayOut));
   PrintRow(PeriodRow("month", figures.monthIn, figures.monthOut));
   PrintRow(PeriodRow("total", figures.totalIn, figures.totalOut));
+  if (!reading.counted) {
+    std::printf(
+        "Nothing counted yet: Wenlox writes its counter file when a session ends, and every 50 "
+        "seconds while one runs.\n");
+  }
   PrintRunning(running);
 }
 
@@ -111,11 +117,13 @@ std::string RunningJson(const std::optional<RunningReport>& running) {
                        {"session", SessionJson(running->link)}});
 }
 
-void PrintJson(const std::string& path, const CounterFigures& figures,
+void PrintJson(const std::string& path, const CounterReading& reading,
                const std::optional<RunningReport>& running) {
+  const CounterFigures& figures = reading.figures;
   const std::string date = DateOfDayStamp(figures.dayStamp);
   const std::string report =
       json::Object({{"counter_file", json::String(path)},
+                    {"counted", json::Boolean(reading.counted)},
                     {"day_stamp", json::Number(figures.dayStamp)},
                     {"date", date.empty() ? json::kNull : json::String(date)},
                     {"day", RowJson(PeriodRow("day", figures.dayIn, figures.dayOut))},
@@ -129,19 +137,20 @@ void PrintJson(const std::string& path, const CounterFigures& figures,
 
 int PrintStatus(bool json) {
   const std::optional<std::string> path = CounterFilePath();
-  const std::optional<CounterFigures> figures = ReadCounterFigures();
-  if (!path || !figures) {
+  if (!path) {
     std::fprintf(stderr,
-                 "wenlox: no counter file yet (%s); Wenlox writes it when a session ends, and "
-                 "every 50 seconds while one runs\n",
-                 path ? path->c_str() : "no home to keep it in");
+                 "wenlox: no home for the counter file: neither XDG_DATA_HOME nor HOME names an "
+                 "absolute folder, and the account has no home folder\n");
     return kExitFailure;
   }
+  // Only a file that is there and cannot be read fails; the read said why.
+  const std::optional<CounterReading> reading = ReadCounterFile();
+  if (!reading) return kExitFailure;
   const std::optional<RunningReport> running = AskRunningCopy();
   if (json) {
-    PrintJson(*path, *figures, running);
+    PrintJson(*path, *reading, running);
   } else {
-    PrintText(*path, *figures, running);
+    PrintText(*path, *reading, running);
   }
   return kExitSuccess;
 }

@@ -3,10 +3,14 @@
 // running copy.
 #include <gtest/gtest.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -68,8 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"stray argument", {"now"}, 2, {}, "wenlox: unexpected argument 'now'"},
         OptionCase{"two actions", {"--status", "--help"}, 2, {}, "cannot be given with"},
         OptionCase{"json without status", {"--json"}, 2, {}, "--json goes with --status"},
-        OptionCase{
-            "status without a counter file", {"--status"}, 1, {}, "wenlox: no counter file yet ("},
         OptionCase{"screenshot without a running copy",
                    {"--screenshot"},
                    1,
@@ -97,19 +99,26 @@ TEST(Status, PrintsTheCounterFileInTheDisplaysUnits) {
   EXPECT_EQ(harness::Lines(run.output), expected);
 }
 
-// A running copy that watches `target`, with the counter file in place.
-void StartWatching(WenloxProcess& wenlox, const std::string& target) {
+// A running copy that watches `target`; it writes no counter file before
+// its first snapshot, 50 seconds on.
+void StartCopy(WenloxProcess& wenlox, const std::string& target) {
   harness::WriteFile(
       wenlox.home() + "/.config/wenlox/registry.reg",
       "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=\"" + target + "\"\n");
-  harness::WriteFile(wenlox.DevicePath("Windows/info.tm"), kCounterFile);
   wenlox.Start(WENLOX_BINARY, {});
   ASSERT_TRUE(wenlox.WaitUntilPublished(kLimit)) << wenlox.ErrorOutput();
+}
+
+// The same with the counter file in place.
+void StartWatching(WenloxProcess& wenlox, const std::string& target) {
+  harness::WriteFile(wenlox.DevicePath("Windows/info.tm"), kCounterFile);
+  StartCopy(wenlox, target);
 }
 
 nlohmann::json StatusJson(const WenloxProcess& home) {
   const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--status", "--json"}, kLimit);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
   return nlohmann::json::parse(run.output, nullptr, false);
 }
 
@@ -119,6 +128,7 @@ TEST(Status, JsonWithoutARunningCopy) {
   const nlohmann::json status = StatusJson(home);
   ASSERT_FALSE(status.is_discarded()) << "not JSON";
   EXPECT_EQ(status["counter_file"], home.DevicePath("Windows/info.tm"));
+  EXPECT_EQ(status["counted"], true);
   EXPECT_EQ(status["day_stamp"], 8627);
   EXPECT_EQ(status["date"], "2008-12-27");
   EXPECT_EQ(status["day"], nlohmann::json::parse(R"({"in_kb": 12, "out_kb": 3, "all_kb": 15,
@@ -168,6 +178,132 @@ TEST(Status, ACopyWhoseTargetIsMissingIsOffline) {
   const WenloxProcess::Finished text = wenlox.Run(WENLOX_BINARY, {"--status"}, kLimit);
   EXPECT_EQ(harness::Lines(text.output).back(),
             "Wenlox runs as process " + std::to_string(wenlox.pid()) + ": offline.");
+}
+
+constexpr char kNothingCounted[] =
+    "Nothing counted yet: Wenlox writes its counter file when a session ends, and every 50 "
+    "seconds while one runs.";
+
+// Before the first counter file there is nothing wrong: the figures are 0.
+TEST(Status, WithoutACounterFileEverythingIsZero) {
+  WenloxProcess home;
+  const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--status"}, kLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  const std::vector<std::string> expected{
+      "Counters of no day yet (" + home.DevicePath("Windows/info.tm") + "):",
+      "                   in        out        all",
+      "  day              0k         0k         0k",
+      "  month            0k         0k         0k",
+      "  total            0k         0k         0k",
+      kNothingCounted,
+      "No copy of Wenlox runs.",
+  };
+  EXPECT_EQ(harness::Lines(run.output), expected);
+
+  const nlohmann::json status = StatusJson(home);
+  ASSERT_FALSE(status.is_discarded()) << "not JSON";
+  EXPECT_EQ(status["counter_file"], home.DevicePath("Windows/info.tm"));
+  EXPECT_EQ(status["counted"], false);
+  EXPECT_EQ(status["day_stamp"], 0);
+  EXPECT_TRUE(status["date"].is_null());
+  const nlohmann::json zero = nlohmann::json::parse(R"({"in_kb": 0, "out_kb": 0, "all_kb": 0,
+                                                        "in": "0k", "out": "0k", "all": "0k"})");
+  for (const char* period : {"day", "month", "total"}) EXPECT_EQ(status[period], zero) << period;
+  EXPECT_TRUE(status["running"].is_null());
+}
+
+// A copy's first session, before it has written a counter file.
+TEST(Status, WithoutACounterFileTellsTheRunningCopy) {
+  WenloxProcess wenlox;
+  StartCopy(wenlox, "lo");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const nlohmann::json status = StatusJson(wenlox);
+  ASSERT_FALSE(status.is_discarded()) << "not JSON";
+  EXPECT_EQ(status["counted"], false);
+  EXPECT_EQ(status["total"]["all_kb"], 0);
+  EXPECT_EQ(status["running"]["pid"], wenlox.pid());
+  EXPECT_EQ(status["running"]["online"], true);
+  EXPECT_EQ(status["running"]["session"]["target"], "lo");
+
+  const WenloxProcess::Finished text = wenlox.Run(WENLOX_BINARY, {"--status"}, kLimit);
+  EXPECT_EQ(text.exitCode, 0) << text.errors;
+  const std::vector<std::string> lines = harness::Lines(text.output);
+  ASSERT_GE(lines.size(), 3u) << text.output;
+  EXPECT_EQ(lines[lines.size() - 3], kNothingCounted);
+  EXPECT_EQ(lines[lines.size() - 2], "Wenlox runs as process " + std::to_string(wenlox.pid()) +
+                                         ": online, session of lo (as last read):");
+  EXPECT_FALSE(std::filesystem::exists(wenlox.DevicePath("Windows/info.tm")))
+      << "the copy wrote its counter file: the figures above were not the missing file's";
+  kill(wenlox.pid(), SIGTERM);
+  EXPECT_EQ(wenlox.WaitForExit(kLimit), 0);
+}
+
+constexpr uid_t kNobody = 65534;
+
+// What stands where the counter file should be, and the reason the read fails.
+struct UnreadableCase {
+  const char* name;
+  void (*arrange)(WenloxProcess& home, const std::string& counterFile);
+  const char* reason;
+  friend void PrintTo(const UnreadableCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnreadableCounterFile : public testing::TestWithParam<UnreadableCase> {};
+
+// A counter file that is there but cannot be read is a failure, in both
+// forms, and standard error says why; nothing is printed as if it were 0.
+TEST_P(UnreadableCounterFile, FailsAndSaysWhy) {
+  WenloxProcess home;
+  const std::string counterFile = home.DevicePath("Windows/info.tm");
+  std::filesystem::create_directories(std::filesystem::path(counterFile).parent_path());
+  GetParam().arrange(home, counterFile);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--status"}, std::vector<std::string>{"--status", "--json"}}) {
+    SCOPED_TRACE(arguments.back());
+    const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, arguments, kLimit);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "wenlox: cannot read " + counterFile + ": " + GetParam().reason + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, UnreadableCounterFile,
+    testing::Values(UnreadableCase{"a folder in its place",
+                                   [](WenloxProcess&, const std::string& counterFile) {
+                                     std::filesystem::create_directory(counterFile);
+                                   },
+                                   "Is a directory"},
+                    UnreadableCase{"a named pipe in its place",
+                                   [](WenloxProcess&, const std::string& counterFile) {
+                                     ASSERT_EQ(mkfifo(counterFile.c_str(), 0600), 0);
+                                   },
+                                   "not a regular file"},
+                    // Root reads any file: the run is another user's, whose file it is.
+                    UnreadableCase{"no right to read it",
+                                   [](WenloxProcess& home, const std::string& counterFile) {
+                                     harness::WriteFile(counterFile, kCounterFile);
+                                     std::filesystem::permissions(counterFile,
+                                                                  std::filesystem::perms::none);
+                                     if (geteuid() == 0) home.RunAs(kNobody);
+                                   },
+                                   "Permission denied"}),
+    tests::RowName{});
+
+// Without a home there is no place for a counter file: that is a failure too.
+TEST(Status, WithoutAHomeFailsAndSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "an account without a home folder needs root";
+  uid_t homeless = 54321;
+  while (getpwuid(homeless) != nullptr) ++homeless;
+  WenloxProcess home;
+  home.RunAs(homeless);
+  const WenloxProcess::Finished run =
+      home.Run(WENLOX_BINARY, {"--status", "--json"}, kLimit, {{"HOME", ""}});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("wenlox: no home for the counter file"), std::string::npos)
+      << run.errors;
 }
 
 TEST(ListTargets, ListsThisMachinesInterfaces) {

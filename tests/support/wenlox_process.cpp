@@ -86,12 +86,7 @@ namespace {
 void WenloxProcess::Start(const std::string& binary,
                           const std::map<std::string, std::string>& environment,
                           const std::string& networkNamespace) {
-  if (runAs_ != 0) {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home_)) {
-      lchown(entry.path().c_str(), runAs_, runAs_);
-    }
-    lchown(home_.c_str(), runAs_, runAs_);
-  }
+  HandHomeToUser();
   const pid_t forked = fork();
   if (forked == 0) {
     ExecInHome(home_, binary, {}, environment, "/dev/null", home_ + "/stderr", networkNamespace,
@@ -106,8 +101,11 @@ WenloxProcess::Finished WenloxProcess::Run(
     std::chrono::seconds limit, const std::map<std::string, std::string>& environment) const {
   const std::string outputPath = home_ + "/run-stdout";
   const std::string errorPath = home_ + "/run-stderr";
+  HandHomeToUser();
   const pid_t child = fork();
-  if (child == 0) ExecInHome(home_, binary, arguments, environment, outputPath, errorPath);
+  if (child == 0) {
+    ExecInHome(home_, binary, arguments, environment, outputPath, errorPath, "", runAs_);
+  }
   Finished finished;
   int status = 0;
   const bool ended =
@@ -121,6 +119,14 @@ WenloxProcess::Finished WenloxProcess::Run(
   finished.output = ReadFile(outputPath);
   finished.errors = ReadFile(errorPath);
   return finished;
+}
+
+void WenloxProcess::HandHomeToUser() const {
+  if (runAs_ == 0) return;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home_)) {
+    lchown(entry.path().c_str(), runAs_, runAs_);
+  }
+  lchown(home_.c_str(), runAs_, runAs_);
 }
 
 // A child that has ended publishes nothing more: the wait stops there.

@@ -43,9 +43,10 @@ class WenloxProcess {
   // Sends a signal to the child while it has not been reaped; nothing after.
   void Signal(int signal) const;
 
-  // Root only: the next Start runs the program as this user, in a home that
-  // is made that user's, so that its processes stay out of the process
-  // lists of the tests that run beside it.
+  // Root only: the next Start or Run runs the program as this user, in a
+  // home that is made that user's, so that its processes stay out of the
+  // process lists of the tests that run beside it, and the files of the home
+  // that it may not read are its own.
   void RunAs(uid_t user) { runAs_ = user; }
 
   // What a run of `binary` with options printed and how it ended.
@@ -54,8 +55,8 @@ class WenloxProcess {
     std::string output;
     std::string errors;
   };
-  // Runs `binary` with `arguments` in this home, in the same environment as
-  // Start, and waits up to `limit` for it to end. Any process started here
+  // Runs `binary` with `arguments` in this home, in the same environment and
+  // as the same user as Start, and waits up to `limit` for it to end. Any process started here
   // before goes on running.
   Finished Run(const std::string& binary, const std::vector<std::string>& arguments,
                std::chrono::seconds limit,
@@ -82,6 +83,8 @@ class WenloxProcess {
 
  private:
   bool HasEnded() const;
+  // Makes every file of the home the RunAs user's, when there is one.
+  void HandHomeToUser() const;
 
   std::string home_;
   bool ownsHome_ = true;
