@@ -1,8 +1,11 @@
-// The real `wenlox`, ended and started again while its link stays up: the
-// counter file then holds the kernel's byte counts of the link once,
-// whether the first run ended on SIGTERM (and wrote a snapshot on its way
-// out) or was killed after a snapshot. The program runs in the link's
-// namespace with ticks of 20 ms, so that a snapshot comes every 100 ms.
+// The real `wenlox`, ended and started again: the counter file then holds
+// the kernel's byte counts of the link once, whether the first run ended on
+// SIGTERM or SIGINT (as Exit does: a close request, and a snapshot on its
+// way out) or was killed after a snapshot, whether the link stayed up while
+// no copy ran or went down and up again then (a reconnect that no copy
+// saw), and whether the first run saw its session end before it stopped.
+// The program runs in the link's namespace with ticks of 20 ms, so that a
+// snapshot comes every 100 ms.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -49,6 +52,8 @@ struct StopCase {
   const char* name;
   int signal;
   int exitCode;
+  bool downBeforeStop;    // the first run sees its session end, the link comes up while stopped
+  bool reconnectStopped;  // the link goes down and up while no copy runs
   friend void PrintTo(const StopCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -78,6 +83,22 @@ class RestartsMidSession : public testing::TestWithParam<StopCase> {
         seconds(10));
   }
 
+  // The running copy says it is offline: it has seen the session end. It is
+  // asked from its own namespace, where its answer can reach the asker.
+  bool AwaitOffline(const WenloxProcess& copy) const {
+    std::string last;
+    const bool offline = harness::WaitUntil(
+        [&] {
+          const WenloxProcess::Finished status =
+              copy.Run(WENLOX_BINARY, {"--status", "--json"}, seconds(5), {}, link_.gprsSpace());
+          last = status.output + status.errors;
+          return status.output.find("\"online\": false") != std::string::npos;
+        },
+        seconds(10));
+    if (!offline) ADD_FAILURE() << last;
+    return offline;
+  }
+
   harness::VethPair link_;
   int gprsSocket_ = -1;
   int peerSocket_ = -1;
@@ -92,11 +113,24 @@ TEST_P(RestartsMidSession, CountTheLinksBytesOnce) {
   SendDatagrams(peerSocket_, kGprsAddress, 100, 500);
   ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
       << CounterFile();
+  if (row.downBeforeStop) {
+    ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS down"));
+    ASSERT_TRUE(AwaitOffline(first_)) << "the first run sees its session end";
+  }
   kill(first_.pid(), row.signal);
   ASSERT_EQ(first_.WaitForExit(seconds(10)), row.exitCode);
 
-  // While no program runs, the link goes on carrying.
-  SendDatagrams(gprsSocket_, kPeerAddress, 100, 1000);
+  // While no program runs, the link goes on carrying, and may go down and
+  // come up again.
+  if (!row.downBeforeStop) SendDatagrams(gprsSocket_, kPeerAddress, 100, 1000);
+  if (row.reconnectStopped) {
+    ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS down"));
+  }
+  if (row.reconnectStopped || row.downBeforeStop) {
+    ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS up"));
+    ASSERT_TRUE(link_.AwaitGprsRunning());
+    SendDatagrams(gprsSocket_, kPeerAddress, 30, 1000);
+  }
 
   WenloxProcess second(WenloxProcess::SameHomeAs{first_});
   second.Start(WENLOX_BINARY, kShortTicks, link_.gprsSpace());
@@ -108,8 +142,7 @@ TEST_P(RestartsMidSession, CountTheLinksBytesOnce) {
   unsigned sent = 0, received = 0;
   ASSERT_TRUE(link_.GprsCounts(&sent, &received));
   ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS down"));
-  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
-      << CounterFile();
+  ASSERT_TRUE(AwaitOffline(second));
   const std::string in = std::to_string(received >> 10);
   const std::string out = std::to_string(sent >> 10);
   const std::string day = in + " " + out;
@@ -121,9 +154,19 @@ TEST_P(RestartsMidSession, CountTheLinksBytesOnce) {
   EXPECT_EQ(second.WaitForExit(seconds(10)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, RestartsMidSession,
-                         testing::Values(StopCase{"SIGTERM", SIGTERM, 0},
-                                         StopCase{"SIGKILL", SIGKILL, 128 + SIGKILL}),
-                         tests::RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Stops, RestartsMidSession,
+    testing::Values(StopCase{"SIGTERM", SIGTERM, 0, false, false},
+                    StopCase{"SIGINT", SIGINT, 0, false, false},
+                    StopCase{"SIGKILL", SIGKILL, 128 + SIGKILL, false, false},
+                    StopCase{"SIGTERM, a reconnect while stopped", SIGTERM, 0, false, true},
+                    StopCase{"SIGINT, a reconnect while stopped", SIGINT, 0, false, true},
+                    StopCase{"SIGKILL, a reconnect while stopped", SIGKILL, 128 + SIGKILL, false,
+                             true},
+                    StopCase{"SIGTERM after the session ended, up again while stopped", SIGTERM, 0,
+                             true, false},
+                    StopCase{"SIGKILL after the session ended, up again while stopped", SIGKILL,
+                             128 + SIGKILL, true, false}),
+    tests::RowName{});
 
 }  // namespace

@@ -96,15 +96,18 @@ void WenloxProcess::Start(const std::string& binary,
   reaped_ = false;
 }
 
-WenloxProcess::Finished WenloxProcess::Run(
-    const std::string& binary, const std::vector<std::string>& arguments,
-    std::chrono::seconds limit, const std::map<std::string, std::string>& environment) const {
+WenloxProcess::Finished WenloxProcess::Run(const std::string& binary,
+                                           const std::vector<std::string>& arguments,
+                                           std::chrono::seconds limit,
+                                           const std::map<std::string, std::string>& environment,
+                                           const std::string& networkNamespace) const {
   const std::string outputPath = home_ + "/run-stdout";
   const std::string errorPath = home_ + "/run-stderr";
   HandHomeToUser();
   const pid_t child = fork();
   if (child == 0) {
-    ExecInHome(home_, binary, arguments, environment, outputPath, errorPath, "", runAs_);
+    ExecInHome(home_, binary, arguments, environment, outputPath, errorPath, networkNamespace,
+               runAs_);
   }
   Finished finished;
   int status = 0;

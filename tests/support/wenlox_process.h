@@ -56,11 +56,13 @@ class WenloxProcess {
     std::string errors;
   };
   // Runs `binary` with `arguments` in this home, in the same environment and
-  // as the same user as Start, and waits up to `limit` for it to end. Any process started here
+  // as the same user as Start, in the named network namespace when one is
+  // given, and waits up to `limit` for it to end. Any process started here
   // before goes on running.
   Finished Run(const std::string& binary, const std::vector<std::string>& arguments,
                std::chrono::seconds limit,
-               const std::map<std::string, std::string>& environment = {}) const;
+               const std::map<std::string, std::string>& environment = {},
+               const std::string& networkNamespace = "") const;
 
   // The program is known to run once its window is published to other
   // copies; false when it is not within `limit` or the program has ended.
