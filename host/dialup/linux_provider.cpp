@@ -226,9 +226,11 @@ class LinuxInterfaces final : public Provider {
         Note(change.link);
         continue;
       }
-      std::erase_if(interfaces_, [&change](const Interface& each) {
-        return each.link.index == change.link.index;
-      });
+      // A deleted interface's life is not kept: one made again later under
+      // the same index is another interface.
+      livesChanged_ |= std::erase_if(interfaces_, [&change](const Interface& each) {
+                         return each.link.index == change.link.index;
+                       }) > 0;
     }
     return true;
   }
@@ -258,7 +260,8 @@ class LinuxInterfaces final : public Provider {
     if (!reader_.ReadAll(&dump_)) return false;
     for (Interface& known : interfaces_) known.listed = false;
     for (const netlink::LinkRecord& link : dump_) Note(link).listed = true;
-    std::erase_if(interfaces_, [](const Interface& known) { return !known.listed; });
+    livesChanged_ |=
+        std::erase_if(interfaces_, [](const Interface& known) { return !known.listed; }) > 0;
     return true;
   }
 

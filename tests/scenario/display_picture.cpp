@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "host/dialup/script.h"
+#include "host/dialup/watched_link.h"
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
 #include "platform/gdi.h"
@@ -104,6 +105,34 @@ TEST(DisplayPicture, EachStateShowsItsOwnPairOfCounters) {
   EXPECT_EQ(device.RunProgram(), 0);
   EXPECT_EQ(online.seen.pixels, online.expected.pixels);
   EXPECT_EQ(offline.seen.pixels, offline.expected.pixels);
+}
+
+// A restart while the session's link stays up: the first run has 3 KB out
+// and 4 KB in and writes them at its exit; the second finds 5 KB and 6 KB.
+// Its Session figure is the link's whole 11 KB, as --status tells it, while
+// the day adds only the 4 KB that the file does not hold yet.
+TEST(DisplayPicture, AfterARestartMidSessionTheSessionFigureGoesOn) {
+  ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 0 0 8627");
+  dialup::UseScriptedDialup();
+  const HRASCONN link = dialup::Connect(u"GPRS");
+  host::scripted::At(5000, [&] { dialup::SetCounts(link, 3 * 1024, 4 * 1024); });
+  CloseProgramAt(15000);
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  host::scripted::At(20000, [&] { dialup::SetCounts(link, 5 * 1024, 6 * 1024); });
+  Comparison online;
+  std::uint32_t statusSessionKb = 0;
+  host::scripted::At(31000, [&] {
+    online = CompareDisplay(116, 1, {u"11k", u"22k", true});
+    const auto watched = host::dialup::CurrentWatchedLink();
+    if (watched) statusSessionKb = (watched->sent >> 10) + (watched->received >> 10);
+  });
+  CloseProgramAt(32000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(online.seen.pixels, online.expected.pixels);
+  EXPECT_EQ(statusSessionKb, 11u) << "--status tells the session the display shows";
 }
 
 TEST(DisplayPicture, TheBackgroundIsTheTaskbarColumnLeftOfTheDisplay) {

@@ -115,6 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "month - *1.51* MB (in. 1.00/out. 0.50)\n"
                    "total - *0.01* MB(in. 0.00/out. 0.00)\n"
                    "[Close] [Disconnect]\n"},
+        // The file holds the link up to 4 KB in and 2 KB out already: the
+        // session line shows the whole link, the day only what is not held.
+        BubbleCase{"online, going on after a restart", "", "10 2 1024 512 0 0 8627 256 4096 2048",
+                   true, 3 * 1024, 5 * 1024,
+                   "Cur.session - *8* kB (in.5/out.3)\n"
+                   "day - *14* kB (in. 11/out. 3)\n"
+                   "month - *1.50* MB (in. 1.00/out. 0.50)\n"
+                   "total - *0.00* MB(in. 0.00/out. 0.00)\n"
+                   "[Close] [Disconnect]\n"},
         BubbleCase{"online with 1023 bytes each way", "", kSmallCounters, true, 1023, 1023,
                    "Cur.session - *0* kB (in.0/out.0)\n"
                    "day - *13* kB (in. 10/out. 2)\n"
