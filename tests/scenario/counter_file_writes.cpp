@@ -161,6 +161,30 @@ INSTANTIATE_TEST_SUITE_P(Ends, RestartMidSession,
                                          "200 100 200 100 200 100 8627 256 204800 102400"}),
                          tests::RowName{});
 
+// A run on GPRS (990 KB in), a run on WLAN (300 KB in), then a run on GPRS
+// again with no new traffic: the counters hold GPRS's link already, so the
+// third run adds nothing, and what GPRS carries after that counts once.
+TEST_F(CounterFileWrites, ATargetSwitchedAwayAndBackAcrossRunsCountsItsLinkOnce) {
+  const std::string wlan =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=\"WLAN\"\n";
+  const HRASCONN gprs = script::Connect(u"GPRS", RASCS_Connected, 0, 990 * kKilobyte);
+  script::Connect(u"WLAN", RASCS_Connected, 0, 300 * kKilobyte);
+  CloseProgramAt(25000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(CounterFile().rfind("990 0 990 0 990 0 8627 ", 0), 0u) << CounterFile();
+
+  harness::WriteFile(device_.RegistryPath(), wlan);
+  CloseProgramAt(50000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(CounterFile().rfind("1290 0 1290 0 1290 0 8627 ", 0), 0u) << CounterFile();
+
+  harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+  At(70000, [&] { script::SetCounts(gprs, 0, 1000 * kKilobyte); });
+  CloseProgramAt(75000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(CounterFile().rfind("1300 0 1300 0 1300 0 8627 ", 0), 0u) << CounterFile();
+}
+
 // The file belongs to an earlier day (or, at the very first start, to no
 // day at all); a session ends 20 s after the start, before the first
 // calendar check, and its kilobytes count in today.
