@@ -25,11 +25,13 @@ struct ActiveConnections {
   DWORD count;  // entries filled
 };
 
-// Lists every active connection, however many there are: in the list of 20
-// at first, and when the platform answers that they need more, again in a
-// list of the size it says, a few times at most while more keep coming up
-// in between. False when the enumeration fails, when memory for the larger
-// list cannot be had, and when the connections grow at every call.
+// Lists every active connection, however many there are: more than 20 are
+// not a failure. The list of 20 is tried first (the larger one once it
+// exists); when the platform answers that the connections need more, they
+// are asked for again in a list of the size it says, a few times at most
+// while more keep coming up in between. False when the enumeration fails,
+// when memory for the larger list cannot be had, and when the connections
+// outgrow the list at every call.
 bool EnumerateActiveConnections(ActiveConnections* found);
 // Frees the larger list, if one was made; the next enumeration begins with
 // the list of 20 again.
