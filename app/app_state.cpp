@@ -14,4 +14,7 @@ AppState StartState() {
 
 AppState appState = StartState();
 
-void ResetAppState() { appState = StartState(); }
+void ResetAppState() {
+  ReleaseConnectionList();
+  appState = StartState();
+}

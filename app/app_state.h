@@ -6,11 +6,14 @@
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "settings/settings.h"
+#include "traffic/active_connections.h"
 #include "traffic/traffic_state.h"
 
 struct AppState {
   Settings settings;
   TrafficState traffic;
+  // Where the poll and the disconnect list the active connections.
+  ConnectionList connectionList;
   HWND mainWindow;            // the display window, once its creation returned
   HINSTANCE instance;         // the module instance
   INT scale;                  // 2 on screens wider than 320 pixels, else 1
@@ -24,5 +27,6 @@ struct AppState {
 extern AppState appState;
 
 // Puts the state back to its start values: zero-filled, with the settings'
-// defaults. The process starts like this; tests call it between runs.
+// defaults, the larger connection list freed. The process starts like this;
+// tests call it between runs.
 void ResetAppState();

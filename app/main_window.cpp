@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "platform/shell_services.h"
 #include "platform/windows.h"
+#include "traffic/active_connections.h"
 #include "traffic/calendar.h"
 #include "traffic/connection_poll.h"
 #include "traffic/planner_request.h"
@@ -50,6 +51,9 @@ LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
   // the planner's request ends with the program.
   CheckCalendar();
   ReleasePlannerRequest();
+  // No poll or disconnect comes after this: a connection list of more than
+  // 20 entries goes with the program.
+  ReleaseConnectionList();
   CloseLog();
   WCHAR className[kResourceTextUnits] = {};
   LoadStringW(appState.instance, kClassNameString, className, kResourceTextUnits);

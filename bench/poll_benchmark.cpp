@@ -1,11 +1,12 @@
-// One tick against the Linux interfaces, with 1, 20, 200 and 1000 veth
-// links of which at most 20 are up (the program lists no more than 20
-// active connections): the time it takes and the heap allocations that C++
-// makes in it, after the first ticks have sized what is kept.
+// One tick against the Linux interfaces, with 1, 20, 21, 200 and 1000 veth
+// links, every one up: the time it takes and the heap allocations that C++
+// makes in it, after the first ticks have sized what is kept. More than 20
+// do not fit the program's first list of active connections, so that the
+// rows beyond it list them in the larger one.
 //
-// - PollOfOneTick: the poll alone. The target is the first active link, so
-//   every poll lists the active connections, asks the target's state and
-//   reads its counts.
+// - PollOfOneTick: the poll alone. The target is the last of the links, so
+//   every poll lists all the active connections, walks them to the end,
+//   asks the target's state and reads its counts.
 // - WholeTick: the program started on the scripted device with the same
 //   links, its target connected: the timer's message, the poll, the
 //   display's paint and the composition of the screen.
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +41,7 @@
 #include "platform/windows.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/veth_pair.h"
 #include "traffic/connection_poll.h"
 
 namespace {
@@ -48,7 +49,6 @@ namespace {
 constexpr char kNamespaceFolder[] = "/var/run/netns/";
 constexpr char kNamespacePrefix[] = "wlx-bench-";
 constexpr int kMostNamespaces = 16;
-constexpr int kMostActive = 20;
 constexpr int kWarmUpTicks = 10;
 constexpr std::int64_t kFarFutureMs = std::int64_t{1} << 50;
 
@@ -99,55 +99,33 @@ void RemoveLeftovers() {
   closedir(folder);
 }
 
-bool Shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 bool MakeNamespace(const std::string& name) {
-  if (madeCount >= kMostNamespaces || !Shell("ip netns add " + name)) return false;
+  if (madeCount >= kMostNamespaces || !harness::Shell("ip netns add " + name)) return false;
   std::snprintf(madePaths[madeCount], sizeof(madePaths[0]), "%s%s", kNamespaceFolder, name.c_str());
   madeCount = madeCount + 1;
   return true;
 }
 
-bool RunBatch(const std::string& space, const std::vector<std::string>& commands) {
-  const std::string path = "/tmp/wenlox-bench-" + std::to_string(getpid()) + ".batch";
-  {
-    std::ofstream batch(path);
-    for (const std::string& command : commands) batch << command << '\n';
-  }
-  const bool ran = Shell("ip -n " + space + " -batch " + path);
-  std::remove(path.c_str());
-  return ran;
-}
-
-// A namespace with `links` veth ends named wlx0, wlx1, ..., the first
-// `active` of them up and running; answers its name, or an empty one when
-// it cannot be made.
-std::string MakeLinks(int links, int active) {
+// A namespace with `links` veth ends named wlx0, wlx1, ..., all of them up
+// and running; answers its name, or an empty one when it cannot be made.
+std::string MakeLinks(int links) {
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(links);
   const std::string space = kNamespacePrefix + tag;
   const std::string peers = kNamespacePrefix + tag + "-peers";
   if (!MakeNamespace(space) || !MakeNamespace(peers)) return {};
-  std::vector<std::string> ends;
-  std::vector<std::string> peerEnds;
-  for (int index = 0; index < links; ++index) {
-    const std::string name = "wlx" + std::to_string(index);
-    const std::string peer = "peer" + std::to_string(index);
-    ends.push_back("link add " + name + " type veth peer name " + peer + " netns " + peers);
-    if (index < active) ends.push_back("link set " + name + " up");
-    peerEnds.push_back("link set " + peer + " up");
-  }
-  if (!RunBatch(space, ends) || !RunBatch(peers, peerEnds)) return {};
+  if (!harness::MakeVethLinks(space, peers, "wlx", links)) return {};
   return space;
 }
+
+// The last of the row's links.
+std::string TargetOf(int links) { return "wlx" + std::to_string(links - 1); }
 
 std::string LinksFor(int links) {
   static std::vector<std::pair<int, std::string>> made;
   for (const auto& [count, space] : made) {
     if (count == links) return space;
   }
-  made.push_back({links, MakeLinks(links, std::min(links, kMostActive))});
+  made.push_back({links, MakeLinks(links)});
   return made.back().second;
 }
 
@@ -209,7 +187,8 @@ void PollOfOneTick(benchmark::State& state) {
   InRowsLinks links(state);
   if (!links.entered()) return;
   harness::ScriptedDevice device;
-  std::copy_n(u"wlx0", 5, appState.settings.target);
+  const std::string target = TargetOf(static_cast<int>(state.range(0)));
+  std::copy(target.begin(), target.end(), appState.settings.target);
   const HWND display = MakeDisplayWindow(device.instance());
   Measure(state, [display] { PollConnection(display); });
 }
@@ -219,8 +198,8 @@ void WholeTick(benchmark::State& state) {
   if (!links.entered()) return;
   harness::ScriptedDevice device;
   harness::WriteFile(device.RegistryPath(),
-                     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-                     "\"connection\"=hex:77,00,6c,00,78,00,30,00,00,00\n");
+                     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=\"" +
+                         TargetOf(static_cast<int>(state.range(0))) + "\"\n");
   if (!InitInstance(device.instance())) {
     state.SkipWithError("the program did not start");
     return;
@@ -236,10 +215,11 @@ BENCHMARK(PollOfOneTick)
     ->ArgName("links")
     ->Arg(1)
     ->Arg(20)
+    ->Arg(21)
     ->Arg(200)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(WholeTick)->ArgName("links")->Arg(1)->Arg(20)->Arg(200)->Arg(1000)->Unit(
+BENCHMARK(WholeTick)->ArgName("links")->Arg(1)->Arg(20)->Arg(21)->Arg(200)->Arg(1000)->Unit(
     benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,14 +3,66 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "platform/memory.h"
 
-bool EnumerateActiveConnections(ActiveConnections* list) {
-  *list = ActiveConnections{};
-  list->entries[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = sizeof(list->entries);
-  if (RasEnumConnections(list->entries, &byteSize, &list->count) != ERROR_SUCCESS) return false;
-  list->count = std::min(list->count, kActiveConnectionEntries);
+namespace {
+
+// The first call and the calls again after more connections came up
+// between one call and the next.
+constexpr int kMostEnumerationCalls = 4;
+
+// The list that the next enumeration fills, and its size in bytes.
+RASCONN* ListInUse(DWORD* byteSize) {
+  ConnectionList& list = appState.connectionList;
+  if (list.largerEntries == nullptr) {
+    *byteSize = sizeof(list.firstEntries);
+    return list.firstEntries;
+  }
+  *byteSize = list.largerBytes;
+  return list.largerEntries;
+}
+
+// A larger list of `byteSize` bytes takes the place of the one in use,
+// which stays when there is no memory for the new one, or when `byteSize`
+// asks for no more than it holds.
+bool GrowList(DWORD byteSize) {
+  DWORD bytesInUse = 0;
+  ListInUse(&bytesInUse);
+  if (byteSize <= bytesInUse) return false;
+  void* larger = LocalAlloc(LPTR, byteSize);
+  if (larger == nullptr) return false;
+  ReleaseConnectionList();
+  appState.connectionList.largerEntries = static_cast<RASCONN*>(larger);
+  appState.connectionList.largerBytes = byteSize;
   return true;
+}
+
+}  // namespace
+
+bool EnumerateActiveConnections(ActiveConnections* found) {
+  for (int call = 0; call < kMostEnumerationCalls; ++call) {
+    DWORD byteSize = 0;
+    RASCONN* entries = ListInUse(&byteSize);
+    const DWORD capacity = byteSize / sizeof(RASCONN);
+    std::fill_n(entries, capacity, RASCONN{});
+    entries[0].dwSize = sizeof(RASCONN);
+    DWORD count = 0;
+    const DWORD result = RasEnumConnections(entries, &byteSize, &count);
+    if (result == ERROR_SUCCESS) {
+      *found = ActiveConnections{entries, std::min(count, capacity)};
+      return true;
+    }
+    // The platform has set `byteSize` to what the connections need now.
+    if (result != ERROR_BUFFER_TOO_SMALL || !GrowList(byteSize)) return false;
+  }
+  return false;
+}
+
+void ReleaseConnectionList() {
+  ConnectionList& list = appState.connectionList;
+  if (list.largerEntries != nullptr) LocalFree(list.largerEntries);
+  list.largerEntries = nullptr;
+  list.largerBytes = 0;
 }
 
 bool IsTargetEntry(const RASCONN& entry) {

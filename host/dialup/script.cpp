@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
-#include "host/system/clock.h"
 #include "host/dialup/provider.h"
+#include "host/system/clock.h"
 #include "host/system/event_source.h"
 
 namespace host::dialup_script {
@@ -48,6 +49,7 @@ class Script final : public dialup::Provider {
   std::array<DWORD, 5> failures{};
   std::vector<HRASCONN> hungUp;
   EstablishScript establish;
+  std::function<void()> beforeEnumeration;
   DWORD nextHandle = 0x100;
 
   DWORD Failure(Call call) const { return failures[static_cast<std::size_t>(call)]; }
@@ -73,6 +75,7 @@ class Script final : public dialup::Provider {
 
   DWORD ActiveLinks(std::vector<ActiveLink>* links) override {
     links->clear();
+    if (beforeEnumeration) beforeEnumeration();
     BringUpDue();
     if (const DWORD error = Failure(Call::EnumConnections)) return error;
     for (const Connection& connection : connections) {
@@ -185,6 +188,10 @@ void SetCounts(HRASCONN connection, DWORD sent, DWORD received) {
 void Drop(HRASCONN connection) {
   std::erase_if(TheScript().connections,
                 [connection](const Connection& each) { return each.handle == connection; });
+}
+
+void BeforeEachEnumeration(std::function<void()> action) {
+  TheScript().beforeEnumeration = std::move(action);
 }
 
 void FailCall(Call call, DWORD error) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,11 @@ void SetState(HRASCONN connection, RASCONNSTATE state);
 void SetCounts(HRASCONN connection, DWORD sent, DWORD received);
 // The connection is no longer active; its handle is unknown from now on.
 void Drop(HRASCONN connection);
+
+// Runs `action` at the start of every later RasEnumConnections, before the
+// connections are listed: connections that it makes come up between the
+// caller's calls. An empty action ends it.
+void BeforeEachEnumeration(std::function<void()> action);
 
 // Every later call of this kind answers `error` until it is set to 0.
 enum class Call { EnumConnections, ConnectStatus, LinkStatistics, EnumEntries, HangUp };

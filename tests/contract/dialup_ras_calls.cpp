@@ -7,6 +7,7 @@
 
 #include "host/dialup/script.h"
 #include "platform/ras.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/program_harness.h"
 
 namespace {
@@ -40,15 +41,33 @@ TEST_F(DialupCalls, EnumerationListsEveryActiveConnectionInOrder) {
   EXPECT_NE(first, second);
 }
 
+// The size answered is what the connections active at that call need: a
+// list of it holds them all, unless more came up in between.
 TEST_F(DialupCalls, MoreConnectionsThanTheListHoldsAskForTheSizeNeeded) {
-  for (int index = 0; index < 21; ++index)
-    script::Connect(u"link" + std::u16string(1, u'a' + index));
+  const HRASCONN first = script::Connect(u"first");
+  harness::ConnectOthers(998);
   std::vector<RASCONN> list = ConnectionList(20);
   DWORD byteSize = 20 * sizeof(RASCONN);
   DWORD count = 0;
   EXPECT_EQ(RasEnumConnections(list.data(), &byteSize, &count), ERROR_BUFFER_TOO_SMALL);
-  EXPECT_EQ(count, 21u);
-  EXPECT_EQ(byteSize, 21 * sizeof(RASCONN));
+  EXPECT_EQ(count, 999u);
+  ASSERT_EQ(byteSize, 999 * sizeof(RASCONN));
+
+  const HRASCONN last = script::Connect(u"last");
+  list = ConnectionList(999);
+  EXPECT_EQ(RasEnumConnections(list.data(), &byteSize, &count), ERROR_BUFFER_TOO_SMALL);
+  EXPECT_EQ(count, 1000u);
+  ASSERT_EQ(byteSize, 1000 * sizeof(RASCONN));
+
+  list = ConnectionList(1000);
+  ASSERT_EQ(RasEnumConnections(list.data(), &byteSize, &count), ERROR_SUCCESS);
+  ASSERT_EQ(count, 1000u);
+  EXPECT_EQ(byteSize, 1000 * sizeof(RASCONN));
+  EXPECT_EQ(list[0].hrasconn, first);
+  EXPECT_EQ(std::u16string(list[1].szEntryName), u"link1");
+  EXPECT_EQ(std::u16string(list[998].szEntryName), u"link998");
+  EXPECT_EQ(list[999].hrasconn, last);
+  EXPECT_EQ(std::u16string(list[999].szEntryName), u"last");
 }
 
 struct SizeCase {

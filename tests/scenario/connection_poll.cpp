@@ -129,21 +129,29 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"nothing active", u"GPRS", {}, false}),
     tests::RowName{});
 
-// The poll's list holds 20 connections: with the target the twentieth of
-// them it is found; one more, and the enumeration fails and nothing changes.
-TEST_F(ConnectionPoll, TwentyActiveConnectionsFitTheListAndTwentyOneDoNot) {
-  for (char16_t other = u'A'; other < u'A' + 19; ++other) script::Connect(std::u16string(1, other));
-  script::Connect(u"GPRS");
-  EXPECT_TRUE(Poll().repaintWhole);
-  EXPECT_TRUE(appState.traffic.online);
+// The poll's first list holds 20 connections; when more are active it asks
+// again with a list as large as they need. Whatever their number, the
+// target, the last of them, is found and counted.
+class ActiveConnectionCount : public ConnectionPoll, public testing::WithParamInterface<int> {};
 
-  ResetAppState();
-  SetTarget(u"GPRS");
-  script::Connect(u"Office");
-  const PollSeen seen = Poll();
+TEST_P(ActiveConnectionCount, TheLastOfTheActiveConnectionsIsFoundAndCounted) {
+  harness::ConnectOthers(GetParam() - 1);
+  const HRASCONN target = script::Connect(u"GPRS");
+  EXPECT_TRUE(Poll().repaintWhole);
+  ASSERT_TRUE(appState.traffic.online);
+  script::SetCounts(target, 3000, 5 * 1024);
+  Poll();
+  EXPECT_EQ(appState.traffic.sessionSent, 3000u);
+  EXPECT_EQ(appState.traffic.sessionReceived, 5u * 1024);
+  script::Drop(target);
+  Poll();
   EXPECT_FALSE(appState.traffic.online);
-  EXPECT_FALSE(seen.repaintWhole) << "a failed enumeration changes nothing";
+  EXPECT_EQ(appState.traffic.dayIn, 5);
+  EXPECT_EQ(appState.traffic.dayOut, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Active, ActiveConnectionCount, testing::Values(20, 21, 1000),
+                         testing::PrintToStringParamName());
 
 TEST_F(ConnectionPoll, TheFirstOfTwoEntriesOfTheSameNameIsTheTarget) {
   const HRASCONN first = script::Connect(u"GPRS", RASCS_Connected, 5000, 6000);

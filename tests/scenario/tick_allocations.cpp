@@ -1,9 +1,10 @@
 // After its first ticks, a tick of the program costs the process no heap
-// allocation: the timer's message, the poll of the target, the display's
-// paint, the taskbar's clock and the composition of the screen that the view
-// and screenshots read. What the ticks allocate is sampled between one tick
-// and the next; a fifth tick while online writes the counter file, whose
-// streams are the C library's, and is left out.
+// allocation, however many connections are active: the timer's message,
+// the poll of the target, the display's paint, the taskbar's clock and the
+// composition of the screen that the view and screenshots read. What the
+// ticks allocate is sampled between one tick and the next; a fifth tick
+// while online writes the counter file, whose streams are the C library's,
+// and is left out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
 #include "platform/windows.h"
+#include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
@@ -36,6 +38,7 @@ constexpr int kSampledTicks = 30;
 struct Row {
   const char* name;
   bool online;
+  int othersBefore;  // active connections listed before the target's
   friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -60,6 +63,7 @@ TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
   harness::ScriptedDevice device;
   harness::WriteFile(device.RegistryPath(), kTargetGprs);
   dialup::UseScriptedDialup();
+  harness::ConnectOthers(GetParam().othersBefore);
   const HRASCONN link = GetParam().online ? dialup::Connect(u"GPRS") : HRASCONN{};
   // Between two ticks: the traffic of the next one, the screen composed as
   // the view composes it, and the count so far.
@@ -76,6 +80,7 @@ TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
   host::scripted::At(ticks * kTickMs + kTickMs * 3 / 4,
                      [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
   ASSERT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(appState.traffic.online, GetParam().online) << "the target is counted";
 
   ASSERT_EQ(counts.size(), static_cast<std::size_t>(kSampledTicks + 1));
   std::vector<long> perTick;
@@ -89,8 +94,11 @@ TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TickAllocations,
-                         testing::Values(Row{"offline, nothing to count", false},
-                                         Row{"online, with traffic at every tick", true}),
+                         testing::Values(Row{"offline, nothing to count", false, 0},
+                                         Row{"online, with traffic at every tick", true, 0},
+                                         // More than the first list of 20 holds.
+                                         Row{"online among 1000 connections", true, 999},
+                                         Row{"offline among 1000 connections", false, 1000}),
                          tests::RowName{});
 
 }  // namespace

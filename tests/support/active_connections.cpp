@@ -1,5 +1,7 @@
 #include "tests/support/active_connections.h"
 
+#include "host/dialup/script.h"
+
 namespace harness {
 
 namespace {
@@ -10,14 +12,25 @@ void AddName(const WCHAR* name, std::string* names) {
   *names += ';';
 }
 
+// The whole list offered; `*byteSize` is what the call answers in it.
+DWORD EnumerateInto(std::vector<RASCONN>* list, DWORD* byteSize, DWORD* count) {
+  (*list)[0].dwSize = sizeof(RASCONN);
+  *byteSize = static_cast<DWORD>(list->size() * sizeof(RASCONN));
+  return RasEnumConnections(list->data(), byteSize, count);
+}
+
 }  // namespace
 
 std::vector<RASCONN> ActiveConnections() {
   std::vector<RASCONN> list(20);
-  list[0].dwSize = sizeof(RASCONN);
-  DWORD byteSize = static_cast<DWORD>(list.size() * sizeof(RASCONN));
+  DWORD byteSize = 0;
   DWORD count = 0;
-  if (RasEnumConnections(list.data(), &byteSize, &count) != ERROR_SUCCESS) return {};
+  DWORD result = EnumerateInto(&list, &byteSize, &count);
+  if (result == ERROR_BUFFER_TOO_SMALL) {
+    list.resize(byteSize / sizeof(RASCONN));
+    result = EnumerateInto(&list, &byteSize, &count);
+  }
+  if (result != ERROR_SUCCESS) return {};
   list.resize(count);
   return list;
 }
@@ -48,6 +61,13 @@ std::string EntryNames() {
   std::string names;
   for (DWORD index = 0; index < count; ++index) AddName(entries[index].szEntryName, &names);
   return names;
+}
+
+void ConnectOthers(int count) {
+  for (int number = 1; number <= count; ++number) {
+    const std::string name = "link" + std::to_string(number);
+    host::dialup_script::Connect(std::u16string(name.begin(), name.end()));
+  }
 }
 
 }  // namespace harness

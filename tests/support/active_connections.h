@@ -1,6 +1,7 @@
 // The active dial-up connections as a test reads them: through
-// RasEnumConnections and a list of 20, as the program does; and the
-// phonebook's entries.
+// RasEnumConnections, a list of 20 first and then one of the size it asks
+// for, as the program does; the phonebook's entries; and scripted
+// connections that are not the target.
 #pragma once
 
 #include <string>
@@ -20,5 +21,9 @@ HRASCONN ActiveConnectionOf(std::u16string_view entry);
 // enumeration fails.
 std::string ActiveNames();
 std::string EntryNames();
+
+// Makes `count` scripted connections, connected, of the entries link1,
+// link2, ..., listed after those made before.
+void ConnectOthers(int count);
 
 }  // namespace harness

@@ -7,12 +7,22 @@
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<long> blocksInUse{0};
 
 void Count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+
+void Made(const volatile void* block) {
+  if (block != nullptr) blocksInUse.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Freed(const volatile void* block) {
+  if (block != nullptr) blocksInUse.fetch_sub(1, std::memory_order_relaxed);
+}
 
 }  // namespace
 
 long harness::HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
+long harness::HeapBlocksInUse() { return blocksInUse.load(std::memory_order_relaxed); }
 
 #if defined(__SANITIZE_ADDRESS__)
 
@@ -22,8 +32,11 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(cons
 
 namespace {
 
-void OnAllocate(const volatile void*, std::size_t) { Count(); }
-void OnFree(const volatile void*) {}
+void OnAllocate(const volatile void* block, std::size_t) {
+  Count();
+  Made(block);
+}
+void OnFree(const volatile void* block) { Freed(block); }
 
 [[maybe_unused]] const int hooksInstalled =
     __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
@@ -43,23 +56,33 @@ void __libc_free(void* block);
 
 void* malloc(std::size_t size) noexcept {
   Count();
-  return __libc_malloc(size);
+  void* made = __libc_malloc(size);
+  Made(made);
+  return made;
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
   Count();
-  return __libc_calloc(count, size);
+  void* made = __libc_calloc(count, size);
+  Made(made);
+  return made;
 }
 
-// Growing a block in place is still a trip to the allocator.
+// Growing a block in place is still a trip to the allocator. A block of no
+// bytes frees the old one and answers null.
 void* realloc(void* block, std::size_t size) noexcept {
   Count();
-  return __libc_realloc(block, size);
+  void* made = __libc_realloc(block, size);
+  if (block == nullptr) Made(made);
+  if (block != nullptr && size == 0 && made == nullptr) Freed(block);
+  return made;
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
   Count();
-  return __libc_memalign(alignment, size);
+  void* made = __libc_memalign(alignment, size);
+  Made(made);
+  return made;
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
@@ -73,7 +96,10 @@ int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexce
   return 0;
 }
 
-void free(void* block) noexcept { __libc_free(block); }
+void free(void* block) noexcept {
+  Freed(block);
+  __libc_free(block);
+}
 }
 
 #endif

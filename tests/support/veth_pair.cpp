@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -78,6 +79,14 @@ int SocketIn(const std::string& space, const char* address) {
   return udp;
 }
 
+// Runs `commands`, one a line, through `ip -batch` in the namespace.
+bool RunBatch(const std::string& space, const std::string& commands) {
+  FILE* batch = popen(("ip -n " + space + " -batch - >/dev/null 2>&1").c_str(), "w");
+  if (batch == nullptr) return false;
+  const bool written = std::fwrite(commands.data(), 1, commands.size(), batch) == commands.size();
+  return pclose(batch) == 0 && written;
+}
+
 unsigned Flags(const char* name) {
   const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   ifreq request{};
@@ -91,6 +100,19 @@ unsigned Flags(const char* name) {
 
 bool Shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool MakeVethLinks(const std::string& space, const std::string& peerSpace,
+                   const std::string& prefix, int count) {
+  std::string ends;
+  std::string peers;
+  for (int index = 0; index < count; ++index) {
+    const std::string name = prefix + std::to_string(index);
+    ends += "link add " + name + " type veth peer name " + name + "-peer netns " + peerSpace +
+            "\nlink set " + name + " up\n";
+    peers += "link set " + name + "-peer up\n";
+  }
+  return RunBatch(space, ends) && RunBatch(peerSpace, peers);
 }
 
 VethPair::VethPair() {

@@ -20,6 +20,12 @@ inline constexpr int kFrameOverhead = 14 + 20 + 8;
 // Runs a command of the shell, its output dropped; answers whether it worked.
 bool Shell(const std::string& command);
 
+// Makes `count` more veth pairs, every end up: <prefix>0, <prefix>1, ... in
+// the namespace `space`, each with its peer <prefix>N-peer in `peerSpace`.
+// One `ip -batch` in each namespace makes a thousand in well under a second.
+bool MakeVethLinks(const std::string& space, const std::string& peerSpace,
+                   const std::string& prefix, int count);
+
 class VethPair {
  public:
   // Makes the namespaces and the pair, both ends up.
