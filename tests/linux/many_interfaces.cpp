@@ -74,12 +74,12 @@ TEST_F(ManyInterfaces, TheTargetsTrafficIsCounted) {
   SendDatagrams(peerSocket, kGprsAddress, 100, 500);
   close(gprsSocket);
   close(peerSocket);
-  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileSessionValues))
+  ASSERT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
       << "while the session runs: " << CounterFile();
 
   ASSERT_TRUE(harness::Shell(link_.InGprs() + "link set GPRS down"));
-  EXPECT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues))
-      << "once the session ended: " << CounterFile();
+  EXPECT_TRUE(AwaitFileOfTheKernelsCounts(kCounterFileValues + kValuesPerHeldLink))
+      << "once the session ended, the file holds its link: " << CounterFile();
 
   kill(wenlox_.pid(), SIGTERM);
   EXPECT_EQ(wenlox_.WaitForExit(seconds(10)), 0);
