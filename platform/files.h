@@ -32,6 +32,10 @@ int fwprintf(std::FILE* stream, LPCWSTR format, ...);
 // or EOF when the input ended before the first one.
 int fwscanf(std::FILE* stream, LPCWSTR format, ...);
 
+// Reads a line, its line end included, into `buffer`, at most `units` - 1
+// units and a terminating zero (the rest of a longer line comes with the
+// next call). Answers `buffer`, or null when the input has ended.
+LPWSTR fgetws(LPWSTR buffer, int units, std::FILE* stream);
 // Moves a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced
 // in one step, so that a reader sees either the old file or the new one.
 BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags);

@@ -191,6 +191,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT SetTimer(HWND window, UINT timerId, UINT elapseMs, TIMERPROC callback);
 BOOL KillTimer(HWND window, UINT timerId);
 DWORD GetTickCount();
+// Tells the text to whoever watches the device's debug output.
+void OutputDebugStringW(LPCWSTR text);
 
 int GetSystemMetrics(int index);
 

@@ -16,5 +16,6 @@ Settings DefaultSettings() {
   settings.lowerOnline = kDayAll;
   settings.lowerOffline = kMonthAll;
   settings.maxRate = kDefaultMaxRateMbits;
+  settings.history = 1;
   return settings;
 }

@@ -20,6 +20,7 @@ struct Settings {
   // The fastest the target may carry, in Mbit/s: a count that goes back
   // wrapped only if this rate could have carried the wrap's bytes.
   DWORD maxRate;
+  INT history;  // 0: no daily history is kept
 };
 
 // The record as it is before start-up and the registry change it.

@@ -89,6 +89,7 @@ void LoadSettings() {
   if (ReadDword(key, u"tuon", value)) settings.upperOnline = value;
   if (ReadDword(key, u"tuoff", value)) settings.upperOffline = value;
   if (ReadDword(key, u"maxrate", value)) settings.maxRate = value;
+  if (ReadDword(key, u"history", value)) settings.history = value != 0 ? 1 : 0;
   ReadTarget(key, settings.target);
   RegCloseKey(key);
 }

@@ -1,6 +1,7 @@
 #include "traffic/calendar.h"
 
 #include "app/app_state.h"
+#include "history/closed_days.h"
 #include "platform/time.h"
 #include "traffic/counter_file.h"
 
@@ -11,11 +12,14 @@ void RollCalendar() {
   TrafficState& traffic = appState.traffic;
   // Any other day resets the day counters, a clock set back too; the month
   // counters go when the month or the year differs, so that January of one
-  // year does not carry into January of the next.
+  // year does not carry into January of the next. What they held is kept in
+  // the history first.
   if (today != traffic.dayStamp) {
+    const bool monthCloses = StampMonth(today) != StampMonth(traffic.dayStamp);
+    KeepClosedDay(monthCloses);
     traffic.dayIn = 0;
     traffic.dayOut = 0;
-    if (StampMonth(today) != StampMonth(traffic.dayStamp)) {
+    if (monthCloses) {
       traffic.monthIn = 0;
       traffic.monthOut = 0;
     }

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <set>
 
+#include "host/system/utf8.h"
+#include "platform/windows.h"
+
 namespace host {
 
 namespace {
@@ -29,3 +32,11 @@ std::string ReasonOf(int error) {
 void ForgetWhatWasSaid() { SaidKeys().clear(); }
 
 }  // namespace host
+
+// The device's debug output is the host's standard error, where the host
+// tells the user everything else: each text once a boot.
+void OutputDebugStringW(LPCWSTR text) {
+  if (text == nullptr) return;
+  const std::string line = host::ToUtf8(text);
+  host::SayOnce("debug output: " + line, line);
+}

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
@@ -171,6 +172,30 @@ int fwscanf(std::FILE* stream, LPCWSTR format, ...) {
   }
   va_end(arguments);
   return inputEnded && stored == 0 ? EOF : stored;
+}
+
+// Every UTF-8 sequence of a character is as long as its UTF-16 units or
+// longer, so that the bytes of a line read up to `units` - 1 fit the buffer;
+// a sequence is read whole.
+LPWSTR fgetws(LPWSTR buffer, int units, std::FILE* stream) {
+  if (buffer == nullptr || units < 1) return nullptr;
+  thread_local std::string bytes;
+  bytes.clear();
+  for (int next = std::fgetc(stream); next != EOF; next = std::fgetc(stream)) {
+    const bool continuing = (next & 0xC0) == 0x80;
+    if (!continuing && static_cast<int>(bytes.size()) >= units - 1) {
+      std::ungetc(next, stream);
+      break;
+    }
+    bytes.push_back(static_cast<char>(next));
+    if (next == '\n') break;
+  }
+  if (bytes.empty()) return nullptr;
+  const std::u16string text = host::FromUtf8(bytes);
+  const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(units - 1));
+  std::copy_n(text.begin(), kept, buffer);
+  buffer[kept] = 0;
+  return buffer;
 }
 
 BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
