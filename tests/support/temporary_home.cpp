@@ -40,6 +40,15 @@ std::string MakeDeviceHome(const std::string& prefix) {
   return home;
 }
 
+void RemoveTemporaryDirectory(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(folder, ignored);
+}
+
 std::string NetworkNamespaceName(const std::string& role) {
   static unsigned made = 0;
   const std::string name =
