@@ -165,6 +165,15 @@ long WenloxProcess::VoluntarySwitches() const {
   return -1;
 }
 
+// The state letter after the command's name in /proc/<pid>/stat.
+bool WenloxProcess::Sleeps() const {
+  std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
 host::Surface WenloxProcess::Screenshot(const std::string& path, std::chrono::seconds limit) const {
   host::Surface picture;
   // A signal to no child (-1) would go to every process there is.

@@ -70,6 +70,8 @@ class WenloxProcess {
   // How often the process has given up the processor so far: it does when
   // it sleeps, so a count that stays put means it did not wake up.
   long VoluntarySwitches() const;
+  // Whether it sleeps at this moment, waiting for its next event.
+  bool Sleeps() const;
 
   // Sends SIGUSR1 and answers the screenshot that it writes to `path`
   // (empty when none comes within `limit`).
