@@ -41,6 +41,7 @@
 #include "platform/windows.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/temporary_home.h"
 #include "traffic/connection_poll.h"
 
 namespace {
@@ -245,6 +246,7 @@ BENCHMARK(WholeTick)->ArgName("links")->Arg(1)->Arg(20)->Arg(200)->Arg(1000)->Un
 }  // namespace
 
 int main(int argc, char** argv) {
+  const harness::ProgramHome home;
   startSpace = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
   RemoveLeftovers();
   RemoveOnFailure();

@@ -81,5 +81,3 @@ void ExecToReady(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ExecToReady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-BENCHMARK_MAIN();

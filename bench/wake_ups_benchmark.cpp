@@ -96,5 +96,3 @@ BENCHMARK_CAPTURE(WakeUpsBetweenTicks, view_with_settings_dialog, Face::ViewWith
     ->Iterations(10)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
-
-BENCHMARK_MAIN();

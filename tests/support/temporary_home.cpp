@@ -1,8 +1,11 @@
 #include "tests/support/temporary_home.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -47,6 +50,14 @@ void RemoveTemporaryDirectory(const std::string& folder) {
                                  std::filesystem::perm_options::add, ignored);
   }
   std::filesystem::remove_all(folder, ignored);
+}
+
+ProgramHome::ProgramHome()
+    : home_(MakeDeviceHome(std::string("home-") + program_invocation_short_name)) {
+  if (!home_.empty()) return;
+  std::fprintf(stderr, "%s: no home of its own can be made; it does not run\n",
+               program_invocation_short_name);
+  std::exit(1);
 }
 
 std::string NetworkNamespaceName(const std::string& role) {

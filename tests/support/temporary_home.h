@@ -23,21 +23,18 @@ void RemoveTemporaryDirectory(const std::string& folder);
 
 // The home of a whole test program, benchmark or fuzz target, made by its
 // main before anything runs: from then on HOME and the XDG folders point into
-// a new folder of its own (MakeDeviceHome), so that nothing it runs reads or
-// writes the home of whoever runs it, nor finds their running copy of
-// Wenlox in their runtime folder. The homes that tests make for themselves
-// go on top of it. Removed when the program ends.
+// a new folder named after the program (MakeDeviceHome), so that nothing it
+// runs reads or writes the home of whoever runs it, nor finds their running
+// copy of Wenlox in their runtime folder. The homes that tests make for
+// themselves go on top of it. Removed when the program ends. When no folder
+// can be made, the program ends at once with a message instead of running
+// in the user's home.
 class ProgramHome {
  public:
-  explicit ProgramHome(const std::string& prefix) : home_(MakeDeviceHome(prefix)) {}
-  ~ProgramHome() {
-    if (!home_.empty()) RemoveTemporaryDirectory(home_);
-  }
+  ProgramHome();
+  ~ProgramHome() { RemoveTemporaryDirectory(home_); }
   ProgramHome(const ProgramHome&) = delete;
   ProgramHome& operator=(const ProgramHome&) = delete;
-
-  // Empty when no folder could be made: the program must not run then.
-  const std::string& home() const { return home_; }
 
  private:
   std::string home_;
