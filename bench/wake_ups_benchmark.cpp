@@ -58,7 +58,8 @@ std::string StartProgram(Face face, std::optional<harness::VirtualDisplay>& serv
   if (face == Face::ViewWithSettingsDialog && !OpenSettingsDialog(*server, wenlox)) {
     return "the settings dialog did not open";
   }
-  if (!harness::WaitUntil([&] { return wenlox.Sleeps(); }, kPatience)) return "wenlox never sleeps";
+  if (!harness::WaitUntil([&] { return harness::Sleeps(wenlox.pid()); }, kPatience))
+    return "wenlox never sleeps";
   return "";
 }
 

@@ -17,6 +17,10 @@ namespace harness {
 // answers whether it held.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
+// Whether the process, or the thread of this id, sleeps at this moment: it
+// waits for its next event.
+bool Sleeps(pid_t task);
+
 class WenloxProcess {
  public:
   // Makes the home: HOME, with the runtime folder (mode 0700) inside.
@@ -70,8 +74,6 @@ class WenloxProcess {
   // How often the process has given up the processor so far: it does when
   // it sleeps, so a count that stays put means it did not wake up.
   long VoluntarySwitches() const;
-  // Whether it sleeps at this moment, waiting for its next event.
-  bool Sleeps() const;
 
   // Sends SIGUSR1 and answers the screenshot that it writes to `path`
   // (empty when none comes within `limit`).
