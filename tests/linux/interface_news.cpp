@@ -152,10 +152,11 @@ bool HearsLinkNews(int descriptor) {
       protocol != NETLINK_ROUTE) {
     return false;
   }
-  std::uint32_t groups = 0;
+  // The kernel says how many bytes all its groups take, more than one word.
+  std::uint32_t groups[8] = {};
   size = sizeof(groups);
-  return getsockopt(descriptor, SOL_NETLINK, NETLINK_LIST_MEMBERSHIPS, &groups, &size) == 0 &&
-         (groups & (1u << (RTNLGRP_LINK - 1))) != 0;
+  return getsockopt(descriptor, SOL_NETLINK, NETLINK_LIST_MEMBERSHIPS, groups, &size) == 0 &&
+         (groups[0] & (1u << (RTNLGRP_LINK - 1))) != 0;
 }
 
 // Every socket of this process that hears the kernel's link news leaves
