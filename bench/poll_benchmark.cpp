@@ -41,6 +41,7 @@
 #include "platform/windows.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/temporary_home.h"
 #include "tests/support/veth_pair.h"
 #include "traffic/connection_poll.h"
 
@@ -225,6 +226,7 @@ BENCHMARK(WholeTick)->ArgName("links")->Arg(1)->Arg(20)->Arg(21)->Arg(200)->Arg(
 }  // namespace
 
 int main(int argc, char** argv) {
+  const harness::ProgramHome home;
   startSpace = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
   RemoveLeftovers();
   RemoveOnFailure();

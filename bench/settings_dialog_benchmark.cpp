@@ -69,5 +69,3 @@ BENCHMARK(OpenToFirstPaint)
     ->Args({480, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -5,8 +5,9 @@
 // it.
 //
 // The device's files lie in a folder of the benchmark's own under /var/tmp,
-// on disk rather than in memory, so that the fsyncs cost what they cost a
-// user; it goes when the benchmark ends.
+// on disk rather than in memory (where the rest of the benchmark's home
+// is), so that the fsyncs cost what they cost a user; it goes when the
+// benchmark ends.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "app/app_state.h"
 #include "tests/support/heap_allocations.h"
+#include "tests/support/temporary_home.h"
 #include "traffic/counter_file.h"
 
 namespace {
@@ -58,6 +60,7 @@ BENCHMARK(SnapshotThatChanges)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  const harness::ProgramHome home;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   char folder[] = "/var/tmp/wenlox-snapshot-bench.XXXXXX";

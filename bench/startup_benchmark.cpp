@@ -39,23 +39,13 @@ long ResidentKilobytes(pid_t process) {
   return 0;
 }
 
-// Whether the process sleeps (waits for its next event), by /proc/<pid>/stat.
-bool Sleeps(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t end = text.rfind(')');
-  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
-}
-
 // Waits until a copy has published its window and its loop has answered.
 bool WaitUntilReady(const harness::WenloxProcess& copy) {
   const auto deadline = std::chrono::steady_clock::now() + kReadyLimit;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::optional<host::cli::RunningCopy> running = host::cli::FindRunningCopy();
     if (running && running->process == copy.pid()) {
-      return host::AskPeer(running->window, host::cli::kSessionQuestion,
-                           host::cli::kAnswerLimitMs)
+      return host::AskPeer(running->window, host::cli::kSessionQuestion, host::cli::kAnswerLimitMs)
           .has_value();
     }
     usleep(kLookEveryUs);
@@ -78,7 +68,7 @@ void ExecToReady(benchmark::State& state) {
     state.PauseTiming();
     // What it keeps once it waits for its first tick: start-up gives back
     // what only start-up used just before the thread first sleeps.
-    for (int look = 0; look < 1000 && !Sleeps(copy.pid()); ++look) usleep(1000);
+    for (int look = 0; look < 1000 && !harness::Sleeps(copy.pid()); ++look) usleep(1000);
     usleep(20000);
     resident = ResidentKilobytes(copy.pid());
     copy.Signal(SIGTERM);
@@ -91,5 +81,3 @@ void ExecToReady(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ExecToReady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-BENCHMARK_MAIN();

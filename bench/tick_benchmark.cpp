@@ -129,5 +129,3 @@ BENCHMARK(DisplayPaint)->ArgName("online")->Arg(0)->Arg(1)->Unit(benchmark::kMic
 BENCHMARK(WholeScreenComposition)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

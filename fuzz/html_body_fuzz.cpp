@@ -13,6 +13,7 @@
 #include "host/system/utf8.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "tests/support/temporary_home.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ void Show(const std::u16string& html) {
 }  // namespace
 
 // What fontconfig and libxml2 keep for the life of the process is made
-// here, before the inputs, whose leaks count.
+// here, before the inputs, whose leaks count; the device lives in a home of
+// the target's own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static const harness::ProgramHome home;
   host::DeviceConfig config;
   config.source = host::EventSourceKind::Scripted;
   host::Boot(config);

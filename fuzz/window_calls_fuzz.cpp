@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
+#include "tests/support/temporary_home.h"
 #include "ui/taskbar_display.h"
 #include "wenlox_resources.h"
 
@@ -205,6 +206,12 @@ class Session {
 };
 
 }  // namespace
+
+// The devices live in a home of the target's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static const harness::ProgramHome home;
+  return 0;
+}
 
 // Each input runs on a device booted for it, so that it does the same
 // whenever it runs.

@@ -157,9 +157,11 @@ TEST_F(HeadlessSignals, AnEstablishThatHoldsTheThreadGivesUpWhenAskedToEnd) {
   request.parameterMask = PLANNER_PARAM_DESTINATION_NETWORK;
   request.priority = PLANNER_PRIORITY_USER_INTERACTIVE;
   request.destinationNetwork = PLANNER_NETWORK_INTERNET;
+  // Asked once the thread sleeps in the establish's wait.
   const pthread_t thread = pthread_self();
-  std::thread asker([thread] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const pid_t threadId = gettid();
+  std::thread asker([thread, threadId] {
+    harness::WaitUntil([threadId] { return harness::Sleeps(threadId); }, std::chrono::seconds(10));
     pthread_kill(thread, SIGTERM);
   });
   constexpr DWORD kTimeoutMs = 30000;

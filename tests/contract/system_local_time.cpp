@@ -46,6 +46,14 @@ class RealLocalTime : public ::testing::Test {
   std::string savedZone_;
 };
 
+// Whole seconds of the system clock, read as the host reads it: time()
+// reads a coarser clock that may still be a second behind.
+time_t SystemClockSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 // The local time, less the zone's offset, lies between two readings of the
 // system clock taken around the call; the day of the week is the date's.
 TEST_F(RealLocalTime, FollowsTheSystemClockInTheZoneOfTz) {
@@ -57,10 +65,10 @@ TEST_F(RealLocalTime, FollowsTheSystemClockInTheZoneOfTz) {
   for (const Zone& zone : zones) {
     SCOPED_TRACE(zone.tz);
     setenv("TZ", zone.tz, 1);
-    const time_t before = time(nullptr);
+    const time_t before = SystemClockSeconds();
     SYSTEMTIME local{};
     GetLocalTime(&local);
-    const time_t after = time(nullptr);
+    const time_t after = SystemClockSeconds();
     const time_t seen = SecondsOf(local) - zone.offsetSeconds;
     EXPECT_GE(seen, before);
     EXPECT_LE(seen, after);

@@ -394,7 +394,10 @@ TEST_F(PeerWindows, AQuestionIsAnsweredByTheProcessThatOwnsTheWindow) {
 
 // The question as the channel carries it, sent by a process whose real user
 // is another one (its effective user stays root, so that the socket lets it
-// in): the credentials that the kernel attaches name the real user.
+// in): the credentials that the kernel attaches name the real user. The
+// process then takes its own user back and asks a second question; the owner
+// answers in turn, so that the first answer to come tells whether the first
+// question was answered, without waiting for an answer that does not come.
 bool AnsweredToAnotherUser(const std::string& directory, pid_t owner) {
   int answered[2];
   if (pipe(answered) != 0) return true;
@@ -404,23 +407,31 @@ bool AnsweredToAnotherUser(const std::string& directory, pid_t owner) {
     const int channel = socket(AF_UNIX, SOCK_DGRAM, 0);
     const int enable = 1;
     setsockopt(channel, SOL_SOCKET, SO_PASSCRED, &enable, sizeof enable);
-    if (setresuid(65534, 0, 0) != 0) _exit(2);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path =
         directory + "/" + host::RequestSocketName(owner, host::ProcessStartTime(owner).value_or(0));
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const char question[] = "WNLQsession";
-    sendto(channel, question, sizeof question - 1, 0, reinterpret_cast<sockaddr*>(&address),
-           sizeof address);
+    const auto ask = [&](const std::string& question) {
+      sendto(channel, question.data(), question.size(), 0, reinterpret_cast<sockaddr*>(&address),
+             sizeof address);
+    };
+    if (setresuid(65534, 0, 0) != 0) _exit(2);
+    ask("WNLQfirst");
+    if (setresuid(0, 0, 0) != 0) _exit(2);
+    ask("WNLQsecond");
     pollfd wait{channel, POLLIN, 0};
-    const char heard = poll(&wait, 1, 1000) > 0 ? 1 : 0;
+    char answer[32] = {};
+    if (poll(&wait, 1, kRequestWaitMs) <= 0 || recv(channel, answer, sizeof answer - 1, 0) <= 0) {
+      _exit(2);
+    }
+    const char heard = std::string(answer) == "WNLAheard second" ? 0 : 1;
     EXPECT_EQ(write(answered[1], &heard, 1), 1);
     _exit(0);
   }
   close(answered[1]);
   char heard = 1;
-  EXPECT_EQ(read(answered[0], &heard, 1), 1);
+  EXPECT_EQ(read(answered[0], &heard, 1), 1) << "no answer to the asker's own question";
   close(answered[0]);
   waitpid(asker, nullptr, 0);
   return heard != 0;

@@ -1,5 +1,5 @@
-// The real `wenlox` process without a display: it starts, sleeps between
-// ticks, keeps a second copy out, and ends cleanly on SIGTERM.
+// The real `wenlox` process without a display: it starts, keeps a second
+// copy out, and ends cleanly on SIGTERM.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
@@ -17,17 +16,12 @@ namespace {
 using harness::WenloxProcess;
 using std::chrono::seconds;
 
-TEST(HeadlessProcess, SleepsBetweenTicksAndEndsCleanlyOnSigterm) {
+// How seldom it wakes up between its ticks is measured by
+// bench/wake_ups_benchmark.cpp.
+TEST(HeadlessProcess, EndsCleanlyOnSigterm) {
   WenloxProcess wenlox;
   wenlox.Start(WENLOX_BINARY, {});
   ASSERT_TRUE(wenlox.WaitUntilPublished(seconds(10)));
-
-  // Between two ticks, ten seconds apart, the process does not wake up.
-  const long before = wenlox.VoluntarySwitches();
-  std::this_thread::sleep_for(seconds(3));
-  const long after = wenlox.VoluntarySwitches();
-  EXPECT_LE(after - before, 2) << "the process wakes up between ticks";
-
   wenlox.Signal(SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
   EXPECT_NE(harness::ReadFile(wenlox.DevicePath("wenlox.log")).find(" - Init ended\n"),

@@ -2,24 +2,21 @@
 // device screen, the mouse is the stylus, the keyboard the device's keys,
 // and closing the window ends the program. Without a display it runs
 // headless and says so.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/drawing/surface.h"
 #include "host/shell/shell_records.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
+#include "tests/support/x11/virtual_display.h"
 #include "ui/display_geometry.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
@@ -29,8 +26,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/support/x11/view_windows.h"
+
 namespace {
 
+using harness::FindWindowTitled;
+using harness::IsGone;
+using harness::VirtualDisplay;
 using harness::WaitUntil;
 using harness::WenloxProcess;
 using std::chrono::seconds;
@@ -45,96 +47,6 @@ const std::string kOnDisplayClient = "WENLOX 10 8";
 // second item once the list has dropped down under it.
 constexpr POINT kLanguageArrow{122, 277};
 constexpr POINT kRussianItem{60, 310};
-
-// An X server of the test's own, on a display number that it picks itself.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    server_ = fork();
-    if (server_ == 0) {
-      close(ready[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      const std::string descriptor = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    number_ = ReadNumber(ready[0]);
-    close(ready[0]);
-  }
-  ~VirtualDisplay() {
-    if (server_ <= 0) return;
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-  bool Started() const { return number_ >= 0; }
-  std::string Name() const { return ":" + std::to_string(number_); }
-
- private:
-  // Xvfb writes its display number once it accepts connections.
-  static int ReadNumber(int descriptor) {
-    std::string text;
-    pollfd readable{descriptor, POLLIN, 0};
-    char buffer[16];
-    while (text.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
-      const ssize_t count = read(descriptor, buffer, sizeof buffer);
-      if (count <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(count));
-    }
-    return text.find('\n') == std::string::npos ? -1 : std::stoi(text);
-  }
-
-  pid_t server_ = -1;
-  int number_ = -1;
-};
-
-std::string WindowTitle(Display* display, Window window) {
-  Atom type{};
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* data = nullptr;
-  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-  if (XGetWindowProperty(display, window, name, 0, 256, False, AnyPropertyType, &type, &format,
-                         &count, &remaining, &data) != Success ||
-      data == nullptr) {
-    return "";
-  }
-  std::string title(reinterpret_cast<char*>(data), count);
-  XFree(data);
-  return title;
-}
-
-// Without a window manager, every top-level window is a child of the root.
-std::vector<Window> TopLevelWindows(Display* display) {
-  Window root{}, parent{};
-  Window* children = nullptr;
-  unsigned int count = 0;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  std::vector<Window> windows(children, children + count);
-  if (children) XFree(children);
-  return windows;
-}
-
-// The top-level window with this title; 0 when there is none.
-Window FindWindowTitled(Display* display, const std::string& title) {
-  for (const Window window : TopLevelWindows(display)) {
-    if (WindowTitle(display, window) == title) return window;
-  }
-  return 0;
-}
-
-bool IsGone(Display* display, Window window) {
-  const std::vector<Window> windows = TopLevelWindows(display);
-  return std::find(windows.begin(), windows.end(), window) == windows.end();
-}
 
 struct Size {
   int width = 0;
@@ -239,18 +151,8 @@ class X11View : public testing::Test {
     return false;
   }
 
-  // The dialog's white page where the device's backdrop would show.
-  bool SettingsDialogShown() const { return Screenshot().At(232, 200) == 0xFFFFFFu; }
-
-  // Ctrl+A, pressed and released; true once the settings dialog shows.
-  bool OpenSettings() {
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    Key(XK_Control_L, true);
-    Key(XK_a, true);
-    Key(XK_a, false);
-    Key(XK_Control_L, false);
-    return WaitUntil([&] { return SettingsDialogShown(); }, kPatience);
-  }
+  bool SettingsDialogShown() const { return harness::SettingsDialogShown(*wenlox_); }
+  bool OpenSettings() { return harness::OpenSettings(display_, window_, *wenlox_); }
 
   void Click(POINT device) {
     MoveMouseTo(device);
@@ -289,10 +191,7 @@ class X11View : public testing::Test {
     XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
     XSync(display_, False);
   }
-  void Key(KeySym key, bool down) {
-    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
-    XSync(display_, False);
-  }
+  void Key(KeySym key, bool down) { harness::Key(display_, key, down); }
 
   VirtualDisplay server_;
   Display* display_ = nullptr;
@@ -598,24 +497,6 @@ TEST_F(X11View, AResizedWindowShowsTheScreenAtItsNewWholeZoom) {
     XSync(display_, False);
     host::Surface screen;
     EXPECT_EQ(WaitForWindowToShowScreen(zoom, &screen).pixels, 0);
-  }
-}
-
-// With the settings dialog open too: its loop waits as the program's does.
-TEST_F(X11View, TheViewSleepsBetweenTicks) {
-  for (const bool settingsOpen : {false, true}) {
-    SCOPED_TRACE(settingsOpen ? "the settings dialog open" : "the display alone");
-    StartWenlox();
-    ASSERT_FALSE(HasFatalFailure());
-    if (settingsOpen) {
-      ASSERT_TRUE(OpenSettings());
-    }
-    host::Surface screen;
-    ASSERT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
-    // Between two ticks, ten seconds apart, nothing wakes the process.
-    const long before = wenlox_->VoluntarySwitches();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_LE(wenlox_->VoluntarySwitches() - before, 2) << "the view wakes up between ticks";
   }
 }
 

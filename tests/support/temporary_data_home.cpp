@@ -1,7 +1,6 @@
 #include "tests/support/temporary_data_home.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "tests/support/temporary_home.h"
 
@@ -37,13 +36,7 @@ TemporaryDataHome::TemporaryDataHome() {
 TemporaryDataHome::~TemporaryDataHome() {
   Restore("HOME", hadHome_, savedHome_);
   Restore("XDG_DATA_HOME", hadDataHome_, savedDataHome_);
-  std::error_code ignored;
-  // Tests may leave folders without write permission behind.
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_, ignored)) {
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  }
-  std::filesystem::remove_all(home_, ignored);
+  RemoveTemporaryDirectory(home_);
 }
 
 std::string TemporaryDataHome::DevicePath(const std::string& relative) const {

@@ -1,8 +1,11 @@
 #include "tests/support/temporary_home.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +41,23 @@ std::string MakeDeviceHome(const std::string& prefix) {
   std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
   return home;
+}
+
+void RemoveTemporaryDirectory(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(folder, ignored);
+}
+
+ProgramHome::ProgramHome()
+    : home_(MakeDeviceHome(std::string("home-") + program_invocation_short_name)) {
+  if (!home_.empty()) return;
+  std::fprintf(stderr, "%s: no home of its own can be made; it does not run\n",
+               program_invocation_short_name);
+  std::exit(1);
 }
 
 std::string NetworkNamespaceName(const std::string& role) {

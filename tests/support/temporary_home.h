@@ -17,6 +17,29 @@ std::string MakeTemporaryDirectory(const std::string& prefix);
 // point into.
 std::string MakeDeviceHome(const std::string& prefix);
 
+// Removes a temporary folder and everything in it, also what a test left
+// without write permission.
+void RemoveTemporaryDirectory(const std::string& folder);
+
+// The home of a whole test program, benchmark or fuzz target, made by its
+// main before anything runs: from then on HOME and the XDG folders point into
+// a new folder named after the program (MakeDeviceHome), so that nothing it
+// runs reads or writes the home of whoever runs it, nor finds their running
+// copy of Wenlox in their runtime folder. The homes that tests make for
+// themselves go on top of it. Removed when the program ends. When no folder
+// can be made, the program ends at once with a message instead of running
+// in the user's home.
+class ProgramHome {
+ public:
+  ProgramHome();
+  ~ProgramHome() { RemoveTemporaryDirectory(home_); }
+  ProgramHome(const ProgramHome&) = delete;
+  ProgramHome& operator=(const ProgramHome&) = delete;
+
+ private:
+  std::string home_;
+};
+
 // A name for a network namespace of this test process, `role` in it, noted
 // under the tests' folder so that the end of the run removes the namespace
 // also when the test could not.

@@ -18,12 +18,16 @@
 #include <sstream>
 
 #include "tests/support/temporary_home.h"
+#include "tests/support/wenlox_process.h"
 
 namespace harness {
 
 namespace {
 
 constexpr int kPort = 9000;
+// Settling a link's state takes the lock that the kernel also holds while it
+// tears down other tests' namespaces, which can take seconds.
+constexpr auto kLinkPatience = std::chrono::seconds(20);
 
 int BoundSocket(const char* address) {
   const int udp = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -162,14 +166,17 @@ bool VethPair::GprsCounts(unsigned* sent, unsigned* received) const {
   return read;
 }
 
+// Asking the kernel for GPRS alone settles its state at once, as the host's
+// requests do, instead of up to a second later.
 bool VethPair::AwaitGprsRunning() const {
-  for (int look = 0; look < 300; ++look) {
-    bool running = false;
-    InNamespace(gprsSpace_, [&] { running = InterfaceRunning("GPRS"); });
-    if (running) return true;
-    usleep(10000);
-  }
-  return false;
+  return WaitUntil(
+      [this] {
+        Shell(InGprs() + "link show dev GPRS");
+        bool running = false;
+        InNamespace(gprsSpace_, [&] { running = InterfaceRunning("GPRS"); });
+        return running;
+      },
+      kLinkPatience);
 }
 
 Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body) {

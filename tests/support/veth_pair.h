@@ -49,8 +49,8 @@ class VethPair {
   int PeerSocket() const;
   // The kernel's byte counts of GPRS, read in its namespace.
   bool GprsCounts(unsigned* sent, unsigned* received) const;
-  // Waits (a few seconds at most) until GPRS runs: after it was brought up,
-  // the kernel says so a moment later.
+  // Waits until GPRS runs (within the test's time limit): after it was
+  // brought up, the kernel says so a moment later.
   bool AwaitGprsRunning() const;
 
  private:

@@ -30,6 +30,15 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   }
 }
 
+// The state letter after the command's name in /proc/<pid>/stat.
+bool Sleeps(pid_t task) {
+  std::ifstream stat("/proc/" + std::to_string(task) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
 WenloxProcess::WenloxProcess() {
   home_ = MakeTemporaryDirectory("wenlox-process");
   fs::create_directories(home_ + "/runtime");

@@ -17,6 +17,10 @@ namespace harness {
 // answers whether it held.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
+// Whether the process, or the thread of this id, sleeps at this moment: it
+// waits for its next event.
+bool Sleeps(pid_t task);
+
 class WenloxProcess {
  public:
   // Makes the home: HOME, with the runtime folder (mode 0700) inside.

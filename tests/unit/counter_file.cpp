@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/log.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
@@ -30,6 +32,8 @@ using harness::TemporaryDataHome;
 using harness::WriteFile;
 
 const std::string kCounterFile = "Windows/info.tm";
+// What the counter file held before a write that fails.
+const char kPrevious[] = "1 2 3 4 5 6 8627";
 
 void SetAccumulators(INT dayIn, INT dayOut, INT monthIn, INT monthOut, INT totalIn, INT totalOut,
                      INT dayStamp) {
@@ -76,6 +80,23 @@ class CounterFile : public ::testing::Test {
       if (entry.path().filename() != "info.tm") return true;
     }
     return false;
+  }
+  std::string Log() const { return ReadFile(home.DevicePath("wenlox.log")); }
+
+  // A snapshot that cannot be written fails; the counter file keeps every
+  // byte it had, nothing is left beside it, and the log says why with the C
+  // library's error number.
+  void ExpectSnapshotFailsWith(int error) const {
+    SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
+    OpenLog();
+    EXPECT_FALSE(SaveCounterSnapshot());
+    CloseLog();
+    EXPECT_TRUE(appState.traffic.fileBehind);
+    EXPECT_EQ(Content(), kPrevious);
+    EXPECT_FALSE(TemporaryLeft());
+    EXPECT_NE(Log().find(" - counter file not written - " + std::to_string(error) + "\n"),
+              std::string::npos)
+        << Log();
   }
 
   TemporaryDataHome home;
@@ -367,20 +388,13 @@ bool CanCreateIn(const std::string& folder) {
   return true;
 }
 
-const char kPrevious[] = "1 2 3 4 5 6 8627";
-
 TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
   WriteFile(home.DevicePath(kCounterFile), kPrevious);
   const std::string folder = home.DevicePath("Windows");
   ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
   FileOverridesDropped overridesDropped;
   if (CanCreateIn(folder)) GTEST_SKIP() << "this user writes into read-only folders";
-
-  SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_FALSE(SaveCounterSnapshot());
-  EXPECT_TRUE(appState.traffic.fileBehind);
-  EXPECT_EQ(Content(), kPrevious);
-  EXPECT_FALSE(TemporaryLeft());
+  ExpectSnapshotFailsWith(EACCES);
 }
 
 // A full file system on a folder while it lives: a tmpfs of one page in a
@@ -422,10 +436,7 @@ class FullFileSystem {
 TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
   FullFileSystem full(home.DevicePath("Windows"), kPrevious);
   if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
-  SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-  EXPECT_FALSE(SaveCounterSnapshot());
-  EXPECT_EQ(Content(), kPrevious);
-  EXPECT_FALSE(TemporaryLeft());
+  ExpectSnapshotFailsWith(ENOSPC);
 }
 
 // A link planted where the new file is written: the file it points at is
