@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/windows.h"
-#include "traffic/counter_file.h"
 
 namespace {
 
@@ -31,16 +30,16 @@ HistoryEntry EntryOf(const SYSTEMTIME& date, bool month, INT in, INT out) {
 
 }  // namespace
 
-void KeepClosedDay(bool monthCloses) {
-  const TrafficState& traffic = appState.traffic;
-  SYSTEMTIME date{};
-  if (appState.settings.history == 0 || !DateOfDayStamp(traffic.dayStamp, &date)) return;
+void KeepClosedDay(const ClosedDay& closed) {
+  if (appState.settings.history == 0) return;
   // The file is read whole once a day; its buffer lives for this call only.
   auto* history = static_cast<History*>(LocalAlloc(LPTR, sizeof(History)));
   if (history == nullptr) return;
   if (ReadHistory(history) == HistoryDamaged) SetDamagedHistoryAside(history);
-  AddToHistory(history, EntryOf(date, false, traffic.dayIn, traffic.dayOut));
-  if (monthCloses) AddToHistory(history, EntryOf(date, true, traffic.monthIn, traffic.monthOut));
+  AddToHistory(history, EntryOf(closed.date, false, closed.dayIn, closed.dayOut));
+  if (closed.monthCloses) {
+    AddToHistory(history, EntryOf(closed.date, true, closed.monthIn, closed.monthOut));
+  }
   const int reason = WriteHistory(*history);
   if (reason != 0) ReportEvent(u"history file not written", reason);
   LocalFree(history);

@@ -5,9 +5,20 @@
 // do, so that a month's days add up to its month).
 #pragma once
 
-// Keeps the counters' day, and with `monthCloses` their month, in the
-// history; nothing when the history is switched off (registry value
-// "history" 0) or the counters belong to no day yet. Reads and writes the
-// file only here, once a day: a damaged file is set aside as
+#include "platform/types.h"
+
+// The day whose counters close, and its month's when that closes too.
+struct ClosedDay {
+  SYSTEMTIME date;  // year, month and day
+  INT dayIn;
+  INT dayOut;
+  bool monthCloses;
+  INT monthIn;
+  INT monthOut;
+};
+
+// Keeps the day, and its month when that closes, in the history; nothing
+// when the history is switched off (registry value "history" 0). Reads and
+// writes the file only here, once a day: a damaged file is set aside as
 // \Windows\history.txt.bad (said once) and a new one begun.
-void KeepClosedDay(bool monthCloses);
+void KeepClosedDay(const ClosedDay& closed);

@@ -16,7 +16,11 @@ void RollCalendar() {
   // the history first.
   if (today != traffic.dayStamp) {
     const bool monthCloses = StampMonth(today) != StampMonth(traffic.dayStamp);
-    KeepClosedDay(monthCloses);
+    SYSTEMTIME closing{};
+    if (DateOfDayStamp(traffic.dayStamp, &closing)) {
+      KeepClosedDay(ClosedDay{closing, traffic.dayIn, traffic.dayOut, monthCloses, traffic.monthIn,
+                              traffic.monthOut});
+    }
     traffic.dayIn = 0;
     traffic.dayOut = 0;
     if (monthCloses) {

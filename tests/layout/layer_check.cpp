@@ -36,6 +36,7 @@ const Files kTree = {
     {"ui/README.md", "Uses: app, platform.\n"},
     {"settings/README.md", "Uses: app, platform.\n"},
     {"connection/README.md", "Uses: app, platform.\n"},
+    {"history/README.md", "Uses: app, platform.\n"},
     {"platform/README.md", "Uses: app.\n"},
     {"platform/windows.h", "#pragma once\nint GetTickCount();\n"},
     {"host/system/README.md", "Uses: nothing.\n"},
