@@ -1,8 +1,9 @@
 // The calendar check's snapshot of the counters while a session runs: one
 // whose values equal what the file holds (a link without traffic), and one
 // that a kilobyte more makes write, with the fsyncs of the file and of its
-// folder. Each reports its time and the heap allocations that C++ makes in
-// it.
+// folder; and the calendar's roll to a new day, which writes the day that
+// closed into a history of 400 days. Each reports its time and the heap
+// allocations that C++ makes in it.
 //
 // The device's files lie in a folder of the benchmark's own under /var/tmp,
 // on disk rather than in memory (where the rest of the benchmark's home
@@ -18,6 +19,7 @@
 #include "app/app_state.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/temporary_home.h"
+#include "traffic/calendar.h"
 #include "traffic/counter_file.h"
 
 namespace {
@@ -54,8 +56,27 @@ void Snapshot(benchmark::State& state, DWORD receivedPerSnapshot) {
 void SnapshotThatChangesNothing(benchmark::State& state) { Snapshot(state, 0); }
 void SnapshotThatChanges(benchmark::State& state) { Snapshot(state, kKilobyte); }
 
+// Each roll closes another day of the 400 that the history keeps, so that
+// the file is read and written at its full size.
+void CalendarRollWithTheHistory(benchmark::State& state) {
+  StartSession();
+  int day = 0;
+  const long allocationsBefore = harness::HeapAllocations();
+  for (auto _ : state) {
+    state.PauseTiming();
+    appState.traffic.dayStamp = MakeDayStamp(2000 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+    ++day;
+    state.ResumeTiming();
+    RollCalendar();
+  }
+  const long made = harness::HeapAllocations() - allocationsBefore;
+  state.counters["allocations per roll"] =
+      benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+
 BENCHMARK(SnapshotThatChangesNothing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SnapshotThatChanges)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CalendarRollWithTheHistory)->Unit(benchmark::kMicrosecond)->Iterations(800);
 
 }  // namespace
 
