@@ -20,6 +20,7 @@
 #include <string>
 
 #include "host/cli/peer_questions.h"
+#include "host/system/processes.h"
 #include "host/windowing/peer_windows.h"
 #include "tests/support/wenlox_process.h"
 
@@ -39,13 +40,10 @@ long ResidentKilobytes(pid_t process) {
   return 0;
 }
 
-// Whether the process sleeps (waits for its next event), by /proc/<pid>/stat.
+// Whether the process sleeps (waits for its next event).
 bool Sleeps(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t end = text.rfind(')');
-  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+  const std::optional<host::ProcessStat> stat = host::ReadProcessStat(process);
+  return stat && stat->state == 'S';
 }
 
 // Waits until a copy has published its window and its loop has answered.
@@ -54,8 +52,7 @@ bool WaitUntilReady(const harness::WenloxProcess& copy) {
   while (std::chrono::steady_clock::now() < deadline) {
     const std::optional<host::cli::RunningCopy> running = host::cli::FindRunningCopy();
     if (running && running->process == copy.pid()) {
-      return host::AskPeer(running->window, host::cli::kSessionQuestion,
-                           host::cli::kAnswerLimitMs)
+      return host::AskPeer(running->window, host::cli::kSessionQuestion, host::cli::kAnswerLimitMs)
           .has_value();
     }
     usleep(kLookEveryUs);

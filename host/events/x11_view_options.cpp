@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
+#include <optional>
+
+#include "host/system/text_fields.h"
 
 namespace host::x11 {
 
@@ -12,23 +14,12 @@ constexpr int kSmallScreenWidth = 320;  // screens up to this wide are shown dou
 
 int DefaultZoom(int screenWidth) { return screenWidth <= kSmallScreenWidth ? 2 : 1; }
 
-// 0 when the text is not a zoom.
-int ParseZoom(std::string_view text) {
-  if (text.empty() || text.size() > 2) return 0;
-  int zoom = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return 0;
-    zoom = zoom * 10 + (digit - '0');
-  }
-  return zoom >= 1 && zoom <= kLargestZoom ? zoom : 0;
-}
-
 }  // namespace
 
 int ViewZoom(int screenWidth, const char* setting) {
   const int fallback = DefaultZoom(screenWidth);
   if (setting == nullptr || *setting == 0) return fallback;
-  if (const int zoom = ParseZoom(setting)) return zoom;
+  if (const std::optional<int> zoom = ParseDecimal(setting, 1, kLargestZoom)) return *zoom;
   std::fprintf(stderr, "wenlox: WENLOX_ZOOM=\"%s\" is not a zoom from 1 to %d; using %d\n", setting,
                kLargestZoom, fallback);
   return fallback;
