@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/time.h"
 #include "traffic/counter_file.h"
+#include "traffic/day_stamp.h"
 
 void RollCalendar() {
   SYSTEMTIME now{};
