@@ -21,6 +21,7 @@
 #include "tests/support/temporary_home.h"
 #include "traffic/calendar.h"
 #include "traffic/counter_file.h"
+#include "traffic/day_stamp.h"
 
 namespace {
 

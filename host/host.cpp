@@ -2,7 +2,9 @@
 #include "host/host.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/cli/peer_questions.h"
 #include "host/dialup/provider.h"
@@ -19,6 +21,7 @@
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
+#include "host/system/text_fields.h"
 #include "host/windowing/controls.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/peer_windows.h"
@@ -29,26 +32,14 @@ namespace host {
 namespace {
 
 // "WIDTHxHEIGHT" with both sides from 1 to the largest side.
-bool ParseScreenSize(const std::string& text, int* width, int* height) {
-  std::size_t separator = text.find('x');
-  if (separator == std::string::npos || separator == 0 || separator + 1 == text.size()) {
-    return false;
-  }
-  std::string widthText = text.substr(0, separator);
-  std::string heightText = text.substr(separator + 1);
-  for (const std::string* part : {&widthText, &heightText}) {
-    if (part->size() > 4 || part->find_first_not_of("0123456789") != std::string::npos) {
-      return false;
-    }
-  }
-  int parsedWidth = std::stoi(widthText);
-  int parsedHeight = std::stoi(heightText);
-  if (parsedWidth < 1 || parsedHeight < 1 || parsedWidth > kLargestSide ||
-      parsedHeight > kLargestSide) {
-    return false;
-  }
-  *width = parsedWidth;
-  *height = parsedHeight;
+bool ParseScreenSize(std::string_view text, int* width, int* height) {
+  const std::size_t separator = text.find('x');
+  if (separator == std::string_view::npos) return false;
+  const std::optional<int> parsedWidth = ParseDecimal(text.substr(0, separator), 1, kLargestSide);
+  const std::optional<int> parsedHeight = ParseDecimal(text.substr(separator + 1), 1, kLargestSide);
+  if (!parsedWidth || !parsedHeight) return false;
+  *width = *parsedWidth;
+  *height = *parsedHeight;
   return true;
 }
 
@@ -94,7 +85,7 @@ DeviceConfig ConfigFromEnvironment() {
   }
   if (DisplayIsSet()) config.source = EventSourceKind::View;
   if (const char* period = std::getenv("WENLOX_TEST_TIMER_MS")) {
-    config.timerPeriodMs = static_cast<UINT>(std::strtoul(period, nullptr, 10));
+    config.timerPeriodMs = ParseDecimal<UINT>(period).value_or(0);
   }
   return config;
 }

@@ -4,6 +4,7 @@
 #include "history/closed_days.h"
 #include "platform/time.h"
 #include "traffic/counter_file.h"
+#include "traffic/day_stamp.h"
 
 void RollCalendar() {
   SYSTEMTIME now{};

@@ -23,17 +23,6 @@
 
 inline constexpr char16_t kCounterFilePath[] = u"\\Windows\\info.tm";
 
-// (year − 2000) × 1000 + month × 50 + day.
-INT MakeDayStamp(int year, int month, int day);
-// The month a stamp belongs to, its year included: (year − 2000) × 20 + month
-// for every stamp that MakeDayStamp makes, dates before 2000 too (the stamp
-// is divided by 50 rounding down, and the day is always below 50).
-int StampMonth(INT stamp);
-// The date a stamp names (year, month and day filled, the rest 0); false
-// for a stamp that names none (0, before any day was stamped, or a
-// hand-made number) or a year beyond four digits.
-bool DateOfDayStamp(INT stamp, SYSTEMTIME* date);
-
 // Writes the values as "%d", single spaces between them, to a new file beside
 // `path` and moves it over `path`; on any failure the old file stays as it was.
 bool WriteCounterFile(LPCWSTR path, const INT* values, int count);

@@ -1,4 +1,4 @@
-#include "traffic/counter_file.h"
+#include "traffic/day_stamp.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // --list-targets: the phonebook's entries as RasEnumEntries lists them, the
 // names that the target (the registry's "connection") can hold.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/cli/commands.h"
+#include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
 #include "platform/ras.h"
 
@@ -19,8 +21,7 @@ int ListTargets() {
     error = RasEnumEntries(nullptr, nullptr, entries.data(), &byteSize, &count);
   }
   if (error != ERROR_SUCCESS && !(error == ERROR_BUFFER_TOO_SMALL && count == 0)) {
-    std::fprintf(stderr, "wenlox: the phonebook cannot be read (error %u)\n",
-                 static_cast<unsigned>(error));
+    Say("the phonebook cannot be read (error " + std::to_string(error) + ")");
     return kExitFailure;
   }
   for (DWORD index = 0; index < count; ++index) {

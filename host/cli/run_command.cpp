@@ -1,7 +1,8 @@
-#include <cstdio>
+#include <string>
 
 #include "host/cli/command_line.h"
 #include "host/cli/commands.h"
+#include "host/system/diagnostics.h"
 
 namespace host::cli {
 
@@ -21,7 +22,7 @@ int RunCommand(const CommandLine& command) {
     case Action::UsageError:
       break;
   }
-  std::fprintf(stderr, "wenlox: %s\nTry 'wenlox --help' for the options.\n", command.error.c_str());
+  Say(command.error + "\nTry 'wenlox --help' for the options.");
   return kExitUsage;
 }
 

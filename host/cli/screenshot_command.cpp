@@ -9,6 +9,7 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/peer_questions.h"
+#include "host/system/diagnostics.h"
 #include "host/windowing/peer_windows.h"
 
 namespace host::cli {
@@ -29,19 +30,17 @@ std::string Absolute(const std::string& file) {
 int TakeScreenshot(const std::string& file) {
   const std::optional<RunningCopy> copy = FindRunningCopy();
   if (!copy) {
-    std::fprintf(stderr, "wenlox: no copy of Wenlox runs, so there is no screen to take\n");
+    Say("no copy of Wenlox runs, so there is no screen to take");
     return kExitFailure;
   }
   const std::optional<std::string> answer =
       AskPeer(copy->window, kScreenshotQuestion + Absolute(file), kAnswerLimitMs);
   if (!answer) {
-    std::fprintf(stderr, "wenlox: the running copy (process %d) did not answer\n",
-                 static_cast<int>(copy->process));
+    Say("the running copy (process " + std::to_string(copy->process) + ") did not answer");
     return kExitFailure;
   }
   if (!answer->starts_with(kWrittenAnswer)) {
-    std::fprintf(stderr, "wenlox: the running copy could not write %s\n",
-                 answer->substr(answer->find(' ') + 1).c_str());
+    Say("the running copy could not write " + answer->substr(answer->find(' ') + 1));
     return kExitFailure;
   }
   std::printf("%s\n", answer->substr(sizeof kWrittenAnswer - 1).c_str());

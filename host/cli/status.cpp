@@ -8,6 +8,7 @@
 #include "host/cli/json_text.h"
 #include "host/cli/peer_questions.h"
 #include "host/dialup/watched_link.h"
+#include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
 #include "host/windowing/peer_windows.h"
 
@@ -138,9 +139,8 @@ void PrintJson(const std::string& path, const CounterReading& reading,
 int PrintStatus(bool json) {
   const std::optional<std::string> path = CounterFilePath();
   if (!path) {
-    std::fprintf(stderr,
-                 "wenlox: no home for the counter file: neither XDG_DATA_HOME nor HOME names an "
-                 "absolute folder, and the account has no home folder\n");
+    Say("no home for the counter file: neither XDG_DATA_HOME nor HOME names an absolute folder, "
+        "and the account has no home folder");
     return kExitFailure;
   }
   // Only a file that is there and cannot be read fails; the read said why.

@@ -1,10 +1,14 @@
 #include "host/dialup/link_lives.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "host/system/device_paths.h"
 #include "host/system/regular_files.h"
+#include "host/system/text_fields.h"
 
 namespace host::dialup {
 
@@ -33,6 +37,26 @@ std::uint32_t HashOf(const std::string& text) {
 
 // Far more than the lives of every interface a machine has.
 constexpr std::size_t kLargestLivesFile = 1024 * 1024;
+
+// A line of the file: handle, counts, index and life number one space
+// apart, or the handle and the counts alone, as earlier versions wrote.
+std::optional<LifeStart> ReadLifeStart(std::string_view line, const std::string& bootId) {
+  const std::vector<std::string_view> fields = SplitFields(line, ' ');
+  if (fields.size() != 3 && fields.size() != 5) return std::nullopt;
+  const std::optional<DWORD> handle = ParseDecimal<DWORD>(fields[0]);
+  const std::optional<std::uint64_t> sent = ParseDecimal<std::uint64_t>(fields[1]);
+  const std::optional<std::uint64_t> received = ParseDecimal<std::uint64_t>(fields[2]);
+  if (!handle || !sent || !received) return std::nullopt;
+  if (fields.size() == 3) {
+    const std::uint32_t named = *handle ^ HashOf(bootId);
+    return LifeStart{*handle, *sent, *received, static_cast<int>(named >> kLifeBits),
+                     named & kLifeMask};
+  }
+  const std::optional<int> index = ParseDecimal<int>(fields[3]);
+  const std::optional<std::uint32_t> life = ParseDecimal<std::uint32_t>(fields[4]);
+  if (!index || !life) return std::nullopt;
+  return LifeStart{*handle, *sent, *received, *index, *life};
+}
 
 }  // namespace
 
@@ -72,15 +96,9 @@ std::vector<LifeStart> ReadLifeStarts(const std::string& bootId) {
   if (bootId.empty() || !std::getline(file, line) || line != bootId) return {};
   std::vector<LifeStart> starts;
   while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    LifeStart start{};
-    if (!(fields >> start.handle >> start.sent >> start.received)) return starts;
-    if (!(fields >> start.index >> start.life)) {
-      const std::uint32_t named = start.handle ^ HashOf(bootId);
-      start.index = static_cast<int>(named >> kLifeBits);
-      start.life = named & kLifeMask;
-    }
-    starts.push_back(start);
+    const std::optional<LifeStart> start = ReadLifeStart(line, bootId);
+    if (!start) return starts;
+    starts.push_back(*start);
   }
   return starts;
 }

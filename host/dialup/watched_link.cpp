@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "host/system/text_fields.h"
 #include "host/system/utf8.h"
 
 namespace host::dialup {
@@ -31,14 +32,9 @@ bool ReadFlag(const std::string& text, bool* flag) {
 }
 
 bool ReadCount(const std::string& text, DWORD* count) {
-  if (text.empty() || text.size() > 10 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  const unsigned long long value = std::stoull(text);
-  if (value > 0xFFFFFFFFull) return false;
-  *count = static_cast<DWORD>(value);
-  return true;
+  const std::optional<DWORD> value = ParseDecimal<DWORD>(text);
+  if (value) *count = *value;
+  return value.has_value();
 }
 
 }  // namespace

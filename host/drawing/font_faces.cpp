@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +19,7 @@
 
 #include "host/drawing/font_files.h"
 #include "host/drawing/screen.h"
+#include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
 
 namespace host {
@@ -42,7 +42,7 @@ FT_Library Library() {
   static FT_Library library = [] {
     FT_Library made = nullptr;
     if (FT_Init_FreeType(&made) != 0) {
-      std::fprintf(stderr, "wenlox: FreeType cannot start\n");
+      Say("FreeType cannot start");
       std::abort();
     }
     // FreeType's CFF engine darkens the thin stems of small text; with the
@@ -59,8 +59,8 @@ const std::string& HostFamily() {
   static const std::string family = [] {
     FaceFile file;
     if (FindFaceFile(kHostFamily, false, &file)) return std::string(kHostFamily);
-    std::fprintf(stderr, "wenlox: %s is not installed; text uses %s and may not fit\n", kHostFamily,
-                 kFallbackFamily);
+    Say(std::string(kHostFamily) + " is not installed; text uses " + kFallbackFamily +
+        " and may not fit");
     return std::string(kFallbackFamily);
   }();
   return family;
@@ -101,7 +101,7 @@ FaceFile FileFor(const std::string& family, bool bold) {
   FaceFile file;
   if (FindFaceFile(family, bold, &file)) return file;
   if (FindFaceFile(HostFamily(), bold, &file)) return file;
-  std::fprintf(stderr, "wenlox: no font of %s is installed\n", family.c_str());
+  Say("no font of " + family + " is installed");
   std::abort();
 }
 
@@ -140,7 +140,7 @@ long HorizontalEm26(FT_Face face, LONG width, long em26) {
 std::unique_ptr<ScaledFont> OpenFont(const FaceFile& file, bool wantBold, const LOGFONTW& logFont) {
   FT_Face face = nullptr;
   if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) {
-    std::fprintf(stderr, "wenlox: cannot open the font %s\n", file.path.c_str());
+    Say("cannot open the font " + file.path);
     std::abort();
   }
   const int cell = CellHeightFor(logFont, face);

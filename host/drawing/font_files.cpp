@@ -1,9 +1,9 @@
 // Fontconfig's answers for the families asked for, and the file that
 // remembers them from one start to the next. Its first line names the form;
 // then one answer a line, its fields apart by tabs:
-//   family, "regular" or "bold", found (1, or 0 for another family),
-//   face index, bold face (1 or 0), size, modification seconds and
-//   nanoseconds, path (the rest of the line)
+//   family, "regular" or "bold", the numbers one space apart (found: 1,
+//   or 0 for another family; face index; bold face, 1 or 0; size;
+//   modification seconds and nanoseconds), path (the rest of the line)
 #include "host/drawing/font_files.h"
 
 #include <fontconfig/fontconfig.h>
@@ -12,18 +12,23 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "host/system/device_paths.h"
 #include "host/system/regular_files.h"
 #include "host/system/shared_library.h"
+#include "host/system/text_fields.h"
 
 namespace host {
 namespace {
 
 constexpr char kFormLine[] = "wenlox font files 1";
 constexpr std::size_t kLargestAnswersFile = 64 * 1024;  // a few lines a face
+constexpr long kLargestNanoseconds = 999999999;
 
 struct Answer {
   std::string family;
@@ -69,22 +74,35 @@ bool StillHolds(const Answer& answer) {
          now.modifiedNanoseconds == answer.modifiedNanoseconds;
 }
 
-bool ReadLine(const std::string& line, Answer* answer) {
-  std::istringstream fields(line);
-  std::string weight;
-  int found = 0, bold = 0;
-  if (!std::getline(fields, answer->family, '\t') || !std::getline(fields, weight, '\t')) {
-    return false;
-  }
-  if (!(fields >> found >> answer->file.index >> bold >> answer->size >> answer->modifiedSeconds >>
-        answer->modifiedNanoseconds) ||
-      fields.get() != '\t' || !std::getline(fields, answer->file.path)) {
-    return false;
-  }
-  answer->boldAsked = weight == "bold";
-  answer->found = found != 0;
-  answer->file.bold = bold != 0;
-  return (weight == "bold" || weight == "regular") && !answer->file.path.empty();
+// The numbers of a line: found, face index, bold face, size, modification
+// seconds and nanoseconds, one space apart.
+bool ReadNumbers(std::string_view text, Answer* answer) {
+  const std::vector<std::string_view> numbers = SplitFields(text, ' ');
+  if (numbers.size() != 6) return false;
+  const std::optional<int> found = ParseDecimal(numbers[0], 0, 1);
+  const std::optional<int> index = ParseDecimal(numbers[1], 0, std::numeric_limits<int>::max());
+  const std::optional<int> bold = ParseDecimal(numbers[2], 0, 1);
+  const std::optional<long long> size =
+      ParseDecimal(numbers[3], 0LL, std::numeric_limits<long long>::max());
+  const std::optional<long long> seconds = ParseDecimal<long long>(numbers[4]);
+  const std::optional<long> nanoseconds = ParseDecimal(numbers[5], 0L, kLargestNanoseconds);
+  if (!found || !index || !bold || !size || !seconds || !nanoseconds) return false;
+  answer->found = *found != 0;
+  answer->file.index = *index;
+  answer->file.bold = *bold != 0;
+  answer->size = *size;
+  answer->modifiedSeconds = *seconds;
+  answer->modifiedNanoseconds = *nanoseconds;
+  return true;
+}
+
+bool ReadLine(std::string_view line, Answer* answer) {
+  const std::vector<std::string_view> fields = SplitFields(line, '\t');
+  if (fields.size() != 4 || !ReadNumbers(fields[2], answer)) return false;
+  answer->family = fields[0];
+  answer->boldAsked = fields[1] == "bold";
+  answer->file.path = fields[3];
+  return (fields[1] == "bold" || fields[1] == "regular") && !answer->file.path.empty();
 }
 
 // A file of another form, or lines that make no sense, are passed over.

@@ -1,8 +1,10 @@
 #include "host/events/x11_view_options.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string_view>
+#include <optional>
+
+#include "host/system/diagnostics.h"
+#include "host/system/text_fields.h"
 
 namespace host::x11 {
 
@@ -12,15 +14,9 @@ constexpr int kSmallScreenWidth = 320;  // screens up to this wide are shown dou
 
 int DefaultZoom(int screenWidth) { return screenWidth <= kSmallScreenWidth ? 2 : 1; }
 
-// 0 when the text is not a zoom.
-int ParseZoom(std::string_view text) {
-  if (text.empty() || text.size() > 2) return 0;
-  int zoom = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return 0;
-    zoom = zoom * 10 + (digit - '0');
-  }
-  return zoom >= 1 && zoom <= kLargestZoom ? zoom : 0;
+// "WIDTHxHEIGHT" of a size shown at a zoom.
+std::string SizeText(Size size, int zoom) {
+  return std::to_string(size.width * zoom) + "x" + std::to_string(size.height * zoom);
 }
 
 }  // namespace
@@ -28,9 +24,9 @@ int ParseZoom(std::string_view text) {
 int ViewZoom(int screenWidth, const char* setting) {
   const int fallback = DefaultZoom(screenWidth);
   if (setting == nullptr || *setting == 0) return fallback;
-  if (const int zoom = ParseZoom(setting)) return zoom;
-  std::fprintf(stderr, "wenlox: WENLOX_ZOOM=\"%s\" is not a zoom from 1 to %d; using %d\n", setting,
-               kLargestZoom, fallback);
+  if (const std::optional<int> zoom = ParseDecimal(setting, 1, kLargestZoom)) return *zoom;
+  Say(std::string("WENLOX_ZOOM=\"") + setting + "\" is not a zoom from 1 to " +
+      std::to_string(kLargestZoom) + "; using " + std::to_string(fallback));
   return fallback;
 }
 
@@ -41,11 +37,9 @@ int ZoomThatFits(int zoom, Size device, Size display) {
     --fitting;
   }
   if (fitting != zoom) {
-    std::fprintf(stderr,
-                 "wenlox: at zoom %d the window (%dx%d) is larger than the X screen (%dx%d); "
-                 "using zoom %d\n",
-                 zoom, device.width * zoom, device.height * zoom, display.width, display.height,
-                 fitting);
+    Say("at zoom " + std::to_string(zoom) + " the window (" + SizeText(device, zoom) +
+        ") is larger than the X screen (" + SizeText(display, 1) + "); using zoom " +
+        std::to_string(fitting));
   }
   return fitting;
 }

@@ -1,13 +1,14 @@
 #include "host/shell/bubble_window.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/solid_fill.h"
 #include "host/shell/notification_store.h"
+#include "host/system/text_fields.h"
 #include "host/system/utf8.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/push_button_paint.h"
@@ -99,19 +100,10 @@ int ButtonAt(const BubbleLayout& layout, LPARAM where) {
 }
 
 // "cmd:N" with N a command identifier, 0 to 65535.
-std::optional<WORD> CommandOf(const std::u16string& name) {
+std::optional<WORD> CommandOf(std::u16string_view name) {
   const std::u16string_view prefix = kCommandPrefix;
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-    return std::nullopt;
-  std::string digits;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    if (name[i] < u'0' || name[i] > u'9') return std::nullopt;
-    digits += static_cast<char>(name[i]);
-  }
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || value > 0xFFFF) return std::nullopt;
-  return static_cast<WORD>(value);
+  if (!name.starts_with(prefix)) return std::nullopt;
+  return ParseDecimal<WORD>(ToUtf8(name.substr(prefix.size())));
 }
 
 void Lift(HWND window, const NotificationRecord& notification, LPARAM where) {

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <string_view>
 
 #include "host/system/device_paths.h"
 #include "host/system/diagnostics.h"
+#include "host/system/processes.h"
+#include "host/system/text_fields.h"
 
 namespace host {
 
@@ -30,10 +32,13 @@ void SayUnusable(const std::string& what, int error) {
                         "; Wenlox runs without its log, counter file and screenshots");
 }
 
+// The process id on the file's one line; 0 when there is none.
 pid_t HolderIn(int descriptor) {
-  char text[24] = {};
-  const ssize_t length = pread(descriptor, text, sizeof text - 1, 0);
-  return length > 0 ? static_cast<pid_t>(std::strtol(text, nullptr, 10)) : 0;
+  char text[24];
+  const ssize_t length = pread(descriptor, text, sizeof text, 0);
+  if (length <= 0) return 0;
+  const std::string_view content(text, static_cast<std::size_t>(length));
+  return ParseDecimal(content.substr(0, content.find('\n')), 1, kLargestProcessId).value_or(0);
 }
 
 // A regular file of the lock, made if missing; -1 with errno otherwise.

@@ -18,9 +18,10 @@ std::set<std::string>& SaidKeys() {
 
 }  // namespace
 
+void Say(const std::string& text) { std::fprintf(stderr, "wenlox: %s\n", text.c_str()); }
+
 void SayOnce(const std::string& key, const std::string& text) {
-  if (!SaidKeys().insert(key).second) return;
-  std::fprintf(stderr, "wenlox: %s\n", text.c_str());
+  if (SaidKeys().insert(key).second) Say(text);
 }
 
 std::string ReasonOf(int error) {

@@ -8,6 +8,9 @@
 
 namespace host {
 
+// Says "wenlox: <text>" and ends the line: every message of the host to
+// its user goes through here or SayOnce.
+void Say(const std::string& text);
 // Says "wenlox: <text>" unless a line with the same key was said since boot,
 // so that a failure that repeats at every write is said once.
 void SayOnce(const std::string& key, const std::string& text);

@@ -4,11 +4,12 @@
 #include <poll.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <vector>
+
+#include "host/system/diagnostics.h"
 
 namespace host {
 
@@ -49,7 +50,7 @@ void RemoveEventSource() {
 
 EventSource& CurrentEventSource() {
   if (!Installed()) {
-    std::fputs("wenlox: the device waits before it has booted\n", stderr);
+    Say("the device waits before it has booted");
     std::abort();
   }
   return *Installed();

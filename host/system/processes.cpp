@@ -11,12 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <limits>
 #include <map>
+#include <string_view>
 #include <utility>
 
+#include "host/system/text_fields.h"
 #include "host/system/utf8.h"
 #include "platform/toolhelp.h"
 
@@ -72,29 +72,23 @@ bool OfThisUser(const std::string& directory, uid_t user) {
   return stat(directory.c_str(), &status) == 0 && status.st_uid == user;
 }
 
-// The parent and the thread count, from the fields after the command name
-// (which may itself hold blanks and parentheses). Read with plain calls: a
-// scan reads this of every process, and a stream costs more than the read.
-void ReadStatus(const std::string& directory, ProcessRecord* record) {
-  char line[1024];
-  const int descriptor = open((directory + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  const ssize_t length = read(descriptor, line, sizeof line - 1);
-  close(descriptor);
-  if (length <= 0) return;
-  line[length] = 0;
-  const char* field = std::strrchr(line, ')');
-  if (field == nullptr) return;
-  ++field;
-  for (int number = 3; number <= 20; ++number) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(field, &end, 10);
-    if (number == 4) record->parentId = static_cast<DWORD>(value);
-    if (number == 20) record->threads = static_cast<DWORD>(value);
-    // The state (field 3) is a letter, not a number: skip to the next blank.
-    field = end != field ? end : std::strchr(field + 1, ' ');
-    if (field == nullptr) return;
-  }
+// The fields of /proc/<pid>/stat, numbered from 1 as the kernel numbers them.
+constexpr std::size_t kStateField = 3;
+constexpr std::size_t kParentField = 4;
+constexpr std::size_t kThreadsField = 20;
+constexpr std::size_t kStartTimeField = 22;
+// The command name (field 2) is at most 64 bytes, so the fields up to the
+// start time always fit.
+constexpr std::size_t kLargestStatRead = 1024;
+
+// The fields after the command name, which may itself hold blanks and
+// parentheses: they start after its last ')'.
+std::vector<std::string_view> FieldsAfterName(std::string_view line) {
+  const std::size_t nameEnd = line.rfind(") ");
+  if (nameEnd == std::string_view::npos) return {};
+  line.remove_prefix(nameEnd + 2);
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  return SplitFields(line, ' ');
 }
 
 std::vector<ProcessRecord> RealProcesses() {
@@ -103,16 +97,18 @@ std::vector<ProcessRecord> RealProcesses() {
   if (proc == nullptr) return processes;
   const uid_t user = getuid();
   while (dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    unsigned long processId = std::strtoul(entry->d_name, &end, 10);
-    if (end == entry->d_name || *end != 0) continue;
+    const std::optional<pid_t> processId = ParseDecimal(entry->d_name, 1, kLargestProcessId);
+    if (!processId) continue;
     std::string directory = std::string("/proc/") + entry->d_name;
     std::string name;
     if (!OfThisUser(directory, user) || !ReadExecutableName(directory, &name)) continue;
     ProcessRecord record;
-    record.processId = static_cast<DWORD>(processId);
+    record.processId = static_cast<DWORD>(*processId);
     record.executable = FromUtf8(name);
-    ReadStatus(directory, &record);
+    if (const std::optional<ProcessStat> stat = ReadProcessStat(*processId)) {
+      record.parentId = static_cast<DWORD>(stat->parent);
+      record.threads = stat->threads;
+    }
     processes.push_back(std::move(record));
   }
   closedir(proc);
@@ -165,6 +161,28 @@ BOOL Walk(HANDLE snapshot, PROCESSENTRY32* entry, bool fromStart) {
 }
 
 }  // namespace
+
+// Read with plain calls: a scan reads this of every process, and a stream
+// costs more than the read.
+std::optional<ProcessStat> ReadProcessStat(pid_t process) {
+  char line[kLargestStatRead];
+  const std::string path = "/proc/" + std::to_string(process) + "/stat";
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  const ssize_t length = read(descriptor, line, sizeof line);
+  close(descriptor);
+  if (length <= 0) return std::nullopt;
+  const std::vector<std::string_view> fields =
+      FieldsAfterName(std::string_view(line, static_cast<std::size_t>(length)));
+  if (fields.size() < kStartTimeField - kStateField + 1) return std::nullopt;
+  const auto field = [&fields](std::size_t number) { return fields[number - kStateField]; };
+  const std::optional<pid_t> parent = ParseDecimal(field(kParentField), 0, kLargestProcessId);
+  const std::optional<std::uint32_t> threads = ParseDecimal<std::uint32_t>(field(kThreadsField));
+  const std::optional<std::uint64_t> startTime =
+      ParseDecimal<std::uint64_t>(field(kStartTimeField));
+  if (field(kStateField).size() != 1 || !parent || !threads || !startTime) return std::nullopt;
+  return ProcessStat{field(kStateField).front(), *parent, *threads, *startTime};
+}
 
 void SetScriptedProcesses(std::vector<std::u16string> names) {
   state.scripted = true;

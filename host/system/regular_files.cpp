@@ -11,10 +11,13 @@
 
 #include <cerrno>
 #include <cinttypes>
-#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "host/system/diagnostics.h"
+#include "host/system/processes.h"
+#include "host/system/text_fields.h"
 
 namespace host::files {
 
@@ -48,10 +51,11 @@ bool ProcessEnded(pid_t process) { return kill(process, 0) != 0 && errno == ESRC
 // A temporary file of this file whose writer has ended, by its name.
 bool IsStaleTemporary(const std::string& name, const std::string& prefix) {
   if (!name.starts_with(prefix)) return false;
-  char* end = nullptr;
-  const long process = std::strtol(name.c_str() + prefix.size(), &end, 10);
-  return process > 0 && *end == '.' && process != getpid() &&
-         ProcessEnded(static_cast<pid_t>(process));
+  const std::string_view rest = std::string_view(name).substr(prefix.size());
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::optional<pid_t> process = ParseDecimal(rest.substr(0, dot), 1, kLargestProcessId);
+  return process && *process != getpid() && ProcessEnded(*process);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

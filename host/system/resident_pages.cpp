@@ -2,10 +2,16 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "host/system/text_fields.h"
 
 namespace host {
 namespace {
@@ -33,9 +39,17 @@ bool ReadHeader(const std::string& line, Mapping* mapping) {
   return true;
 }
 
-// "Anonymous: N kB": the pages of the mapping that are private copies.
-bool HasPrivateCopies(const std::string& line) {
-  return std::strtoull(line.c_str() + sizeof "Anonymous:" - 1, nullptr, 10) != 0;
+// "Anonymous: N kB": the pages of the mapping that are private copies. A
+// line that does not read so counts as some, so that no page that may be
+// the only copy of its data is given back.
+bool HasPrivateCopies(std::string_view line) {
+  constexpr std::string_view kUnit = " kB";
+  line.remove_prefix(sizeof "Anonymous:" - 1);
+  line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+  if (!line.ends_with(kUnit)) return true;
+  line.remove_suffix(kUnit.size());
+  const std::optional<std::uint64_t> kilobytes = ParseDecimal<std::uint64_t>(line);
+  return !kilobytes || *kilobytes != 0;
 }
 
 std::vector<Mapping> CleanFileMappings() {

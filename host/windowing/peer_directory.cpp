@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "host/system/diagnostics.h"
+#include "host/system/processes.h"
 #include "host/system/regular_files.h"
+#include "host/system/text_fields.h"
 #include "host/system/utf8.h"
 
 namespace host {
@@ -29,7 +31,6 @@ namespace {
 constexpr const char* kEntryPrefix = "window-";
 constexpr const char* kSocketPrefix = "raise-";
 constexpr std::size_t kLargestEntry = 4096;
-constexpr int kStartTimeField = 22;
 
 bool Trusted(const struct stat& status) {
   return status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
@@ -45,20 +46,24 @@ std::string FormatEntry(const PeerEntry& entry) {
 
 bool ParseEntry(const std::string& text, PeerEntry* entry) {
   std::istringstream in(text);
-  std::string key, classHex, titleHex;
-  long long process = 0;
-  bool complete = static_cast<bool>(in >> key >> process) && key == "process" &&
-                  (in >> key >> entry->startTime) && key == "started" &&
-                  (in >> key >> entry->window) && key == "window" && (in >> key) && key == "class";
+  std::string key, process, started, window, classHex, titleHex;
+  bool complete = (in >> key >> process) && key == "process" && (in >> key >> started) &&
+                  key == "started" && (in >> key >> window) && key == "window" && (in >> key) &&
+                  key == "class";
   if (!complete) return false;
   // An empty text leaves its hex field empty, so the rest of each line is read.
   std::getline(in, classHex);
   if (!(in >> key) || key != "title") return false;
   std::getline(in, titleHex);
   auto trim = [](std::string value) { return value.erase(0, value.find_first_not_of(' ')); };
-  entry->process = static_cast<pid_t>(process);
-  return process > 0 && UnitsOfHex(trim(classHex), &entry->className) &&
-         UnitsOfHex(trim(titleHex), &entry->title);
+  const std::optional<pid_t> processId = ParseDecimal(process, 1, kLargestProcessId);
+  const std::optional<std::uint64_t> startTime = ParseDecimal<std::uint64_t>(started);
+  const std::optional<std::uint32_t> handle = ParseDecimal<std::uint32_t>(window);
+  if (!processId || !startTime || !handle) return false;
+  entry->process = *processId;
+  entry->startTime = *startTime;
+  entry->window = *handle;
+  return UnitsOfHex(trim(classHex), &entry->className) && UnitsOfHex(trim(titleHex), &entry->title);
 }
 
 // The contents of a trusted regular file, read without following links.
@@ -107,17 +112,9 @@ std::optional<std::string> PeerDirectory() {
 }
 
 std::optional<std::uint64_t> ProcessStartTime(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return std::nullopt;
-  std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(line.substr(close + 1));
-  std::string field;
-  for (int number = 3; fields >> field; ++number) {
-    if (number == kStartTimeField) return std::strtoull(field.c_str(), nullptr, 10);
-  }
-  return std::nullopt;
+  const std::optional<ProcessStat> stat = ReadProcessStat(process);
+  if (!stat) return std::nullopt;
+  return stat->startTime;
 }
 
 std::string EntryFileName(pid_t process, std::uint32_t window) {
@@ -141,15 +138,17 @@ void RemoveStaleRequestSockets(const std::string& directory) {
   while (const dirent* item = readdir(listing)) {
     const std::string name = item->d_name;
     if (!name.starts_with(kSocketPrefix)) continue;
-    char* end = nullptr;
-    const long process = std::strtol(name.c_str() + std::strlen(kSocketPrefix), &end, 10);
-    const bool withStart = *end == '-';
-    const std::uint64_t started = withStart ? std::strtoull(end + 1, nullptr, 10) : 0;
-    const bool running = withStart ? ProcessRunsSince(static_cast<pid_t>(process), started)
-                                   : ProcessStartTime(static_cast<pid_t>(process)).has_value();
+    const std::vector<std::string_view> parts =
+        SplitFields(std::string_view(name).substr(std::strlen(kSocketPrefix)), '-');
+    const std::optional<pid_t> process = ParseDecimal(parts[0], 1, kLargestProcessId);
+    const bool withStart = parts.size() == 2;
+    const std::optional<std::uint64_t> started =
+        withStart ? ParseDecimal<std::uint64_t>(parts[1]) : std::nullopt;
+    if (!process || parts.size() > 2 || (withStart && !started)) continue;
+    const bool running =
+        started ? ProcessRunsSince(*process, *started) : ProcessStartTime(*process).has_value();
     struct stat status {};
-    if (running || process <= 0 ||
-        fstatat(dirfd(listing), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (running || fstatat(dirfd(listing), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISSOCK(status.st_mode) || status.st_uid != getuid()) {
       continue;
     }

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -191,6 +193,41 @@ void StartRenamedProcess(const std::string&, Processes* processes) {
   siginfo_t ended{};
   waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
   processes->Add(child);
+}
+
+// The kernel's line of a process is read past its command name, which any
+// process may set to hold blanks and parentheses, even ones that look like
+// the fields after it.
+TEST_F(ProcessSnapshot, TheKernelsLineIsReadPastANameWithBlanksAndParentheses) {
+  constexpr char kName[] = "x) R 1 (y) 2";
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_NAME, kName);
+    pause();
+    _exit(0);
+  }
+  Processes processes;
+  processes.Add(child);
+  const std::string comm = "/proc/" + std::to_string(child) + "/comm";
+  std::optional<host::ProcessStat> stat;
+  ASSERT_TRUE(harness::WaitUntil(
+      [&] {
+        std::ifstream file(comm);
+        std::string name;
+        std::getline(file, name);
+        stat = host::ReadProcessStat(child);
+        return name == kName && stat && stat->state == 'S';
+      },
+      std::chrono::seconds(5)))
+      << "the child did not name itself and wait";
+  const std::optional<host::ProcessStat> self = host::ReadProcessStat(getpid());
+  ASSERT_TRUE(self);
+  EXPECT_EQ(stat->parent, getpid());
+  EXPECT_EQ(stat->threads, 1u);
+  EXPECT_GE(stat->startTime, self->startTime);
+  EXPECT_EQ(self->parent, getppid());
+  EXPECT_FALSE(host::ReadProcessStat(host::kLargestProcessId)) << "no such process";
 }
 
 struct PretenderCase {

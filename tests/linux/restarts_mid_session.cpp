@@ -20,6 +20,7 @@
 #include "tests/support/veth_pair.h"
 #include "tests/support/wenlox_process.h"
 #include "traffic/counter_file.h"
+#include "traffic/day_stamp.h"
 
 namespace {
 

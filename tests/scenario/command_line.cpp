@@ -79,6 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "wenlox: no copy of Wenlox runs"}),
     tests::RowName{});
 
+// What a failing command says is the whole of its standard error, to the
+// byte: one "wenlox: " line, and for a usage error where to look.
+TEST(FailingCommand, SaysExactlyWhatWentWrong) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "wenlox: unknown option '--bogus'\nTry 'wenlox --help' for the options.\n"},
+      {{"--screenshot"}, "wenlox: no copy of Wenlox runs, so there is no screen to take\n"},
+  };
+  for (const Case& item : cases) {
+    WenloxProcess home;
+    const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, item.arguments, kLimit);
+    EXPECT_EQ(run.errors, item.errors) << item.arguments[0];
+  }
+}
+
 // The figures of a counter file with two values more than the seven, as a
 // running session leaves it, in the display's units.
 constexpr char kCounterFile[] = "12 3 450 61 980 120 8627 5 6";

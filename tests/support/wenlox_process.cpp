@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "host/system/processes.h"
 #include "tests/support/png_file.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_home.h"
@@ -32,11 +33,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // The state letter after the command's name in /proc/<pid>/stat.
 bool Sleeps(pid_t task) {
-  std::ifstream stat("/proc/" + std::to_string(task) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t end = text.rfind(')');
-  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+  const std::optional<host::ProcessStat> stat = host::ReadProcessStat(task);
+  return stat && stat->state == 'S';
 }
 
 WenloxProcess::WenloxProcess() {

@@ -10,8 +10,8 @@
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
 #include "traffic/calendar.h"
-#include "traffic/counter_file.h"
 #include "traffic/counters.h"
+#include "traffic/day_stamp.h"
 
 namespace {
 

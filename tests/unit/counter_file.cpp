@@ -22,6 +22,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/temporary_data_home.h"
+#include "traffic/day_stamp.h"
 
 namespace {
 

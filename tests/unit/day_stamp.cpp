@@ -1,7 +1,7 @@
 // The date code of the counter file and the month it is read back as.
-#include <gtest/gtest.h>
+#include "traffic/day_stamp.h"
 
-#include "traffic/counter_file.h"
+#include <gtest/gtest.h>
 
 namespace {
 
