@@ -20,7 +20,7 @@
 #include <string>
 
 #include "host/cli/peer_questions.h"
-#include "host/windowing/peer_windows.h"
+#include "host/peers/peer_windows.h"
 #include "tests/support/wenlox_process.h"
 
 namespace {
@@ -54,8 +54,7 @@ bool WaitUntilReady(const harness::WenloxProcess& copy) {
   while (std::chrono::steady_clock::now() < deadline) {
     const std::optional<host::cli::RunningCopy> running = host::cli::FindRunningCopy();
     if (running && running->process == copy.pid()) {
-      return host::AskPeer(running->window, host::cli::kSessionQuestion,
-                           host::cli::kAnswerLimitMs)
+      return host::AskPeer(running->window, host::cli::kSessionQuestion, host::cli::kAnswerLimitMs)
           .has_value();
     }
     usleep(kLookEveryUs);

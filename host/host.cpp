@@ -5,12 +5,14 @@
 #include <string>
 
 #include "host/cli/peer_questions.h"
+#include "host/controls/controls.h"
 #include "host/dialup/provider.h"
 #include "host/drawing/icon_access.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
 #include "host/events/scripted.h"
+#include "host/peers/peer_windows.h"
 #include "host/registry/store.h"
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
@@ -19,9 +21,7 @@
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
-#include "host/windowing/controls.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/peer_windows.h"
 #include "host/windowing/reset.h"
 
 namespace host {

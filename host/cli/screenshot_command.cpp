@@ -9,7 +9,7 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/peer_questions.h"
-#include "host/windowing/peer_windows.h"
+#include "host/peers/peer_windows.h"
 
 namespace host::cli {
 

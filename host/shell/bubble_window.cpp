@@ -4,13 +4,13 @@
 #include <charconv>
 #include <optional>
 
+#include "host/controls/push_button_paint.h"
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/solid_fill.h"
 #include "host/shell/notification_store.h"
 #include "host/system/utf8.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/push_button_paint.h"
 #include "platform/windows.h"
 
 namespace host {

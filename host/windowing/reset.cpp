@@ -4,11 +4,11 @@
 // apart.
 #include "host/windowing/reset.h"
 
+#include "host/menus/menu_store.h"
+#include "host/peers/peer_windows.h"
 #include "host/system/event_source.h"
 #include "host/windowing/input.h"
-#include "host/windowing/menu_store.h"
 #include "host/windowing/message_queue.h"
-#include "host/windowing/peer_windows.h"
 #include "host/windowing/timers.h"
 #include "host/windowing/window_store.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/controls/combo_box.h"
 #include "host/events/scripted.h"
-#include "host/windowing/combo_box.h"
 #include "platform/control_messages.h"
 #include "tests/support/case_names.h"
 #include "tests/support/display_picture.h"

@@ -8,8 +8,8 @@
 
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
+#include "host/menus/open_menus.h"
 #include "host/shell/shell_records.h"
-#include "host/windowing/open_menus.h"
 #include "platform/menus.h"
 #include "platform/resources.h"
 #include "tests/support/case_names.h"

@@ -2,10 +2,10 @@
 // test, while the program's messages go on.
 #include <vector>
 
+#include "host/dialogs/message_box_layout.h"
+#include "host/dialogs/message_boxes.h"
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
-#include "host/windowing/message_box_layout.h"
-#include "host/windowing/message_boxes.h"
 #include "tests/support/message_log.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/windowing/peer_directory.h"
-#include "host/windowing/peer_windows.h"
+#include "host/peers/peer_directory.h"
+#include "host/peers/peer_windows.h"
 #include "platform/windows.h"
 #include "tests/support/case_names.h"
 #include "tests/support/temporary_home.h"

@@ -1,7 +1,7 @@
 // Menus and their items: CreatePopupMenu, AppendMenuW, GetSubMenu,
 // SetMenuItemInfoW and DestroyMenu. A submenu belongs to the menu it was
 // appended to and goes when that menu is destroyed.
-#include "host/windowing/menu_store.h"
+#include "host/menus/menu_store.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "host/windowing/dialog_units.h"
+#include "host/dialogs/dialog_units.h"
 
 #include <algorithm>
 
-#include "host/windowing/control_paint.h"
+#include "host/controls/control_paint.h"
 
 namespace host::dialogs {
 

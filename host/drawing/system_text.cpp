@@ -1,5 +1,5 @@
 // Measuring text in the system font for the layouts of the device's own windows.
-#include "host/windowing/system_text.h"
+#include "host/drawing/system_text.h"
 
 namespace host {
 

@@ -5,14 +5,14 @@
 // its template. Its nested loop dispatches every window's messages (the
 // owner's ticks and paints go on) until EndDialog, until the dialog is
 // destroyed (with its owner, for one), or until a quit message comes.
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/dialog_codes.h"
+#include "host/dialogs/dialog_navigation.h"
+#include "host/dialogs/dialog_units.h"
 #include "host/resources/dialog_template.h"
 #include "host/resources/modules.h"
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
-#include "host/windowing/dialog_codes.h"
-#include "host/windowing/dialog_navigation.h"
-#include "host/windowing/dialog_units.h"
 #include "host/windowing/modal_loop.h"
 #include "platform/control_messages.h"
 #include "platform/dialogs.h"

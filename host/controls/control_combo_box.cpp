@@ -5,11 +5,11 @@
 // Typing clears the selection: CB_GETCURSEL then answers CB_ERR.
 #include <algorithm>
 
-#include "host/windowing/combo_box.h"
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
-#include "host/windowing/dialog_codes.h"
+#include "host/controls/combo_box.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/dialog_codes.h"
 #include "platform/control_styles.h"
 
 namespace host::controls {

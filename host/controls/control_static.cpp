@@ -1,9 +1,9 @@
 // Static texts: left-aligned, centred or right-aligned, wrapped at spaces,
 // drawn over the parent's background; they never take the focus.
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
-#include "host/windowing/dialog_codes.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/dialog_codes.h"
 #include "platform/control_styles.h"
 
 namespace host::controls {

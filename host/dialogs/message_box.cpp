@@ -6,10 +6,10 @@
 // Escape, by PressMessageBoxButton, or by the automatic answer of a test.
 #include <algorithm>
 
+#include "host/dialogs/message_box_layout.h"
+#include "host/dialogs/message_boxes.h"
 #include "host/system/coordinates.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/message_box_layout.h"
-#include "host/windowing/message_boxes.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/reset.h"
 #include "host/windowing/window_store.h"

@@ -5,7 +5,7 @@
 
 #include "host/drawing/screen.h"
 #include "host/drawing/solid_fill.h"
-#include "host/windowing/menu_layout.h"
+#include "host/menus/menu_layout.h"
 
 namespace host::menu_layout {
 

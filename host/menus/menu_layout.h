@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/windowing/menu_store.h"
+#include "host/menus/menu_store.h"
 #include "platform/gdi.h"
 
 namespace host::menu_layout {

@@ -6,10 +6,10 @@
 // codes carry 0 in the high word, as on the device.
 #include <algorithm>
 
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
-#include "host/windowing/dialog_codes.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/dialog_codes.h"
 
 namespace host::controls {
 

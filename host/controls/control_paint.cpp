@@ -1,9 +1,9 @@
-#include "host/windowing/control_paint.h"
+#include "host/controls/control_paint.h"
 
 #include <algorithm>
 
+#include "host/controls/dialog_codes.h"
 #include "host/drawing/solid_fill.h"
-#include "host/windowing/dialog_codes.h"
 #include "host/windowing/window_store.h"
 
 namespace host::controls {

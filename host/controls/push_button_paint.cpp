@@ -1,4 +1,4 @@
-#include "host/windowing/push_button_paint.h"
+#include "host/controls/push_button_paint.h"
 
 #include "host/drawing/solid_fill.h"
 

@@ -1,6 +1,6 @@
 // The items of a dialog: its controls, found by their ids.
-#include "host/windowing/control_state.h"
-#include "host/windowing/dialog_navigation.h"
+#include "host/controls/control_state.h"
+#include "host/dialogs/dialog_navigation.h"
 #include "platform/dialogs.h"
 
 namespace host::dialogs {

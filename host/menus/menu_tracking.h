@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/windowing/menu_layout.h"
+#include "host/menus/menu_layout.h"
 
 namespace host::menu_tracking {
 

@@ -3,11 +3,11 @@
 // that the stylus and the Up and Down keys move line by line.
 #include <algorithm>
 
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
-#include "host/windowing/dialog_codes.h"
-#include "host/windowing/scroll_bar.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/dialog_codes.h"
+#include "host/controls/scroll_bar.h"
 #include "platform/control_styles.h"
 
 namespace host::controls {

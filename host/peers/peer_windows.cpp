@@ -6,7 +6,7 @@
 // each datagram (and gives an asker's unbound socket an address of its
 // own); a request without them, or from another user, is dropped, and so is
 // an answer that does not come from the process asked.
-#include "host/windowing/peer_windows.h"
+#include "host/peers/peer_windows.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,8 +18,8 @@
 #include <cstring>
 #include <map>
 
+#include "host/peers/peer_directory.h"
 #include "host/system/device_lock.h"
-#include "host/windowing/peer_directory.h"
 #include "platform/windows.h"
 
 namespace host {

@@ -4,15 +4,15 @@
 // and the keys are its own. It scrolls when the items do not all fit.
 #include <algorithm>
 
+#include "host/controls/combo_box.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/scroll_bar.h"
 #include "host/drawing/screen.h"
-#include "host/windowing/combo_box.h"
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 #include "host/windowing/modal_loop.h"
-#include "host/windowing/scroll_bar.h"
 
 namespace host::controls {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
-#include "host/windowing/controls.h"
-#include "host/windowing/dialog_codes.h"
-#include "host/windowing/dialog_navigation.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
+#include "host/controls/controls.h"
+#include "host/controls/dialog_codes.h"
+#include "host/dialogs/dialog_navigation.h"
 #include "platform/control_styles.h"
 
 namespace host::controls {

@@ -6,13 +6,13 @@
 // level dismisses the menu. The loop goes on dispatching the thread's other
 // messages (ticks and paints included) until the menu closes; the chosen
 // command is posted to the owner only after the levels are gone.
-#include "host/windowing/menu_tracking.h"
+#include "host/menus/menu_tracking.h"
 
 #include <algorithm>
 
+#include "host/menus/open_menus.h"
 #include "host/windowing/input.h"
 #include "host/windowing/modal_loop.h"
-#include "host/windowing/open_menus.h"
 #include "host/windowing/window_store.h"
 
 namespace host::menu_tracking {

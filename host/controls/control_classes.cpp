@@ -1,4 +1,4 @@
-#include "host/windowing/controls.h"
+#include "host/controls/controls.h"
 #include "host/windowing/device_windows.h"
 
 namespace host {

@@ -1,12 +1,12 @@
 // Laying out and drawing a message box with the platform's own GDI calls.
 #include <algorithm>
 
+#include "host/controls/control_paint.h"
+#include "host/controls/push_button_paint.h"
+#include "host/dialogs/message_box_layout.h"
 #include "host/drawing/screen.h"
 #include "host/drawing/solid_fill.h"
-#include "host/windowing/control_paint.h"
-#include "host/windowing/message_box_layout.h"
-#include "host/windowing/push_button_paint.h"
-#include "host/windowing/system_text.h"
+#include "host/drawing/system_text.h"
 
 namespace host::message_box {
 

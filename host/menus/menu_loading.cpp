@@ -1,8 +1,8 @@
 // LoadMenuW: a menu bar made of a module's menu template, each popup of the
 // template a submenu of its own.
+#include "host/menus/menu_store.h"
 #include "host/resources/menu_template.h"
 #include "host/resources/resource_store.h"
-#include "host/windowing/menu_store.h"
 #include "platform/resources.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The windows of an open menu's levels: one top-most window of the device's
 // own per level, which paints its level and hands its input to the menu.
+#include "host/menus/menu_tracking.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/menu_tracking.h"
 
 namespace host::menu_tracking {
 

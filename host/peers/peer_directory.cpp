@@ -5,7 +5,7 @@
 //   class <UTF-16 units in hex>
 //   title <UTF-16 units in hex>
 // Texts are written in hex so that no title can break the format.
-#include "host/windowing/peer_directory.h"
+#include "host/peers/peer_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "host/windowing/scroll_bar.h"
+#include "host/controls/scroll_bar.h"
 
 #include <algorithm>
 
-#include "host/windowing/control_paint.h"
-#include "host/windowing/control_state.h"
+#include "host/controls/control_paint.h"
+#include "host/controls/control_state.h"
 
 namespace host::controls {
 

@@ -1,9 +1,9 @@
-#include "host/windowing/dialog_navigation.h"
+#include "host/dialogs/dialog_navigation.h"
 
 #include <algorithm>
 
-#include "host/windowing/control_state.h"
-#include "host/windowing/dialog_codes.h"
+#include "host/controls/control_state.h"
+#include "host/controls/dialog_codes.h"
 #include "platform/control_messages.h"
 
 namespace host::dialogs {

@@ -1,12 +1,12 @@
 // Laying out a menu level: rows in the system font, a one-pixel border,
 // room for the arrow of an item that opens a submenu; all of it scaled as
 // the device's other windows are.
-#include "host/windowing/menu_layout.h"
+#include "host/menus/menu_layout.h"
 
 #include <algorithm>
 
 #include "host/drawing/screen.h"
-#include "host/windowing/system_text.h"
+#include "host/drawing/system_text.h"
 
 namespace host::menu_layout {
 
