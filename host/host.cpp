@@ -6,12 +6,15 @@
 
 #include "host/cli/peer_questions.h"
 #include "host/controls/controls.h"
+#include "host/dialogs/dialogs.h"
+#include "host/dialogs/message_boxes.h"
 #include "host/dialup/provider.h"
 #include "host/drawing/icon_access.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
 #include "host/events/scripted.h"
+#include "host/menus/menu_store.h"
 #include "host/peers/peer_windows.h"
 #include "host/registry/store.h"
 #include "host/shell/shell_host.h"
@@ -111,12 +114,15 @@ void Boot(const DeviceConfig& config) {
   RunEveryTimerAt(config.timerPeriodMs);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   RegisterControlClasses();
+  RegisterDialogClass();
   StartShell();
 }
 
 // Windows go first, while everything they might hold still exists.
 void PowerOff() {
   ResetWindows();
+  menus::ResetMenus();
+  ResetMessageBoxes();
   files::CloseOpenStreams();
   scripted::ResetSchedule();
   ResetShell();

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/controls/control_groups.h"
 #include "host/controls/control_paint.h"
 #include "host/controls/control_state.h"
 #include "host/controls/controls.h"
 #include "host/controls/dialog_codes.h"
-#include "host/dialogs/dialog_navigation.h"
 #include "platform/control_styles.h"
 
 namespace host::controls {
@@ -45,7 +45,7 @@ void SetCheck(HWND button, WPARAM check) {
 
 // Checking an automatic radio button clears the others of its group.
 void CheckRadioInGroup(HWND button) {
-  for (HWND other : dialogs::GroupOf(button)) {
+  for (HWND other : GroupOf(button)) {
     if (other != button && KindOf(other) == BS_AUTORADIOBUTTON) SetCheck(other, BST_UNCHECKED);
   }
   SetCheck(button, BST_CHECKED);

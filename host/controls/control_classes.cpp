@@ -11,10 +11,9 @@ struct ClassRow {
 };
 
 constexpr ClassRow kClasses[] = {
-    {kDialogClass, controls::DialogProcedure},     {kButtonClass, controls::ButtonProcedure},
-    {kStaticClass, controls::StaticProcedure},     {kEditClass, controls::EditProcedure},
-    {kComboBoxClass, controls::ComboBoxProcedure}, {kComboListClass, controls::ComboListProcedure},
-    {TRACKBAR_CLASS, controls::TrackbarProcedure},
+    {kButtonClass, controls::ButtonProcedure},       {kStaticClass, controls::StaticProcedure},
+    {kEditClass, controls::EditProcedure},           {kComboBoxClass, controls::ComboBoxProcedure},
+    {kComboListClass, controls::ComboListProcedure}, {TRACKBAR_CLASS, controls::TrackbarProcedure},
 };
 
 }  // namespace

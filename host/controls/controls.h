@@ -1,5 +1,5 @@
-// The device's own window classes for dialogs and their controls, which
-// every module's windows may use. Registered at boot.
+// The device's own window classes of controls, which every module's windows
+// may use (a dialog's class is host/dialogs/dialogs.h's). Registered at boot.
 #pragma once
 
 #include "platform/control_messages.h"
@@ -7,7 +7,6 @@
 
 namespace host {
 
-inline constexpr char16_t kDialogClass[] = u"Dialog";
 inline constexpr char16_t kButtonClass[] = u"Button";
 inline constexpr char16_t kStaticClass[] = u"Static";
 inline constexpr char16_t kEditClass[] = u"Edit";
@@ -18,7 +17,6 @@ void RegisterControlClasses();
 
 // The procedures of the classes, one file each.
 namespace controls {
-LRESULT DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

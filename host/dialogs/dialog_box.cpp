@@ -1,5 +1,6 @@
-// Modal dialogs: DialogBoxIndirectParamW, EndDialog, and the dialog class's
-// own handling of what the program's dialog procedure leaves to it.
+// Modal dialogs: the dialog class, DialogBoxIndirectParamW, EndDialog, and
+// the class's own handling of what the program's dialog procedure leaves to
+// it.
 //
 // The dialog is a window of the class "Dialog" with a child per control of
 // its template. Its nested loop dispatches every window's messages (the
@@ -7,12 +8,13 @@
 // destroyed (with its owner, for one), or until a quit message comes.
 #include "host/controls/control_paint.h"
 #include "host/controls/control_state.h"
-#include "host/controls/controls.h"
 #include "host/controls/dialog_codes.h"
 #include "host/dialogs/dialog_navigation.h"
 #include "host/dialogs/dialog_units.h"
+#include "host/dialogs/dialogs.h"
 #include "host/resources/dialog_template.h"
 #include "host/resources/modules.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/modal_loop.h"
 #include "platform/control_messages.h"
 #include "platform/dialogs.h"
@@ -97,14 +99,7 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
-}  // namespace
-
-}  // namespace host::dialogs
-
-namespace host::controls {
-
 LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace dialogs;
   if (message == WM_CREATE) {
     Attach(dialog, lParam);
     return 0;
@@ -118,12 +113,6 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   }
   return DefaultHandling(dialog, message, wParam, lParam);
 }
-
-}  // namespace host::controls
-
-namespace host::dialogs {
-
-namespace {
 
 HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& dialog, HWND owner,
                         const Creation& creation) {
@@ -179,6 +168,12 @@ void EndAsClosed(HWND dialog, ModalRun* run) {
 }  // namespace
 
 }  // namespace host::dialogs
+
+namespace host {
+
+void RegisterDialogClass() { RegisterDeviceClass(kDialogClass, dialogs::DialogProcedure); }
+
+}  // namespace host
 
 int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                             DLGPROC procedure, LPARAM initParam) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/controls/control_groups.h"
 #include "host/controls/control_state.h"
 #include "host/controls/dialog_codes.h"
 #include "platform/control_messages.h"
@@ -10,6 +11,8 @@ namespace host::dialogs {
 
 namespace {
 
+using controls::ControlsOf;
+using controls::GroupOf;
 using controls::StyleOf;
 
 bool CanTakeFocus(HWND control) {
@@ -76,25 +79,7 @@ bool IsArrow(WPARAM key) {
 
 }  // namespace
 
-std::vector<HWND> ControlsOf(HWND dialog) {
-  std::vector<HWND> controls;
-  for (const windows::Window* child : windows::ChildrenOf(dialog))
-    controls.push_back(child->handle);
-  return controls;
-}
-
 HWND FirstTabStop(HWND dialog) { return Following(ControlsOf(dialog), HWND{}, false, IsTabStop); }
-
-std::vector<HWND> GroupOf(HWND control) {
-  const windows::Window* record = windows::LookUpWindow(control);
-  if (!record || !record->IsChild()) return {control};
-  const std::vector<HWND> all = ControlsOf(record->parent);
-  auto first = std::find(all.begin(), all.end(), control);
-  while (first != all.begin() && !(StyleOf(*first) & WS_GROUP)) --first;
-  auto last = first + 1;
-  while (last != all.end() && !(StyleOf(*last) & WS_GROUP)) ++last;
-  return std::vector<HWND>(first, last);
-}
 
 bool TakeDialogKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || !IsInside(message.hwnd, dialog)) return false;

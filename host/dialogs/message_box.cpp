@@ -11,7 +11,6 @@
 #include "host/system/coordinates.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/modal_loop.h"
-#include "host/windowing/reset.h"
 #include "host/windowing/window_store.h"
 
 namespace host {

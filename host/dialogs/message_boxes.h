@@ -1,9 +1,12 @@
-// What the host's message boxes showed, and answering them from a test.
+// What the host's message boxes showed, whether one is open (MessageBoxOpen,
+// declared for the window system in host/windowing/message_box_access.h),
+// and answering them from a test.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "host/windowing/message_box_access.h"
 #include "platform/types.h"
 
 namespace host {
@@ -19,13 +22,14 @@ struct MessageBoxRecord {
 
 // Every box shown since boot, in order.
 const std::vector<MessageBoxRecord>& MessageBoxesShown();
-// True while a box is open.
-bool MessageBoxOpen();
 // Presses a button (IDOK, IDYES, IDNO) of the open box; false when none is
 // open or it has no such button.
 bool PressMessageBoxButton(int button);
 // Scripted tests: every box that opens from now on is answered with this
 // button as soon as its loop first waits (0 turns the automatic answer off).
 void AnswerMessageBoxesWith(int button);
+
+// Forgets every box (power-off).
+void ResetMessageBoxes();
 
 }  // namespace host

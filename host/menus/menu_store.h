@@ -1,4 +1,5 @@
-// The menus that exist, under their handles. Internal to the host's menu files.
+// The menus that exist, under their handles: for the host's menu files,
+// and for power-off, which forgets them.
 #pragma once
 
 #include <string>

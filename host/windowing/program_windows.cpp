@@ -2,8 +2,8 @@
 // program, and what the shell reads of windows.
 #include <vector>
 
-#include "host/dialogs/message_boxes.h"
 #include "host/windowing/device_windows.h"
+#include "host/windowing/message_box_access.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/window_store.h"
 

@@ -1,10 +1,9 @@
 // Power-off of the window system: every window, class, timer, message,
-// menu, message box and published window of the last boot is forgotten.
+// modal loop, input and published window of the last boot is forgotten.
 // Window procedures are not called any more: the program's state is reset
 // apart.
 #include "host/windowing/reset.h"
 
-#include "host/menus/menu_store.h"
 #include "host/peers/peer_windows.h"
 #include "host/system/event_source.h"
 #include "host/windowing/input.h"
@@ -20,9 +19,7 @@ void ResetWindows() {
   timers::ResetTimers();
   messages::ResetQueue();
   input::ResetInput();
-  ResetMessageBoxes();
   ResetModalLoops();
-  menus::ResetMenus();
   ResetPeerWindows();
   SetLastError(ERROR_SUCCESS);
 }

@@ -3,12 +3,12 @@
 
 namespace host {
 
-// Every window, class, timer, message, menu, message box and published
-// window of the last boot is forgotten.
+// Every window, class, timer, message, modal loop, input and published
+// window of the last boot is forgotten. The menus and the message boxes are
+// put back by power-off after this.
 void ResetWindows();
 
-// The parts that ResetWindows puts back, one by one.
-void ResetMessageBoxes();
+// One of the parts that ResetWindows puts back.
 void ResetModalLoops();
 
 }  // namespace host
