@@ -113,6 +113,7 @@ void Boot(const DeviceConfig& config) {
   InstallEventSource(MakeEventSource(config));
   RunEveryTimerAt(config.timerPeriodMs);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
+  RaiseRequestedWindowsWith(SetForegroundWindow);
   RegisterControlClasses();
   RegisterDialogClass();
   StartShell();
@@ -123,6 +124,7 @@ void PowerOff() {
   ResetWindows();
   menus::ResetMenus();
   ResetMessageBoxes();
+  ResetPeerWindows();
   files::CloseOpenStreams();
   scripted::ResetSchedule();
   ResetShell();

@@ -20,7 +20,6 @@
 
 #include "host/peers/peer_directory.h"
 #include "host/system/device_lock.h"
-#include "platform/windows.h"
 
 namespace host {
 
@@ -49,6 +48,7 @@ struct PeerState {
   std::map<std::uint32_t, RemoteWindow> remotes;  // by the handle that stands for them
   std::uint32_t nextPeerHandle = kFirstPeerHandle;
   PeerAnswer answer;
+  RaiseRequested raise;
 };
 
 // One datagram as it came: its bytes, who sent it and from where.
@@ -284,6 +284,8 @@ std::optional<std::string> AskPeer(HWND window, const std::string& question, int
 
 void AnswerPeerQuestionsWith(PeerAnswer answer) { state.answer = std::move(answer); }
 
+void RaiseRequestedWindowsWith(RaiseRequested raise) { state.raise = std::move(raise); }
+
 int PeerRequestDescriptor() { return state.listener; }
 
 std::vector<HWND> TakePeerRequests() {
@@ -292,7 +294,7 @@ std::vector<HWND> TakePeerRequests() {
   while (state.listener >= 0 && Receive(state.listener, &datagram)) {
     if (!FromThisUser(datagram)) continue;
     if (const std::optional<std::uint32_t> window = RaisedWindow(datagram.payload)) {
-      SetForegroundWindow(static_cast<HWND>(*window));
+      if (state.raise) state.raise(static_cast<HWND>(*window));
       raised.push_back(static_cast<HWND>(*window));
     } else if (std::optional<std::string> question = TextAfter(datagram.payload, kQuestionMagic);
                question && state.answer) {

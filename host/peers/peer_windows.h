@@ -11,7 +11,8 @@
 // credentials and are ignored when they come from another user; the entry
 // and the request socket of a process that has ended are removed when the
 // entries are next read. The window system publishes every top-level window
-// of the program.
+// of the program and raises what a request names; the channel itself knows
+// no window but by its handle.
 #pragma once
 
 #include <sys/types.h>
@@ -51,8 +52,14 @@ bool RaisePeerWindow(HWND window);
 // Readable when another process has asked to raise a window of this one;
 // -1 until this process publishes a window. The event source waits on it.
 int PeerRequestDescriptor();
-// Takes every waiting request and brings each named window forward
-// (SetForegroundWindow); answers the windows so raised, as they were asked for.
+// What this process does with a window of its own that another copy asked
+// it to raise; boot makes it SetForegroundWindow. It runs on the thread that
+// takes the requests.
+using RaiseRequested = std::function<void(HWND window)>;
+void RaiseRequestedWindowsWith(RaiseRequested raise);
+// Takes every waiting request, hands each named window to the raise (with
+// the lowest bit as the asker gave it) and answers each question; answers
+// the windows so raised, as they were asked for.
 std::vector<HWND> TakePeerRequests();
 
 // What this process answers to a question of another copy; without it, a
@@ -67,8 +74,8 @@ void AnswerPeerQuestionsWith(PeerAnswer answer);
 inline constexpr std::size_t kLargestPeerMessage = 8192;
 std::optional<std::string> AskPeer(HWND window, const std::string& question, int limitMs);
 
-// Withdraws this process's windows, stops listening, forgets every handle
-// and the answer.
+// Withdraws this process's windows, stops listening, forgets every handle,
+// the answer and the raise.
 void ResetPeerWindows();
 
 }  // namespace host

@@ -1,7 +1,6 @@
 // Power-off of the window system: every window, class, timer, message,
-// modal loop, input and published window of the last boot is forgotten.
-// Window procedures are not called any more: the program's state is reset
-// apart.
+// modal loop and input of the last boot is forgotten. Window procedures are
+// not called any more: the program's state is reset apart.
 #include "host/windowing/reset.h"
 
 #include "host/peers/peer_windows.h"
@@ -20,7 +19,6 @@ void ResetWindows() {
   messages::ResetQueue();
   input::ResetInput();
   ResetModalLoops();
-  ResetPeerWindows();
   SetLastError(ERROR_SUCCESS);
 }
 

@@ -3,9 +3,10 @@
 
 namespace host {
 
-// Every window, class, timer, message, modal loop, input and published
-// window of the last boot is forgotten. The menus and the message boxes are
-// put back by power-off after this.
+// Every window, class, timer, message, modal loop and input of the last
+// boot is forgotten; requests of other copies are no longer listened for.
+// The menus, the message boxes and the peer channel are put back by
+// power-off after this.
 void ResetWindows();
 
 // One of the parts that ResetWindows puts back.
