@@ -1,6 +1,8 @@
 // Booting the emulated handheld and powering it off again.
 #include "host/host.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "host/dialogs/dialogs.h"
 #include "host/dialogs/message_boxes.h"
 #include "host/dialup/provider.h"
+#include "host/drawing/font_files.h"
 #include "host/drawing/icon_access.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
@@ -24,7 +27,9 @@
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
+#include "host/system/resident_pages.h"
 #include "host/windowing/device_windows.h"
+#include "host/windowing/idle_step.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -86,6 +91,20 @@ std::unique_ptr<EventSource> MakeEventSource(const DeviceConfig& config) {
   return MakeHeadlessEventSource();
 }
 
+// What start-up needed and the running program does not goes back before
+// the thread first sleeps: fontconfig's configuration, the heap that it,
+// the fonts' files and the process scan left free, and the pages of the
+// code that start-up ran. A later font that had to load fontconfig again
+// is let go of the same way.
+void LetGoOfWhatIsDone() {
+  static bool startUpOver = false;
+  const bool fontSearchReleased = ReleaseFontSearch();
+  if (startUpOver && !fontSearchReleased) return;
+  malloc_trim(0);
+  if (!startUpOver) GiveBackCleanFilePages();
+  startUpOver = true;
+}
+
 }  // namespace
 
 DeviceConfig ConfigFromEnvironment() {
@@ -112,6 +131,7 @@ void Boot(const DeviceConfig& config) {
   }
   InstallEventSource(MakeEventSource(config));
   RunEveryTimerAt(config.timerPeriodMs);
+  SetIdleStep(LetGoOfWhatIsDone);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   RaiseRequestedWindowsWith(SetForegroundWindow);
   RegisterControlClasses();

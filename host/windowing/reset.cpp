@@ -5,6 +5,7 @@
 
 #include "host/peers/peer_windows.h"
 #include "host/system/event_source.h"
+#include "host/windowing/idle_step.h"
 #include "host/windowing/input.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/timers.h"
@@ -19,6 +20,7 @@ void ResetWindows() {
   messages::ResetQueue();
   input::ResetInput();
   ResetModalLoops();
+  SetIdleStep({});
   SetLastError(ERROR_SUCCESS);
 }
 
