@@ -1,6 +1,8 @@
 // Popup menus: built, loaded and relabelled; shown on the screen with their
 // submenus; chosen by the stylus or the keys, the choice posted to the owner
 // only after the menu has closed, while the owner's messages go on.
+#include "platform/menus.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include "host/events/scripted.h"
 #include "host/menus/open_menus.h"
 #include "host/shell/shell_records.h"
-#include "platform/menus.h"
 #include "platform/resources.h"
 #include "tests/support/case_names.h"
 #include "tests/support/menu_taps.h"
