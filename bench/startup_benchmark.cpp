@@ -20,8 +20,8 @@
 #include <string>
 
 #include "host/cli/peer_questions.h"
+#include "host/peers/peer_windows.h"
 #include "host/system/processes.h"
-#include "host/windowing/peer_windows.h"
 #include "tests/support/wenlox_process.h"
 
 namespace {

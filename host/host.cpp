@@ -1,18 +1,26 @@
 // Booting the emulated handheld and powering it off again.
 #include "host/host.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/cli/peer_questions.h"
+#include "host/controls/controls.h"
+#include "host/dialogs/dialogs.h"
+#include "host/dialogs/message_boxes.h"
 #include "host/dialup/provider.h"
+#include "host/drawing/font_files.h"
 #include "host/drawing/icon_access.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/screen.h"
 #include "host/events/event_sources.h"
 #include "host/events/scripted.h"
+#include "host/menus/menu_store.h"
+#include "host/peers/peer_windows.h"
 #include "host/registry/store.h"
 #include "host/shell/shell_host.h"
 #include "host/system/clock.h"
@@ -21,10 +29,10 @@
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
+#include "host/system/resident_pages.h"
 #include "host/system/text_fields.h"
-#include "host/windowing/controls.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/peer_windows.h"
+#include "host/windowing/idle_step.h"
 #include "host/windowing/reset.h"
 
 namespace host {
@@ -74,6 +82,20 @@ std::unique_ptr<EventSource> MakeEventSource(const DeviceConfig& config) {
   return MakeHeadlessEventSource();
 }
 
+// What start-up needed and the running program does not goes back before
+// the thread first sleeps: fontconfig's configuration, the heap that it,
+// the fonts' files and the process scan left free, and the pages of the
+// code that start-up ran. A later font that had to load fontconfig again
+// is let go of the same way.
+void LetGoOfWhatIsDone() {
+  static bool startUpOver = false;
+  const bool fontSearchReleased = ReleaseFontSearch();
+  if (startUpOver && !fontSearchReleased) return;
+  malloc_trim(0);
+  if (!startUpOver) GiveBackCleanFilePages();
+  startUpOver = true;
+}
+
 }  // namespace
 
 DeviceConfig ConfigFromEnvironment() {
@@ -100,14 +122,20 @@ void Boot(const DeviceConfig& config) {
   }
   InstallEventSource(MakeEventSource(config));
   RunEveryTimerAt(config.timerPeriodMs);
+  SetIdleStep(LetGoOfWhatIsDone);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
+  RaiseRequestedWindowsWith(SetForegroundWindow);
   RegisterControlClasses();
+  RegisterDialogClass();
   StartShell();
 }
 
 // Windows go first, while everything they might hold still exists.
 void PowerOff() {
   ResetWindows();
+  menus::ResetMenus();
+  ResetMessageBoxes();
+  ResetPeerWindows();
   files::CloseOpenStreams();
   scripted::ResetSchedule();
   ResetShell();

@@ -42,7 +42,9 @@ struct DeviceConfig {
 DeviceConfig ConfigFromEnvironment();
 
 // Boots the device: the device's lock when asked, screen, clock, event
-// source, the classes of dialogs and controls, the shell and its taskbar.
+// source, what the thread lets go of before it first waits, the answers and
+// raises of the peer channel, the classes of dialogs and controls, the shell
+// and its taskbar.
 void Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.

@@ -3,7 +3,7 @@
 #include "host/dialup/watched_link.h"
 #include "host/drawing/screen.h"
 #include "host/drawing/screenshot.h"
-#include "host/windowing/peer_windows.h"
+#include "host/peers/peer_windows.h"
 
 namespace host::cli {
 

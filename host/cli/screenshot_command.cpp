@@ -9,8 +9,8 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/peer_questions.h"
+#include "host/peers/peer_windows.h"
 #include "host/system/diagnostics.h"
-#include "host/windowing/peer_windows.h"
 
 namespace host::cli {
 

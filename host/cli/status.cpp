@@ -8,9 +8,9 @@
 #include "host/cli/json_text.h"
 #include "host/cli/peer_questions.h"
 #include "host/dialup/watched_link.h"
+#include "host/peers/peer_windows.h"
 #include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
-#include "host/windowing/peer_windows.h"
 
 namespace host::cli {
 

@@ -19,11 +19,11 @@
 #include "host/events/x11_keys.h"
 #include "host/events/x11_picture.h"
 #include "host/events/x11_view_options.h"
+#include "host/peers/peer_windows.h"
 #include "host/system/diagnostics.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 #include "host/windowing/input_trace.h"
-#include "host/windowing/peer_windows.h"
 
 // After the device's headers: Xlib's macros would clash with their names.
 #include <X11/XKBlib.h>

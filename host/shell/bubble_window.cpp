@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/controls/push_button_paint.h"
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/objects.h"
 #include "host/drawing/solid_fill.h"
@@ -11,7 +12,6 @@
 #include "host/system/text_fields.h"
 #include "host/system/utf8.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/push_button_paint.h"
 #include "platform/windows.h"
 
 namespace host {

@@ -1,8 +1,8 @@
 // The foreground window, the focus, and finding top-level windows.
 #include <string>
 
+#include "host/peers/peer_windows.h"
 #include "host/system/device_lock.h"
-#include "host/windowing/peer_windows.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::LookUpWindow;

@@ -1,14 +1,11 @@
 // Retrieving messages, translating keys into characters, and the nested
 // loops of modal things. Delivering a message is host/windowing/dispatch.cpp's.
-#include <malloc.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "host/drawing/font_files.h"
 #include "host/system/event_source.h"
-#include "host/system/resident_pages.h"
+#include "host/windowing/idle_step.h"
 #include "host/windowing/message_queue.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/reset.h"
@@ -35,22 +32,14 @@ char16_t CharacterOfKey(UINT key) {
   return 0;
 }
 
-// What start-up needed and the running program does not goes back before
-// the thread first sleeps: fontconfig's configuration, the heap that it,
-// the fonts' files and the process scan left free, and the pages of the
-// code that start-up ran. A later font that had to load fontconfig again
-// is let go of the same way.
-void LetGoOfWhatIsDone() {
-  static bool startUpOver = false;
-  const bool fontSearchReleased = host::ReleaseFontSearch();
-  if (startUpOver && !fontSearchReleased) return;
-  malloc_trim(0);
-  if (!startUpOver) host::GiveBackCleanFilePages();
-  startUpOver = true;
+// What runs before the thread waits; boot sets it.
+std::function<void()>& TheIdleStep() {
+  static std::function<void()> step;
+  return step;
 }
 
 void WaitForMore(const Filter& filter, std::int64_t deadlineMs) {
-  LetGoOfWhatIsDone();
+  if (TheIdleStep()) TheIdleStep()();
   host::CurrentEventSource().Wait(std::min(deadlineMs, host::timers::NextDue(filter)));
 }
 
@@ -122,6 +111,8 @@ void CancelModalLoops() {
 }
 
 void ResetModalLoops() { TheModalLoops() = ModalLoops{}; }
+
+void SetIdleStep(std::function<void()> step) { TheIdleStep() = std::move(step); }
 
 }  // namespace host
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/windowing/device_windows.h"
-#include "host/windowing/message_boxes.h"
+#include "host/windowing/message_box_access.h"
 #include "host/windowing/modal_loop.h"
 #include "host/windowing/window_store.h"
 

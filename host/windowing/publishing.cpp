@@ -1,8 +1,8 @@
 // Which windows other Wenlox processes can find: every top-level window of
 // the program, under its class and its current title.
+#include "host/peers/peer_windows.h"
 #include "host/system/event_source.h"
 #include "host/windowing/device_windows.h"
-#include "host/windowing/peer_windows.h"
 #include "host/windowing/window_store.h"
 
 namespace host::windows {

@@ -1,14 +1,13 @@
 // Power-off of the window system: every window, class, timer, message,
-// menu, message box and published window of the last boot is forgotten.
-// Window procedures are not called any more: the program's state is reset
-// apart.
+// modal loop and input of the last boot is forgotten. Window procedures are
+// not called any more: the program's state is reset apart.
 #include "host/windowing/reset.h"
 
+#include "host/peers/peer_windows.h"
 #include "host/system/event_source.h"
+#include "host/windowing/idle_step.h"
 #include "host/windowing/input.h"
-#include "host/windowing/menu_store.h"
 #include "host/windowing/message_queue.h"
-#include "host/windowing/peer_windows.h"
 #include "host/windowing/timers.h"
 #include "host/windowing/window_store.h"
 
@@ -20,10 +19,8 @@ void ResetWindows() {
   timers::ResetTimers();
   messages::ResetQueue();
   input::ResetInput();
-  ResetMessageBoxes();
   ResetModalLoops();
-  menus::ResetMenus();
-  ResetPeerWindows();
+  SetIdleStep({});
   SetLastError(ERROR_SUCCESS);
 }
 

@@ -12,11 +12,11 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "host/dialogs/message_boxes.h"
 #include "host/dialup/script.h"
 #include "host/events/scripted.h"
+#include "host/menus/open_menus.h"
 #include "host/shell/shell_records.h"
-#include "host/windowing/message_boxes.h"
-#include "host/windowing/open_menus.h"
 #include "platform/control_messages.h"
 #include "platform/dialogs.h"
 #include "tests/support/case_names.h"

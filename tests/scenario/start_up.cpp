@@ -5,9 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/interface_text.h"
+#include "host/dialogs/message_boxes.h"
 #include "host/events/scripted.h"
 #include "host/system/processes.h"
-#include "host/windowing/message_boxes.h"
 #include "platform/windows.h"
 #include "tests/support/case_names.h"
 #include "tests/support/file_size_limit.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/events/scripted.h"
+#include "host/menus/open_menus.h"
 #include "host/system/utf8.h"
-#include "host/windowing/open_menus.h"
 #include "platform/windows.h"
 
 namespace harness {

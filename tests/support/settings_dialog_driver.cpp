@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "host/controls/combo_box.h"
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
 #include "host/registry/file_format.h"
 #include "host/shell/shell_records.h"
-#include "host/windowing/combo_box.h"
 #include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "host/windowing/message_boxes.h"
+#include "host/dialogs/message_boxes.h"
 #include "platform/windows.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/program_harness.h"
