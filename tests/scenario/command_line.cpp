@@ -349,19 +349,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Permission denied"}),
     tests::RowName{});
 
-// Without a home there is no place for a counter file: that is a failure too.
+// Without a home there is no place for a counter file: that is a failure
+// too, of every command that reads it.
 TEST(Status, WithoutAHomeFailsAndSaysSo) {
   if (geteuid() != 0) GTEST_SKIP() << "an account without a home folder needs root";
   uid_t homeless = 54321;
   while (getpwuid(homeless) != nullptr) ++homeless;
   WenloxProcess home;
   home.RunAs(homeless);
-  const WenloxProcess::Finished run =
-      home.Run(WENLOX_BINARY, {"--status", "--json"}, kLimit, {{"HOME", ""}});
-  EXPECT_EQ(run.exitCode, 1) << run.errors;
-  EXPECT_EQ(run.output, "");
-  EXPECT_NE(run.errors.find("wenlox: no home for the counter file"), std::string::npos)
-      << run.errors;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--status", "--json"}, std::vector<std::string>{"--history"},
+        std::vector<std::string>{"--metrics"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, arguments, kLimit, {{"HOME", ""}});
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("wenlox: no home for the counter file"), std::string::npos)
+        << run.errors;
+  }
 }
 
 TEST(ListTargets, ListsThisMachinesInterfaces) {
