@@ -1,6 +1,7 @@
 # What `cmake --install` puts on a Linux desktop: the program, its desktop
-# entry with the icon, the manual page and a systemd user unit for the
-# headless mode.
+# entry with the icon, the manual page, a systemd user unit for the
+# headless mode, and a user timer with its service that write the metrics
+# for node_exporter through lib/wenlox/write-metrics.
 include(GNUInstallDirs)
 
 find_program(SCDOC scdoc REQUIRED)
@@ -28,10 +29,16 @@ install(TARGETS wenlox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES linux/wenlox.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${WENLOX_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(FILES ${WENLOX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The unit names the program where this installation puts it, which is
-# known only when installing (cmake --install --prefix).
+install(PROGRAMS linux/write-metrics DESTINATION lib/wenlox)
+# The units name the program and the script where this installation puts
+# them, which is known only when installing (cmake --install --prefix).
 install(CODE "
   set(WENLOX_INSTALLED_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/wenlox\")
+  set(WENLOX_WRITE_METRICS \"\${CMAKE_INSTALL_PREFIX}/lib/wenlox/write-metrics\")
   configure_file(${CMAKE_SOURCE_DIR}/linux/wenlox.service.in
-                 ${CMAKE_BINARY_DIR}/linux/wenlox.service @ONLY)")
-install(FILES ${CMAKE_BINARY_DIR}/linux/wenlox.service DESTINATION lib/systemd/user)
+                 ${CMAKE_BINARY_DIR}/linux/wenlox.service @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/linux/wenlox-metrics@.service.in
+                 ${CMAKE_BINARY_DIR}/linux/wenlox-metrics@.service @ONLY)")
+install(FILES ${CMAKE_BINARY_DIR}/linux/wenlox.service ${CMAKE_BINARY_DIR}/linux/wenlox-metrics@.service
+              linux/wenlox-metrics@.timer
+        DESTINATION lib/systemd/user)

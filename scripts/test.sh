@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "$PWD/scripts/build.sh"
+"$PWD/scripts/install_promtool.sh"
 build="${WENLOX_BUILD:-build}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

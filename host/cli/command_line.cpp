@@ -1,8 +1,13 @@
-// Parsing: one action at a time; --json only with --status; --screenshot
-// takes the next argument as its file unless it is an option.
+// Parsing: one action at a time, and the modifiers that go with it: --json
+// with --status or --history, --csv, --days N and --months with --history
+// alone; --screenshot takes the next argument as its file unless it is an
+// option.
 #include "host/cli/command_line.h"
 
 #include <map>
+#include <optional>
+
+#include "host/system/text_fields.h"
 
 namespace host::cli {
 
@@ -14,6 +19,8 @@ const std::map<std::string, Action>& Actions() {
       {"-h", Action::Help},
       {"--version", Action::Version},
       {"--status", Action::Status},
+      {"--history", Action::History},
+      {"--metrics", Action::Metrics},
       {"--screenshot", Action::Screenshot},
       {"--list-targets", Action::ListTargets},
   };
@@ -29,14 +36,61 @@ CommandLine UsageError(const std::string& error) {
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
+// The modifiers as given, checked against the action once all are read.
+struct Modifiers {
+  bool json = false;
+  bool csv = false;
+  bool days = false;
+  bool months = false;
+};
+
+// None when the modifiers do not go with the action.
+std::optional<std::string> ModifierError(const Modifiers& given, Action action) {
+  if (given.json && given.csv) return "--json and --csv cannot be given together";
+  if (given.json && action != Action::Status && action != Action::History) {
+    return "--json goes with --status or --history";
+  }
+  for (const auto& [isGiven, option] :
+       {std::pair{given.csv, "--csv"}, std::pair{given.days, "--days"},
+        std::pair{given.months, "--months"}}) {
+    if (isGiven && action != Action::History) return std::string(option) + " goes with --history";
+  }
+  if (given.days && given.months) return "--days goes without --months";
+  return std::nullopt;
+}
+
+std::optional<int> HistoryDays(const std::vector<std::string>& arguments, std::size_t index) {
+  if (index >= arguments.size()) return std::nullopt;
+  return ParseDecimal(arguments[index], 1, kLargestHistoryDays);
+}
+
+std::string DaysError(const std::vector<std::string>& arguments, std::size_t index) {
+  const std::string wanted =
+      "--days takes a number of days from 1 to " + std::to_string(kLargestHistoryDays);
+  return index < arguments.size() ? wanted + ", not '" + arguments[index] + "'" : wanted;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
+  Modifiers given;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string& argument = arguments[index];
-    if (argument == "--json") {
-      command.json = true;
+    if (argument == "--json" || argument == "--csv") {
+      (argument == "--json" ? given.json : given.csv) = true;
+      command.form = argument == "--json" ? Form::Json : Form::Csv;
+      continue;
+    }
+    if (argument == "--months") {
+      given.months = command.historyMonths = true;
+      continue;
+    }
+    if (argument == "--days") {
+      const std::optional<int> days = HistoryDays(arguments, ++index);
+      if (!days) return UsageError(DaysError(arguments, index));
+      given.days = true;
+      command.historyDays = *days;
       continue;
     }
     const auto found = Actions().find(argument);
@@ -53,8 +107,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.screenshotFile = arguments[++index];
     }
   }
-  if (command.json && command.action != Action::Status) {
-    return UsageError("--json goes with --status");
+  if (const std::optional<std::string> error = ModifierError(given, command.action)) {
+    return UsageError(*error);
   }
   return command;
 }

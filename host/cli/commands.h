@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "host/cli/command_line.h"
+
 namespace host::cli {
 
 inline constexpr int kExitSuccess = 0;
@@ -12,6 +14,8 @@ inline constexpr int kExitUsage = 2;
 int PrintHelp();
 int PrintVersion();
 int PrintStatus(bool json);
+int PrintHistory(const CommandLine& command);
+int PrintMetrics();
 int TakeScreenshot(const std::string& file);
 int ListTargets();
 

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "host/cli/calendar_days.h"
 #include "host/system/device_paths.h"
+#include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -45,6 +47,15 @@ std::optional<CounterReading> ReadCounterFile() {
   return reading;
 }
 
+std::optional<CounterReading> ReadCounterFileOrSayWhy() {
+  if (!CounterFilePath()) {
+    Say("no home for the counter file: neither XDG_DATA_HOME nor HOME names an absolute folder, "
+        "and the account has no home folder");
+    return std::nullopt;
+  }
+  return ReadCounterFile();
+}
+
 std::string DisplayText(std::uint32_t kilobytes) {
   WCHAR text[kTextUnits];
   if (kilobytes <= kLargestKilobyteText) {
@@ -59,16 +70,33 @@ std::uint32_t SumOf(INT in, INT out) {
   return static_cast<std::uint32_t>(in) + static_cast<std::uint32_t>(out);
 }
 
-std::string DateOfDayStamp(INT stamp) {
+std::optional<std::chrono::year_month_day> DayOfStamp(INT stamp) {
   const int yearPart =
       stamp >= 0 ? stamp / kStampPerYear : -((kStampPerYear - 1 - stamp) / kStampPerYear);
   const int rest = stamp - yearPart * kStampPerYear;
   const int month = rest / kStampPerMonth;
   const int day = rest % kStampPerMonth;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return "";
-  char date[16];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", kStampYearBase + yearPart, month, day);
-  return date;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return std::chrono::year{kStampYearBase + yearPart} / month / day;
+}
+
+std::string DateOfDayStamp(INT stamp) {
+  const std::optional<std::chrono::year_month_day> day = DayOfStamp(stamp);
+  return day ? DayText(*day) : "";
+}
+
+PeriodFigures PeriodsOn(const CounterFigures& figures, const std::chrono::year_month_day& today) {
+  const std::optional<std::chrono::year_month_day> stamped = DayOfStamp(figures.dayStamp);
+  PeriodFigures periods;
+  if (!stamped || stamped->year() != today.year() || stamped->month() != today.month()) {
+    return periods;
+  }
+  periods.monthIn = static_cast<std::uint32_t>(figures.monthIn);
+  periods.monthOut = static_cast<std::uint32_t>(figures.monthOut);
+  if (stamped->day() != today.day()) return periods;
+  periods.dayIn = static_cast<std::uint32_t>(figures.dayIn);
+  periods.dayOut = static_cast<std::uint32_t>(figures.dayOut);
+  return periods;
 }
 
 }  // namespace host::cli

@@ -1,7 +1,8 @@
-// What the counter file holds, for --status: read as the program reads it
-// at its start, and put in the display's own units.
+// What the counter file holds, for --status, --history and --metrics: read
+// as the program reads it at its start, and put in the display's own units.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ std::optional<std::string> CounterFilePath();
 // folder in its place); the host's files have then said why on standard
 // error.
 std::optional<CounterReading> ReadCounterFile();
+// The same for a command, which fails without a home too: none, and
+// standard error has said why.
+std::optional<CounterReading> ReadCounterFileOrSayWhy();
 
 // Kilobytes as the display shows them: up to 999 as "999k", from 1000 on in
 // megabytes with two decimals, "0.98m". The counters' sums wrap at 2^32 as
@@ -42,8 +46,22 @@ std::optional<CounterReading> ReadCounterFile();
 std::string DisplayText(std::uint32_t kilobytes);
 std::uint32_t SumOf(INT in, INT out);
 
-// The day of a day stamp as YYYY-MM-DD; empty for one that names no day
-// (0, before any day was stamped, or a hand-made number).
+// The day of a day stamp: a month from 1 to 12 and a day from 1 to 31 (a
+// hand-made stamp may name 31 February); none for one that names no day (0,
+// before any day was stamped, or a hand-made number).
+std::optional<std::chrono::year_month_day> DayOfStamp(INT stamp);
+// The same as YYYY-MM-DD; empty for a stamp that names no day.
 std::string DateOfDayStamp(INT stamp);
+
+// The day and month counters as they stand on `today`: the file's while its
+// day stamp is of that day (of that month), else 0, as the program starts
+// them again when it next finds the date moved on.
+struct PeriodFigures {
+  std::uint32_t dayIn = 0;
+  std::uint32_t dayOut = 0;
+  std::uint32_t monthIn = 0;
+  std::uint32_t monthOut = 0;
+};
+PeriodFigures PeriodsOn(const CounterFigures& figures, const std::chrono::year_month_day& today);
 
 }  // namespace host::cli

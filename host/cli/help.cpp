@@ -23,6 +23,14 @@ Options:
                        first one), and the session of the running copy when
                        one runs
   --status --json      the same as JSON, for scripts
+  --history            print the traffic of the last 30 days, today's so far
+                       included, as a table with a bar for each day; a day
+                       that no copy counted is shown as not known
+    --days N           the last N days instead, 1 to 400
+    --months           the months instead: the closed ones, then this one
+    --json, --csv      the same as JSON or as CSV, for scripts
+  --metrics            print the counters in bytes in the Prometheus text
+                       format, with the running copy's session
   --screenshot [FILE]  ask the running copy for a PNG picture of the device
                        screen, at FILE or else at its screen.png
   --list-targets       print the names a target can have: this machine's
@@ -43,13 +51,14 @@ Files:
   $XDG_CONFIG_HOME/wenlox/registry.reg (default ~/.config/wenlox/)
       the settings: the device registry, as REGEDIT4 text
   $XDG_DATA_HOME/wenlox/device/ (default ~/.local/share/wenlox/device/)
-      the device's files: Windows/info.tm (the counters), wenlox.log,
+      the device's files: Windows/info.tm (the counters),
+      Windows/history.txt (the closed days and months), wenlox.log,
       screen.png
   $XDG_RUNTIME_DIR/wenlox/
       the windows of running copies, by which copies find each other
 
-Exit status: 0 done; 1 failed (a counter file that cannot be read, no running
-copy); 2 a wrong option.
+Exit status: 0 done; 1 failed (a counter file or a history file that cannot
+be read, no running copy); 2 a wrong option.
 )";
 
 }  // namespace

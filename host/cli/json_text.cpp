@@ -31,4 +31,13 @@ std::string Object(std::initializer_list<Member> members) {
   return object + "}";
 }
 
+std::string Array(const std::vector<std::string>& items) {
+  std::string array = "[";
+  for (const std::string& item : items) {
+    if (array.size() > 1) array += ", ";
+    array += item;
+  }
+  return array + "]";
+}
+
 }  // namespace host::cli::json

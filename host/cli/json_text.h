@@ -1,4 +1,5 @@
-// Writing JSON for --status --json: a little of it, by hand.
+// Writing JSON for --status --json and --history --json: a little of it,
+// by hand.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace host::cli::json {
 
@@ -19,5 +21,7 @@ inline constexpr char kNull[] = "null";
 // JSON already.
 using Member = std::pair<std::string_view, std::string>;
 std::string Object(std::initializer_list<Member> members);
+// [item, ...]; each item is JSON already.
+std::string Array(const std::vector<std::string>& items);
 
 }  // namespace host::cli::json

@@ -31,4 +31,13 @@ std::optional<RunningCopy> FindRunningCopy() {
   return RunningCopy{PeerProcessOf(window), window};
 }
 
+std::optional<RunningReport> AskRunningCopy() {
+  const std::optional<RunningCopy> copy = FindRunningCopy();
+  if (!copy) return std::nullopt;
+  RunningReport report{*copy, false, std::nullopt};
+  const std::optional<std::string> answer = AskPeer(copy->window, kSessionQuestion, kAnswerLimitMs);
+  report.answered = answer && dialup::DecodeWatchedLink(*answer, &report.link);
+  return report;
+}
+
 }  // namespace host::cli

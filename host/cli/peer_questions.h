@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "host/dialup/watched_link.h"
 #include "platform/types.h"
 
 namespace host::cli {
@@ -32,5 +33,15 @@ struct RunningCopy {
 };
 // Another Wenlox process of this user with a window; none when none runs.
 std::optional<RunningCopy> FindRunningCopy();
+
+// What the running copy said of its session; `answered` false when it did
+// not answer in time.
+struct RunningReport {
+  RunningCopy copy;
+  bool answered = false;
+  std::optional<dialup::WatchedLink> link;
+};
+// Asks the running copy for its session; none when no copy runs.
+std::optional<RunningReport> AskRunningCopy();
 
 }  // namespace host::cli

@@ -13,7 +13,11 @@ int RunCommand(const CommandLine& command) {
     case Action::Version:
       return PrintVersion();
     case Action::Status:
-      return PrintStatus(command.json);
+      return PrintStatus(command.form == Form::Json);
+    case Action::History:
+      return PrintHistory(command);
+    case Action::Metrics:
+      return PrintMetrics();
     case Action::Screenshot:
       return TakeScreenshot(command.screenshotFile);
     case Action::ListTargets:

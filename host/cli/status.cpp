@@ -8,7 +8,6 @@
 #include "host/cli/json_text.h"
 #include "host/cli/peer_questions.h"
 #include "host/dialup/watched_link.h"
-#include "host/peers/peer_windows.h"
 #include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
 
@@ -35,22 +34,6 @@ Row SessionRow(const dialup::WatchedLink& link) {
   const std::uint32_t in = link.received >> kKilobyteShift;
   const std::uint32_t out = link.sent >> kKilobyteShift;
   return Row{"session", in, out, in + out};
-}
-
-// What the running copy said; `answered` false when it did not answer.
-struct RunningReport {
-  RunningCopy copy;
-  bool answered = false;
-  std::optional<dialup::WatchedLink> link;
-};
-
-std::optional<RunningReport> AskRunningCopy() {
-  const std::optional<RunningCopy> copy = FindRunningCopy();
-  if (!copy) return std::nullopt;
-  RunningReport report{*copy, false, std::nullopt};
-  const std::optional<std::string> answer = AskPeer(copy->window, kSessionQuestion, kAnswerLimitMs);
-  report.answered = answer && dialup::DecodeWatchedLink(*answer, &report.link);
-  return report;
 }
 
 void PrintRow(const Row& row) {
@@ -137,20 +120,16 @@ void PrintJson(const std::string& path, const CounterReading& reading,
 }  // namespace
 
 int PrintStatus(bool json) {
-  const std::optional<std::string> path = CounterFilePath();
-  if (!path) {
-    Say("no home for the counter file: neither XDG_DATA_HOME nor HOME names an absolute folder, "
-        "and the account has no home folder");
-    return kExitFailure;
-  }
-  // Only a file that is there and cannot be read fails; the read said why.
-  const std::optional<CounterReading> reading = ReadCounterFile();
+  // Only a file that is there and cannot be read fails, or no home; the
+  // read said why.
+  const std::optional<CounterReading> reading = ReadCounterFileOrSayWhy();
   if (!reading) return kExitFailure;
+  const std::string path = CounterFilePath().value_or("");
   const std::optional<RunningReport> running = AskRunningCopy();
   if (json) {
-    PrintJson(*path, *reading, running);
+    PrintJson(path, *reading, running);
   } else {
-    PrintText(*path, *reading, running);
+    PrintText(path, *reading, running);
   }
   return kExitSuccess;
 }

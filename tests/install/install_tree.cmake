@@ -1,6 +1,8 @@
 # Installs the build into a temporary prefix of its own and checks what is
-# there: the program, the desktop entry with its icon, the manual page and
-# the user unit, and no other file. The prefix is removed, also on failure.
+# there: the program, the desktop entry with its icon, the manual page, the
+# user unit, and the metrics timer with its service and the script that it
+# runs, which writes the metrics of the installed program; no other file.
+# The prefix is removed, also on failure.
 #
 #   cmake -DBUILD_DIR=build -P tests/install/install_tree.cmake
 string(RANDOM LENGTH 10 suffix)
@@ -21,7 +23,10 @@ file(GLOB_RECURSE found RELATIVE ${prefix} ${prefix}/*)
 list(SORT found)
 set(expected
     bin/wenlox
+    lib/systemd/user/wenlox-metrics@.service
+    lib/systemd/user/wenlox-metrics@.timer
     lib/systemd/user/wenlox.service
+    lib/wenlox/write-metrics
     share/applications/wenlox.desktop
     share/icons/hicolor/32x32/apps/wenlox.png
     share/man/man1/wenlox.1)
@@ -44,14 +49,42 @@ function(expect_lines file)
   foreach(line IN LISTS ARGN)
     string(FIND "${content}" "${line}" at)
     if(at LESS 0)
-      set(problems "${problems}  ${file} has no line \"${line}\"\n" PARENT_SCOPE)
+      string(APPEND problems "  ${file} has no line \"${line}\"\n")
     endif()
   endforeach()
+  set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 expect_lines(share/applications/wenlox.desktop "Exec=wenlox\n" "Icon=wenlox\n" "Type=Application\n")
 expect_lines(lib/systemd/user/wenlox.service "ExecStart=${prefix}/bin/wenlox\n"
              "KillSignal=SIGTERM\n" "WantedBy=default.target\n")
-expect_lines(share/man/man1/wenlox.1 ".TH \"wenlox\" \"1\"" "--status" "WENLOX_ZOOM")
+expect_lines(lib/systemd/user/wenlox-metrics@.service "Type=oneshot\n"
+             "ExecStart=:\"${prefix}/lib/wenlox/write-metrics\" \"${prefix}/bin/wenlox\" \"%f\"\n")
+expect_lines(lib/systemd/user/wenlox-metrics@.timer "OnUnitActiveSec=1min\n"
+             "WantedBy=timers.target\n")
+expect_lines(share/man/man1/wenlox.1 ".TH \"wenlox\" \"1\"" "--status" "--history" "--metrics"
+             "WENLOX_ZOOM")
+
+# The service's command, as its ExecStart runs it, in a home of its own
+# inside the prefix: the installed script writes the installed program's
+# metrics into the folder, and leaves nothing else there.
+if(EXISTS ${prefix}/lib/wenlox/write-metrics AND EXISTS ${prefix}/bin/wenlox)
+  set(home ${prefix}/home)
+  file(MAKE_DIRECTORY ${home}/runtime ${prefix}/textfile)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env HOME=${home} XDG_RUNTIME_DIR=${home}/runtime
+            --unset=XDG_CONFIG_HOME --unset=XDG_DATA_HOME --unset=XDG_CACHE_HOME
+            ${prefix}/lib/wenlox/write-metrics ${prefix}/bin/wenlox ${prefix}/textfile
+    RESULT_VARIABLE wrote ERROR_VARIABLE errors)
+  file(GLOB written RELATIVE ${prefix}/textfile ${prefix}/textfile/* ${prefix}/textfile/.*)
+  if(NOT wrote EQUAL 0 OR NOT written STREQUAL "wenlox.prom")
+    problem("lib/wenlox/write-metrics gave ${wrote} and left \"${written}\": ${errors}")
+  else()
+    file(READ ${prefix}/textfile/wenlox.prom metrics)
+    if(NOT metrics MATCHES "\nwenlox_info{version=\"[0-9.]+\",target=\"\"} 1\n$")
+      problem("lib/wenlox/write-metrics wrote: ${metrics}")
+    endif()
+  endif()
+endif()
 
 # The icon: a PNG of 32 x 32 pixels with an alpha channel (colour type 6).
 if(EXISTS ${prefix}/share/icons/hicolor/32x32/apps/wenlox.png)

@@ -64,14 +64,54 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--help"},
                    0,
                    {"Usage: wenlox [OPTION]", "--status", "--json", "--screenshot [FILE]",
-                    "--list-targets", "--version", "WENLOX_SCREEN", "WENLOX_ZOOM",
-                    "WENLOX_INPUT_TRACE", "registry.reg", "Windows/info.tm"},
+                    "--history", "--days N", "--months", "--csv", "--metrics", "--list-targets",
+                    "--version", "WENLOX_SCREEN", "WENLOX_ZOOM", "WENLOX_INPUT_TRACE",
+                    "registry.reg", "Windows/info.tm", "Windows/history.txt"},
                    ""},
         OptionCase{"version", {"--version"}, 0, {"wenlox 2.2\n"}, ""},
         OptionCase{"unknown option", {"--bogus"}, 2, {}, "wenlox: unknown option '--bogus'"},
         OptionCase{"stray argument", {"now"}, 2, {}, "wenlox: unexpected argument 'now'"},
         OptionCase{"two actions", {"--status", "--help"}, 2, {}, "cannot be given with"},
-        OptionCase{"json without status", {"--json"}, 2, {}, "--json goes with --status"},
+        OptionCase{
+            "json without status", {"--json"}, 2, {}, "--json goes with --status or --history"},
+        OptionCase{"csv with status", {"--status", "--csv"}, 2, {}, "--csv goes with --history"},
+        OptionCase{"json and csv",
+                   {"--history", "--json", "--csv"},
+                   2,
+                   {},
+                   "--json and --csv cannot be given together"},
+        OptionCase{"days without history", {"--days", "7"}, 2, {}, "--days goes with --history"},
+        OptionCase{"months without history", {"--months"}, 2, {}, "--months goes with --history"},
+        OptionCase{"days with months",
+                   {"--history", "--months", "--days", "7"},
+                   2,
+                   {},
+                   "--days goes without --months"},
+        OptionCase{"no days",
+                   {"--history", "--days", "0"},
+                   2,
+                   {},
+                   "--days takes a number of days from 1 to 400, not '0'"},
+        OptionCase{"too many days",
+                   {"--history", "--days", "401"},
+                   2,
+                   {},
+                   "--days takes a number of days from 1 to 400, not '401'"},
+        OptionCase{"days that are no number",
+                   {"--history", "--days", "7x"},
+                   2,
+                   {},
+                   "--days takes a number of days from 1 to 400, not '7x'"},
+        OptionCase{"days without a number",
+                   {"--history", "--days"},
+                   2,
+                   {},
+                   "--days takes a number of days from 1 to 400"},
+        OptionCase{"json with metrics",
+                   {"--metrics", "--json"},
+                   2,
+                   {},
+                   "--json goes with --status or --history"},
         OptionCase{"screenshot without a running copy",
                    {"--screenshot"},
                    1,
@@ -309,19 +349,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Permission denied"}),
     tests::RowName{});
 
-// Without a home there is no place for a counter file: that is a failure too.
+// Without a home there is no place for a counter file: that is a failure
+// too, of every command that reads it.
 TEST(Status, WithoutAHomeFailsAndSaysSo) {
   if (geteuid() != 0) GTEST_SKIP() << "an account without a home folder needs root";
   uid_t homeless = 54321;
   while (getpwuid(homeless) != nullptr) ++homeless;
   WenloxProcess home;
   home.RunAs(homeless);
-  const WenloxProcess::Finished run =
-      home.Run(WENLOX_BINARY, {"--status", "--json"}, kLimit, {{"HOME", ""}});
-  EXPECT_EQ(run.exitCode, 1) << run.errors;
-  EXPECT_EQ(run.output, "");
-  EXPECT_NE(run.errors.find("wenlox: no home for the counter file"), std::string::npos)
-      << run.errors;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--status", "--json"}, std::vector<std::string>{"--history"},
+        std::vector<std::string>{"--metrics"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, arguments, kLimit, {{"HOME", ""}});
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("wenlox: no home for the counter file"), std::string::npos)
+        << run.errors;
+  }
 }
 
 TEST(ListTargets, ListsThisMachinesInterfaces) {

@@ -1,0 +1,97 @@
+// --metrics: the counters in the Prometheus text format, in bytes, with the
+// running copy's session, for node_exporter's textfile collector (see
+// linux/write-metrics). The day and month are those of today, as --history
+// tells them.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/cli/calendar_days.h"
+#include "host/cli/commands.h"
+#include "host/cli/counter_report.h"
+#include "host/cli/metrics_text.h"
+#include "host/cli/peer_questions.h"
+#include "host/system/utf8.h"
+#include "platform/registry.h"
+
+#ifndef WENLOX_VERSION
+#error "the build defines WENLOX_VERSION"
+#endif
+
+namespace host::cli {
+
+namespace {
+
+constexpr std::uint64_t kBytesPerKilobyte = 1024;
+constexpr char16_t kSettingsKey[] = u"SOFTWARE\\wenlox";
+// As the program reads its target: the buffer of its settings.
+constexpr int kTargetUnits = 30;
+
+// The target the settings name, as the program reads it at its start: a
+// value longer than its buffer is not taken.
+std::string TargetSetting() {
+  HKEY key{};
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return "";
+  }
+  WCHAR target[kTargetUnits] = {};
+  DWORD size = sizeof target;
+  const LONG result = RegQueryValueExW(key, u"connection", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(target), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return "";
+  target[kTargetUnits - 1] = 0;
+  return ToUtf8(target);
+}
+
+std::vector<metrics::Sample> InAndOut(std::uint64_t in, std::uint64_t out,
+                                      const char* period = nullptr) {
+  const auto labels = [period](const char* direction) {
+    return period ? metrics::Labels({{"period", period}, {"direction", direction}})
+                  : metrics::Labels({{"direction", direction}});
+  };
+  return {{labels("in"), in}, {labels("out"), out}};
+}
+
+std::uint64_t Bytes(std::uint32_t kilobytes) { return kilobytes * kBytesPerKilobyte; }
+
+std::string Exposition(const CounterFigures& figures, const std::optional<RunningReport>& running) {
+  const PeriodFigures periods = PeriodsOn(figures, Today());
+  std::vector<metrics::Sample> period =
+      InAndOut(Bytes(periods.dayIn), Bytes(periods.dayOut), "day");
+  for (metrics::Sample& sample :
+       InAndOut(Bytes(periods.monthIn), Bytes(periods.monthOut), "month")) {
+    period.push_back(sample);
+  }
+  const std::optional<dialup::WatchedLink> link =
+      running && running->answered ? running->link : std::nullopt;
+  const bool online = link && link->online;
+  const std::string target = link ? ToUtf8(link->entry) : TargetSetting();
+  return metrics::Family("wenlox_period_bytes",
+                         "What the day and the month counters hold, in bytes.", "gauge", period) +
+         metrics::Family("wenlox_bytes_total", "What the all-time counters hold, in bytes.",
+                         "counter",
+                         InAndOut(Bytes(static_cast<std::uint32_t>(figures.totalIn)),
+                                  Bytes(static_cast<std::uint32_t>(figures.totalOut)))) +
+         metrics::Family("wenlox_online", "1 while the running copy counts a session, else 0.",
+                         "gauge", {{"", online ? 1u : 0u}}) +
+         metrics::Family("wenlox_session_bytes",
+                         "The running copy's session as last read, in bytes; 0 offline.", "gauge",
+                         InAndOut(online ? link->received : 0, online ? link->sent : 0)) +
+         metrics::Family("wenlox_info", "The version of Wenlox and the target it counts.", "gauge",
+                         {{metrics::Labels({{"version", WENLOX_VERSION}, {"target", target}}), 1}});
+}
+
+}  // namespace
+
+int PrintMetrics() {
+  // Only a file that is there and cannot be read fails, or no home; the
+  // read said why.
+  const std::optional<CounterReading> reading = ReadCounterFileOrSayWhy();
+  if (!reading) return kExitFailure;
+  std::fputs(Exposition(reading->figures, AskRunningCopy()).c_str(), stdout);
+  return kExitSuccess;
+}
+
+}  // namespace host::cli
