@@ -2,8 +2,9 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <ifaddrs.h>
 #include <linux/if_link.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -41,15 +42,6 @@ int BoundSocket(const char* address) {
   return udp;
 }
 
-// Runs `body` in the namespace; the thread goes back to its own after it.
-template <typename Body>
-void InNamespace(const std::string& space, Body body) {
-  const int home = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-  if (EnterNamespace(space)) body();
-  setns(home, CLONE_NEWNET);
-  close(home);
-}
-
 std::string ReadAll(int descriptor) {
   std::string text;
   char buffer[4096];
@@ -76,13 +68,6 @@ Report ReportOf(const std::string& text) {
   return report;
 }
 
-// A socket made inside a namespace stays there.
-int SocketIn(const std::string& space, const char* address) {
-  int udp = -1;
-  InNamespace(space, [&] { udp = BoundSocket(address); });
-  return udp;
-}
-
 // Runs `commands`, one a line, through `ip -batch` in the namespace.
 bool RunBatch(const std::string& space, const std::string& commands) {
   FILE* batch = popen(("ip -n " + space + " -batch - >/dev/null 2>&1").c_str(), "w");
@@ -100,10 +85,58 @@ unsigned Flags(const char* name) {
   return read ? static_cast<unsigned short>(request.ifr_flags) : 0;
 }
 
+// The 64-bit statistics of the interface of this index, from the kernel's
+// answer to one request for it.
+bool ReadStatistics(int index, rtnl_link_stats64* statistics) {
+  const int route = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  if (route < 0) return false;
+  struct {
+    nlmsghdr header;
+    ifinfomsg link;
+  } request{};
+  request.header.nlmsg_len = sizeof(request);
+  request.header.nlmsg_type = RTM_GETLINK;
+  request.header.nlmsg_flags = NLM_F_REQUEST;
+  request.link.ifi_family = AF_UNSPEC;
+  request.link.ifi_index = index;
+  alignas(nlmsghdr) char answer[32768];
+  const bool asked = send(route, &request, sizeof(request), 0) == sizeof(request);
+  const ssize_t got = asked ? recv(route, answer, sizeof(answer), 0) : -1;
+  close(route);
+  const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+  if (got <= 0 || !NLMSG_OK(header, static_cast<unsigned>(got)) ||
+      header->nlmsg_type != RTM_NEWLINK) {
+    return false;
+  }
+  const auto* link = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
+  int length = static_cast<int>(IFLA_PAYLOAD(header));
+  for (const rtattr* attribute = IFLA_RTA(link); RTA_OK(attribute, length);
+       attribute = RTA_NEXT(attribute, length)) {
+    if (attribute->rta_type != IFLA_STATS64) continue;
+    std::memcpy(statistics, RTA_DATA(attribute), sizeof(*statistics));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool MakeVethLink(const std::string& space, const std::string& peerSpace, const VethLink& link) {
+  const std::string end = link.name;
+  const std::string peer = link.peerName;
+  return RunBatch(space, "link add " + end + " address " + link.hardware + " type veth peer name " +
+                             peer + " address " + link.peerHardware + " netns " + peerSpace +
+                             "\naddress add " + link.address + "/30 dev " + end + "\nneigh add " +
+                             link.peerAddress + " lladdr " + link.peerHardware + " dev " + end +
+                             " nud permanent\n") &&
+         RunBatch(peerSpace, "address add " + std::string(link.peerAddress) + "/30 dev " + peer +
+                                 "\nneigh add " + link.address + " lladdr " + link.hardware +
+                                 " dev " + peer + " nud permanent\nlink set " + peer + " up\n") &&
+         RunBatch(space, "link set " + end + " up\n");
 }
 
 bool MakeVethLinks(const std::string& space, const std::string& peerSpace,
@@ -135,17 +168,7 @@ VethPair::VethPair() {
             " sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1") &&
       Shell("ip netns exec " + peerSpace_ +
             " sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1") &&
-      Shell(InGprs() +
-            "link add GPRS address 02:00:00:00:00:01 type veth peer name peer "
-            "address 02:00:00:00:00:02 netns " +
-            peerSpace_) &&
-      Shell(InGprs() + "address add " + kGprsAddress + "/30 dev GPRS") &&
-      Shell(InPeer() + "address add " + kPeerAddress + "/30 dev peer") &&
-      Shell(InGprs() + "neigh add " + kPeerAddress +
-            " lladdr 02:00:00:00:00:02 dev GPRS nud permanent") &&
-      Shell(InPeer() + "neigh add " + kGprsAddress +
-            " lladdr 02:00:00:00:00:01 dev peer nud permanent") &&
-      Shell(InPeer() + "link set peer up") && Shell(InGprs() + "link set GPRS up");
+      MakeVethLink(gprsSpace_, peerSpace_, kGprsLink);
   if (!made) problem_ = "cannot make the veth pair";
 }
 
@@ -157,8 +180,14 @@ VethPair::~VethPair() {
 
 int LoopbackSocket() { return BoundSocket("127.0.0.1"); }
 
-int VethPair::GprsSocket() const { return SocketIn(gprsSpace_, kGprsAddress); }
-int VethPair::PeerSocket() const { return SocketIn(peerSpace_, kPeerAddress); }
+int UdpSocketIn(const std::string& space, const char* address) {
+  int udp = -1;
+  InNamespace(space, [&] { udp = BoundSocket(address); });
+  return udp;
+}
+
+int VethPair::GprsSocket() const { return UdpSocketIn(gprsSpace_, kGprsAddress); }
+int VethPair::PeerSocket() const { return UdpSocketIn(peerSpace_, kPeerAddress); }
 
 bool VethPair::GprsCounts(unsigned* sent, unsigned* received) const {
   bool read = false;
@@ -166,18 +195,7 @@ bool VethPair::GprsCounts(unsigned* sent, unsigned* received) const {
   return read;
 }
 
-// Asking the kernel for GPRS alone settles its state at once, as the host's
-// requests do, instead of up to a second later.
-bool VethPair::AwaitGprsRunning() const {
-  return WaitUntil(
-      [this] {
-        Shell(InGprs() + "link show dev GPRS");
-        bool running = false;
-        InNamespace(gprsSpace_, [&] { running = InterfaceRunning("GPRS"); });
-        return running;
-      },
-      kLinkPatience);
-}
+bool VethPair::AwaitGprsRunning() const { return AwaitInterfaceRunning(gprsSpace_, "GPRS"); }
 
 Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body) {
   int channel[2];
@@ -212,6 +230,13 @@ bool EnterNamespace(const std::string& name) {
   return entered;
 }
 
+void InNamespace(const std::string& space, const std::function<void()>& body) {
+  const int home = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+  if (EnterNamespace(space)) body();
+  setns(home, CLONE_NEWNET);
+  close(home);
+}
+
 void SendDatagrams(int udp, const char* to, int count, int payload) {
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
@@ -224,27 +249,58 @@ void SendDatagrams(int udp, const char* to, int count, int payload) {
   }
 }
 
+bool KernelCounts(const char* name, std::uint64_t* sent, std::uint64_t* received) {
+  const unsigned index = if_nametoindex(name);
+  rtnl_link_stats64 statistics{};
+  if (index == 0 || !ReadStatistics(static_cast<int>(index), &statistics)) return false;
+  *sent = statistics.tx_bytes;
+  *received = statistics.rx_bytes;
+  return true;
+}
+
 bool KernelCounts(const char* name, unsigned* sent, unsigned* received) {
-  ifaddrs* all = nullptr;
-  if (getifaddrs(&all) != 0) return false;
-  bool found = false;
-  for (ifaddrs* each = all; each; each = each->ifa_next) {
-    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_PACKET || !each->ifa_data) continue;
-    if (std::strcmp(each->ifa_name, name) != 0) continue;
-    const auto* counts = static_cast<const rtnl_link_stats*>(each->ifa_data);
-    *sent = counts->tx_bytes;
-    *received = counts->rx_bytes;
-    found = true;
-  }
-  freeifaddrs(all);
-  return found;
+  std::uint64_t wideSent = 0, wideReceived = 0;
+  if (!KernelCounts(name, &wideSent, &wideReceived)) return false;
+  *sent = static_cast<unsigned>(wideSent);
+  *received = static_cast<unsigned>(wideReceived);
+  return true;
 }
 
 bool InterfaceUp(const char* name) { return (Flags(name) & IFF_UP) != 0; }
 
+bool SetInterfaceUp(const char* name, bool up) {
+  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ifreq request{};
+  std::strncpy(request.ifr_name, name, IF_NAMESIZE - 1);
+  bool set = ioctl(control, SIOCGIFFLAGS, &request) == 0;
+  if (set) {
+    request.ifr_flags =
+        static_cast<short>(up ? request.ifr_flags | IFF_UP : request.ifr_flags & ~IFF_UP);
+    set = ioctl(control, SIOCSIFFLAGS, &request) == 0;
+  }
+  close(control);
+  return set;
+}
+
 bool InterfaceRunning(const char* name) {
   const unsigned flags = Flags(name);
   return (flags & IFF_UP) && (flags & IFF_RUNNING);
+}
+
+// Asking the kernel for the interface alone settles its state at once, as
+// the host's requests do, instead of up to a second after its carrier came
+// up.
+bool AwaitInterfaceRunning(const std::string& space, const char* name) {
+  return WaitUntil(
+      [&] {
+        bool running = false;
+        InNamespace(space, [&] {
+          std::uint64_t sent = 0, received = 0;
+          running = KernelCounts(name, &sent, &received) && InterfaceRunning(name);
+        });
+        return running;
+      },
+      kLinkPatience);
 }
 
 }  // namespace harness

@@ -5,6 +5,7 @@
 // root; without it the pair says why and the test skips.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,8 +18,24 @@ inline constexpr char kPeerAddress[] = "10.200.0.2";
 // the payload.
 inline constexpr int kFrameOverhead = 14 + 20 + 8;
 
+// One veth pair: its end `name` with `address`/30 and a fixed hardware
+// address, its peer likewise, each the other's permanent neighbour.
+struct VethLink {
+  const char* name;
+  const char* address;
+  const char* hardware;
+  const char* peerName;
+  const char* peerAddress;
+  const char* peerHardware;
+};
+inline constexpr VethLink kGprsLink{"GPRS", kGprsAddress, "02:00:00:00:00:01",
+                                    "peer", kPeerAddress, "02:00:00:00:00:02"};
+
 // Runs a command of the shell, its output dropped; answers whether it worked.
 bool Shell(const std::string& command);
+
+// Makes the pair, its end in `space` and its peer in `peerSpace`, both up.
+bool MakeVethLink(const std::string& space, const std::string& peerSpace, const VethLink& link);
 
 // Makes `count` more veth pairs, every end up: <prefix>0, <prefix>1, ... in
 // the namespace `space`, each with its peer <prefix>N-peer in `peerSpace`.
@@ -71,17 +88,31 @@ Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body);
 
 // A UDP socket on 127.0.0.1 of the calling thread's namespace, to send to.
 int LoopbackSocket();
+// A UDP socket bound to `address`, made in the named namespace, where it
+// stays; the calling thread stays in the namespace it was in.
+int UdpSocketIn(const std::string& space, const char* address);
 // Moves the calling thread into the named network namespace.
 bool EnterNamespace(const std::string& name);
+// Runs `body` on the calling thread inside the named namespace; the thread
+// goes back to its own namespace after it.
+void InNamespace(const std::string& space, const std::function<void()>& body);
 // Sends `count` datagrams of `payload` bytes to the other end's port.
 void SendDatagrams(int udp, const char* to, int count, int payload);
-// The kernel's own byte counts of an interface of the calling thread's
-// namespace, read without the host.
+// The kernel's own 64-bit byte counts of an interface of the calling
+// thread's namespace, read over route netlink without the host.
+bool KernelCounts(const char* name, std::uint64_t* sent, std::uint64_t* received);
+// The same counts cut to 32 bits.
 bool KernelCounts(const char* name, unsigned* sent, unsigned* received);
 // The interface is up (IFF_UP), in the calling thread's namespace.
 bool InterfaceUp(const char* name);
+// Brings the interface of the calling thread's namespace up or down at once,
+// without a command in between.
+bool SetInterfaceUp(const char* name, bool up);
 // The interface is up and running (IFF_RUNNING), in the calling thread's
 // namespace.
 bool InterfaceRunning(const char* name);
+// Waits (within the test's time limit) until the interface of the named namespace
+// runs: after it was brought up, the kernel says so a moment later.
+bool AwaitInterfaceRunning(const std::string& space, const char* name);
 
 }  // namespace harness

@@ -139,12 +139,18 @@ void WenloxProcess::HandHomeToUser() const {
   lchown(home_.c_str(), runAs_, runAs_);
 }
 
-// A child that has ended publishes nothing more: the wait stops there.
+// A child that has ended publishes nothing more: the wait stops there. Only
+// the child's own entry ("window-<pid>-<handle>") counts: one that a killed
+// copy of the same home left stays until the entries are next read.
 bool WenloxProcess::WaitUntilPublished(std::chrono::seconds limit) const {
   const std::string published = home_ + "/runtime/wenlox";
+  const std::string entry = "window-" + std::to_string(child_) + "-";
   auto isPublished = [&] {
     std::error_code error;
-    return fs::exists(published, error) && !fs::is_empty(published, error);
+    for (const fs::directory_entry& each : fs::directory_iterator(published, error)) {
+      if (each.path().filename().string().starts_with(entry)) return true;
+    }
+    return false;
   };
   WaitUntil([&] { return isPublished() || HasEnded(); }, limit);
   return isPublished();

@@ -69,7 +69,9 @@ class WenloxProcess {
                const std::string& networkNamespace = "") const;
 
   // The program is known to run once its window is published to other
-  // copies; false when it is not within `limit` or the program has ended.
+  // copies, which it does after its window's creation has polled the
+  // connections once; false when it is not within `limit` or the program
+  // has ended.
   bool WaitUntilPublished(std::chrono::seconds limit) const;
   // The exit code (128 + the signal when one ended it); -1 while it runs on.
   int WaitForExit(std::chrono::seconds limit);
