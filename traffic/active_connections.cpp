@@ -40,6 +40,7 @@ bool GrowList(DWORD byteSize) {
 }  // namespace
 
 bool EnumerateActiveConnections(ActiveConnections* found) {
+  appState.connectionList.listed = 0;
   for (int call = 0; call < kMostEnumerationCalls; ++call) {
     DWORD byteSize = 0;
     RASCONN* entries = ListInUse(&byteSize);
@@ -50,10 +51,20 @@ bool EnumerateActiveConnections(ActiveConnections* found) {
     const DWORD result = RasEnumConnections(entries, &byteSize, &count);
     if (result == ERROR_SUCCESS) {
       *found = ActiveConnections{entries, std::min(count, capacity)};
+      appState.connectionList.listed = found->count;
       return true;
     }
     // The platform has set `byteSize` to what the connections need now.
     if (result != ERROR_BUFFER_TOO_SMALL || !GrowList(byteSize)) return false;
+  }
+  return false;
+}
+
+bool WasListedActive(HRASCONN connection) {
+  DWORD byteSize = 0;
+  const RASCONN* entries = ListInUse(&byteSize);
+  for (DWORD index = 0; index < appState.connectionList.listed; ++index) {
+    if (entries[index].hrasconn == connection) return true;
   }
   return false;
 }
@@ -63,6 +74,7 @@ void ReleaseConnectionList() {
   if (list.largerEntries != nullptr) LocalFree(list.largerEntries);
   list.largerEntries = nullptr;
   list.largerBytes = 0;
+  list.listed = 0;
 }
 
 bool IsTargetEntry(const RASCONN& entry) {

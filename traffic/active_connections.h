@@ -16,6 +16,7 @@ struct ConnectionList {
   RASCONN firstEntries[kFirstListEntries];
   RASCONN* largerEntries;  // LocalAlloc's block; null until 20 did not fit
   DWORD largerBytes;
+  DWORD listed;  // entries that the last enumeration filled; 0 when it failed
 };
 
 // The active connections that the last enumeration listed, in the state's
@@ -36,6 +37,8 @@ bool EnumerateActiveConnections(ActiveConnections* found);
 // Frees the larger list, if one was made; the next enumeration begins with
 // the list of 20 again.
 void ReleaseConnectionList();
+// The connection was among those that the last enumeration listed.
+bool WasListedActive(HRASCONN connection);
 // The entry's name equals `target` code unit by code unit, case-sensitive,
 // up to and including the terminating zero.
 bool IsTargetEntry(const RASCONN& entry);

@@ -33,17 +33,17 @@ void Repaint(HWND displayWindow) {
 // new handle is a new link of the target's entry, up since the last poll:
 // the old link's share is folded and written, and the new link counts from
 // its start, as the session's first link does.
-void FollowSession(HRASCONN link) {
+void FollowSession(const RASCONN& link) {
   RAS_STATS statistics{};
   statistics.dwSize = sizeof(statistics);
-  if (RasGetLinkStatistics(link, 0, &statistics) != ERROR_SUCCESS) return;
+  if (RasGetLinkStatistics(link.hrasconn, 0, &statistics) != ERROR_SUCCESS) return;
   TrafficState& traffic = appState.traffic;
   if (!traffic.online) {
     traffic.online = true;
     FollowLink(link, statistics);
     return;
   }
-  if (link != traffic.link) {
+  if (link.hrasconn != traffic.link) {
     FoldSession();
     FollowLink(link, statistics);
     SaveCounterSnapshot();
@@ -71,7 +71,7 @@ void PollConnection(HWND displayWindow) {
   if (RasGetConnectStatus(target->hrasconn, &status) != ERROR_SUCCESS) return;
 
   if (status.rasconnstate == RASCS_Connected) {
-    FollowSession(target->hrasconn);
+    FollowSession(*target);
     Repaint(displayWindow);
     ShowOrHide(displayWindow);
     return;

@@ -6,6 +6,7 @@
 #include "app/log.h"
 #include "platform/format.h"
 #include "platform/windows.h"
+#include "traffic/active_connections.h"
 #include "traffic/calendar.h"
 
 namespace {
@@ -84,30 +85,74 @@ HeldLink HeldOf(HRASCONN link) {
   for (const HeldLink& held : appState.traffic.heldLinks) {
     if (held.link == link) return held;
   }
-  return HeldLink{link, 0, 0};
+  return HeldLink{link, 0, 0, {}};
 }
 
-// The link goes to the front of the held links, once; the oldest falls out
-// when all places are taken.
+bool SameEntry(const WCHAR* left, const WCHAR* right) {
+  for (int unit = 0; unit <= RAS_MaxEntryName; ++unit) {
+    if (left[unit] != right[unit]) return false;
+    if (left[unit] == 0) return true;
+  }
+  return true;
+}
+
+void CopyEntry(const WCHAR* from, WCHAR (&to)[RAS_MaxEntryName + 1]) {
+  int unit = 0;
+  for (; unit < RAS_MaxEntryName && from[unit] != 0; ++unit) to[unit] = from[unit];
+  for (; unit <= RAS_MaxEntryName; ++unit) to[unit] = 0;
+}
+
+void RemoveHeld(int place) {
+  HeldLink* links = appState.traffic.heldLinks;
+  for (; place + 1 < kHeldLinks; ++place) links[place] = links[place + 1];
+  links[kHeldLinks - 1] = HeldLink{};
+}
+
+// Earlier links of the entry that the enumeration no longer lists ended
+// before `link` began: the interface's life is `link`'s now.
+void LetGoOfEndedLinksOf(const RASCONN& link) {
+  const HeldLink* links = appState.traffic.heldLinks;
+  for (int place = kHeldLinks - 1; place >= 0; --place) {
+    const HeldLink& held = links[place];
+    if (held.link == HRASCONN{} || held.link == link.hrasconn || held.entry[0] == 0) continue;
+    if (SameEntry(held.entry, link.szEntryName) && !WasListedActive(held.link)) RemoveHeld(place);
+  }
+}
+
+// Where the link goes: its own place, else the oldest that is free or
+// whose link is not active (an ended link comes back only when it went on
+// while no copy looked), else the oldest of all: a link that stays up while
+// others come and go keeps its place.
+int PlaceFor(HRASCONN link) {
+  const HeldLink* links = appState.traffic.heldLinks;
+  for (int index = 0; index < kHeldLinks; ++index) {
+    if (links[index].link == link) return index;
+  }
+  for (int index = kHeldLinks - 1; index >= 0; --index) {
+    if (links[index].link == HRASCONN{} || !WasListedActive(links[index].link)) return index;
+  }
+  return kHeldLinks - 1;
+}
+
+// The link goes to the front of the held links, once.
 void Hold(const HeldLink& held) {
   HeldLink* links = appState.traffic.heldLinks;
-  int place = kHeldLinks - 1;
-  for (int index = 0; index < kHeldLinks; ++index) {
-    if (links[index].link == held.link) {
-      place = index;
-      break;
-    }
-  }
-  for (; place > 0; --place) links[place] = links[place - 1];
+  for (int place = PlaceFor(held.link); place > 0; --place) links[place] = links[place - 1];
   links[0] = held;
 }
 
 }  // namespace
 
-void FollowLink(HRASCONN link, const RAS_STATS& statistics) {
+void FollowLink(const RASCONN& link, const RAS_STATS& statistics) {
   TrafficState& traffic = appState.traffic;
-  const HeldLink held = HeldOf(link);
-  traffic.link = link;
+  HeldLink held = HeldOf(link.hrasconn);
+  CopyEntry(link.szEntryName, held.entry);
+  CopyEntry(link.szEntryName, traffic.linkEntry);
+  LetGoOfEndedLinksOf(link);
+  // The followed link takes its place among the held ones now, so that the
+  // file, which writes it first, has room for every other one it holds.
+  Hold(held);
+  traffic.link = link.hrasconn;
   traffic.heldSent = held.sent;
   traffic.heldReceived = held.received;
   traffic.sessionSent = 0;
@@ -152,6 +197,7 @@ void FoldSession() {
   AddToCounters(traffic.unfoldedReceived >> kBytesPerKilobyteShift,
                 traffic.unfoldedSent >> kBytesPerKilobyteShift);
   traffic.link = HRASCONN{};
+  traffic.linkEntry[0] = 0;
   traffic.sessionSent = 0;
   traffic.sessionReceived = 0;
   traffic.unfoldedSent = 0;
@@ -162,11 +208,13 @@ void FoldSession() {
 
 HeldLink FollowedLinkAsWritten() {
   const TrafficState& traffic = appState.traffic;
-  if (traffic.firstReadingPending) {
-    return HeldLink{traffic.link, traffic.heldSent, traffic.heldReceived};
+  HeldLink held{traffic.link, traffic.heldSent, traffic.heldReceived, {}};
+  if (!traffic.firstReadingPending) {
+    held.sent = IncludedTotal(traffic.sessionSent, traffic.unfoldedSent);
+    held.received = IncludedTotal(traffic.sessionReceived, traffic.unfoldedReceived);
   }
-  return HeldLink{traffic.link, IncludedTotal(traffic.sessionSent, traffic.unfoldedSent),
-                  IncludedTotal(traffic.sessionReceived, traffic.unfoldedReceived)};
+  CopyEntry(traffic.linkEntry, held.entry);
+  return held;
 }
 
 void AddToCounters(DWORD receivedKb, DWORD sentKb) {

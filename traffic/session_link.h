@@ -14,7 +14,9 @@
 
 // The session follows `link` from here, at the totals of `statistics`,
 // which wait for the next poll (the Session figures stay 0 until then).
-void FollowLink(HRASCONN link, const RAS_STATS& statistics);
+// Held links of the same entry that are no longer active are let go: the
+// interface's life has passed on to this one, and they do not come back.
+void FollowLink(const RASCONN& link, const RAS_STATS& statistics);
 // Counts a pending first reading beyond the totals that the counters held
 // of the link; nothing when none is pending.
 void TakeFirstReading();

@@ -23,6 +23,9 @@ struct HeldLink {
   HRASCONN link;  // 0: none
   DWORD sent;
   DWORD received;
+  // Its phonebook entry, for a link followed in this run; empty for one
+  // from the counter file, which does not keep it.
+  WCHAR entry[RAS_MaxEntryName + 1] = {};
 };
 
 struct TrafficState {
@@ -42,9 +45,10 @@ struct TrafficState {
   INT monthOut;
   INT totalIn;
   INT totalOut;
-  INT dayStamp;              // the day the day counters belong to
-  HANDLE plannerConnection;  // the request of our own Connect; 0 for none
-  HRASCONN link;             // the link the session follows; 0 offline
+  INT dayStamp;                           // the day the day counters belong to
+  HANDLE plannerConnection;               // the request of our own Connect; 0 for none
+  HRASCONN link;                          // the link the session follows; 0 offline
+  WCHAR linkEntry[RAS_MaxEntryName + 1];  // its phonebook entry
   // The link's totals that the counters held already when the session
   // began to follow it: its first reading counts what lies beyond them.
   DWORD heldSent;

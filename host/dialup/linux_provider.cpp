@@ -95,7 +95,7 @@ class LinuxInterfaces final : public Provider {
  public:
   DWORD ActiveLinks(std::vector<ActiveLink>* links) override {
     links->clear();
-    if (!Follow()) return ERROR_GEN_FAILURE;
+    if (!Look()) return ERROR_GEN_FAILURE;
     for (const Interface& each : interfaces_) {
       if (each.handle != 0) links->push_back(ActiveLink{each.handle, each.entry});
     }
@@ -103,7 +103,7 @@ class LinuxInterfaces final : public Provider {
   }
 
   DWORD LinkState(DWORD handle, RASCONNSTATE* state) override {
-    if (!Follow()) return ERROR_GEN_FAILURE;
+    if (!Look()) return ERROR_GEN_FAILURE;
     Interface* known = ByHandle(handle);
     if (known == nullptr) return ERROR_INVALID_HANDLE;
     if (Unsettled(known->link)) {
@@ -117,7 +117,7 @@ class LinuxInterfaces final : public Provider {
 
   // The one request of a poll: the counts of this interface alone.
   DWORD Counts(DWORD handle, LinkCounts* counts) override {
-    if (!Follow()) return ERROR_GEN_FAILURE;
+    if (!Look()) return ERROR_GEN_FAILURE;
     Interface* known = ByHandle(handle);
     if (known == nullptr) return ERROR_INVALID_HANDLE;
     netlink::ByteCounts now{};
@@ -132,7 +132,7 @@ class LinuxInterfaces final : public Provider {
 
   DWORD Entries(std::vector<EntryName>* entries) override {
     entries->clear();
-    if (!Follow()) return ERROR_GEN_FAILURE;
+    if (!Look()) return ERROR_GEN_FAILURE;
     for (const Interface& each : interfaces_) entries->push_back(each.entry);
     return ERROR_SUCCESS;
   }
@@ -140,7 +140,7 @@ class LinuxInterfaces final : public Provider {
   // Without the right to take the interface down this fails, and nothing
   // is said: the caller does not report it either.
   DWORD HangUp(DWORD handle) override {
-    if (!Follow()) return ERROR_GEN_FAILURE;
+    if (!Look()) return ERROR_GEN_FAILURE;
     Interface* known = ByHandle(handle);
     if (known == nullptr) return ERROR_INVALID_HANDLE;
     const int failure = netlink::SetInterfaceUp(known->link.name, false);
@@ -209,11 +209,18 @@ class LinuxInterfaces final : public Provider {
   // reading every interface anew at the first look, after news was lost, and
   // at every look while there is no news to follow.
   bool Follow() {
-    bool followed = following_ && TakeNews();
-    if (!followed) {
-      StopFollowing();
-      followed = StartFollowing();
-    }
+    if (following_ && TakeNews()) return true;
+    StopFollowing();
+    return StartFollowing();
+  }
+
+  // Follows, and keeps the lives that began or changed before a caller is
+  // answered: a life is kept once its handle may be handed out. One that
+  // began while the news was taken in the wait is not kept before then, so
+  // that a process ended before its next call leaves the kept life as its
+  // callers last knew it, for the next process to go on with.
+  bool Look() {
+    const bool followed = Follow();
     KeepChangedLives();
     return followed;
   }
@@ -310,14 +317,19 @@ class LinuxInterfaces final : public Provider {
 
   // Where a life's counting starts. One that no process saw begin goes on
   // from the interface's kept life, or, without one, starts at the
-  // interface's very start (up before any process looked). One seen to
-  // begin starts at the counts a caller last read, so that what the
-  // interface carried between that reading and going down counts in the
-  // new life rather than nowhere; an interface that no caller read starts
-  // its life at the counts of the news that began it.
+  // interface's very start (up before any process looked); so does one of
+  // an interface that no caller read. One seen to begin starts at the
+  // counts a caller last read, so that what the interface carried between
+  // that reading and going down counts in the new life rather than
+  // nowhere; an interface seen first while down, with no kept life, starts
+  // its first life at the counts of the news that began it.
   void Begin(Interface& known, std::uint32_t life, bool firstSight) {
     livesChanged_ = true;
-    if (known.inherited) {
+    // An interface whose counts no caller of this process read has no
+    // point where one life's bytes end and the next's begin: its lives go
+    // on as if no process had seen them, so that a session that follows it
+    // later (a retarget) counts each of its bytes once.
+    if (known.inherited || (!known.reading && known.start.handle != 0)) {
       known.start.life = life;
       return;
     }
@@ -402,7 +414,7 @@ class LinuxInterfaces final : public Provider {
   }
 
   Interface* FindInterface(const EntryName& entry) {
-    if (!Follow()) return nullptr;
+    if (!Look()) return nullptr;
     for (Interface& each : interfaces_) {
       if (SameEntry(each.entry, entry)) return &each;
     }

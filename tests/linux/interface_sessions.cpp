@@ -190,7 +190,7 @@ TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
 // life's share is folded and written when the poll sees the new handle,
 // with the new life's first reading, and the new life counts from where
 // the kernel's counts stood at the last reading of the old one. The file
-// names both lives, the new one first.
+// names the new life alone: the old one's handle does not come back.
 TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
   const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
     harness::ScriptedDevice device;
@@ -240,7 +240,8 @@ TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
   const std::string afterSeven =
       report.at("file after").substr(SevenValues(both + " " + both + " " + both + " 8627").size());
   EXPECT_EQ(afterSeven.rfind(" " + report.at("handle after") + " ", 0), 0u) << afterSeven;
-  EXPECT_NE(afterSeven.find(" " + report.at("handle before") + " "), std::string::npos);
+  EXPECT_EQ(afterSeven.find(" " + report.at("handle before") + " "), std::string::npos)
+      << "the life that ended before the new one began is let go";
   EXPECT_EQ(report.at("file at the end"), report.at("file after"));
 }
 

@@ -519,17 +519,16 @@ TEST_F(ConnectionPoll, ANewLinkOfTheTargetEndsTheOldLinksShareAndCountsFromItsSt
   EXPECT_TRUE(appState.traffic.online);
   EXPECT_EQ(appState.traffic.dayOut, 5);
   EXPECT_EQ(appState.traffic.dayIn, 9);
-  // The snapshot holds the new link's first reading too, and the old link.
-  EXPECT_EQ(CounterFile(),
-            "11 6 11 6 11 6 8627 " + Named(second) + " 2048 1024 " + Named(first) + " 9216 5120");
+  // The snapshot holds the new link's first reading too; the old link ended
+  // before the new one began, and its handle does not come back.
+  EXPECT_EQ(CounterFile(), "11 6 11 6 11 6 8627 " + Named(second) + " 2048 1024");
 
   Poll();
   EXPECT_EQ(appState.traffic.sessionSent, 1024u) << "the new link's totals from its start";
   EXPECT_EQ(appState.traffic.sessionReceived, 2u * 1024);
   script::Drop(second);
   Poll();
-  EXPECT_EQ(CounterFile(),
-            "11 6 11 6 11 6 8627 " + Named(second) + " 2048 1024 " + Named(first) + " 9216 5120");
+  EXPECT_EQ(CounterFile(), "11 6 11 6 11 6 8627 " + Named(second) + " 2048 1024");
 }
 
 // A session that ends before its second poll, then a new link of the

@@ -1,5 +1,7 @@
 #include "tests/support/counter_year.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace year {
@@ -124,6 +126,13 @@ void CounterFileModel::Follow(const Link& link) {
       break;
     }
   }
+  // The earlier links of the target that this run followed ended before
+  // this one began; only one link of the target is up at a time.
+  std::erase_if(heldLinks_, [&link](const HeldLink& each) {
+    return each.ofThisRun && each.handle != link.handle;
+  });
+  heldOfFollowed_.ofThisRun = true;
+  Hold(heldOfFollowed_, link.handle);
   firstPending_ = true;
   firstReceived_ = link.received;
   firstSent_ = link.sent;
@@ -163,7 +172,7 @@ void CounterFileModel::Read(Direction& direction, std::uint64_t linkBytes, Local
 
 void CounterFileModel::Fold(LocalTime now) {
   TakeFirstReading();
-  Hold(FollowedLinkAsWritten());
+  Hold(FollowedLinkAsWritten(), link_);
   AddToCounters(now, received_.share.Rest() >> 10, sent_.share.Rest() >> 10);
   received_.share = Share{};
   sent_.share = Share{};
@@ -178,13 +187,23 @@ CounterFileModel::HeldLink CounterFileModel::FollowedLinkAsWritten() const {
     const std::uint32_t rest = share.Rest() & 1023;
     return rest <= share.reading ? share.reading - rest : share.reading;
   };
-  return HeldLink{link_, included(received_.share), included(sent_.share)};
+  return HeldLink{link_, included(received_.share), included(sent_.share), true};
 }
 
-void CounterFileModel::Hold(const HeldLink& held) {
-  std::erase_if(heldLinks_, [&held](const HeldLink& each) { return each.handle == held.handle; });
+void CounterFileModel::Hold(const HeldLink& held, std::uint32_t active) {
+  const auto own =
+      std::find_if(heldLinks_.begin(), heldLinks_.end(),
+                   [&held](const HeldLink& each) { return each.handle == held.handle; });
+  if (own != heldLinks_.end()) {
+    heldLinks_.erase(own);
+  } else if (heldLinks_.size() == kHeldLinks) {
+    const auto inactive =
+        std::find_if(heldLinks_.rbegin(), heldLinks_.rend(),
+                     [active](const HeldLink& each) { return each.handle != active; });
+    heldLinks_.erase(inactive == heldLinks_.rend() ? heldLinks_.end() - 1
+                                                   : std::next(inactive).base());
+  }
   heldLinks_.insert(heldLinks_.begin(), held);
-  if (heldLinks_.size() > kHeldLinks) heldLinks_.pop_back();
 }
 
 void CounterFileModel::AddToCounters(LocalTime now, std::int64_t receivedKb, std::int64_t sentKb) {

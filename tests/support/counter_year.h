@@ -73,11 +73,14 @@ class CounterFileModel {
     Share share;
   };
 
-  // A link whose bytes the counters hold up to these 32-bit totals.
+  // A link whose bytes the counters hold up to these 32-bit totals; `ofThisRun`
+  // when this run of the program followed it (it knows its entry then: the
+  // target's, for every link of the year).
   struct HeldLink {
     std::uint32_t handle;
     std::uint32_t received;
     std::uint32_t sent;
+    bool ofThisRun = false;
   };
 
   void Poll(LocalTime now, const PollFacts& facts);
@@ -86,7 +89,9 @@ class CounterFileModel {
   void Read(Direction& direction, std::uint64_t linkBytes, LocalTime now);
   void Fold(LocalTime now);
   HeldLink FollowedLinkAsWritten() const;
-  void Hold(const HeldLink& held);
+  // Puts the link first: in its own place, else in that of the oldest
+  // link not active (every link but `active`), else of the oldest.
+  void Hold(const HeldLink& held, std::uint32_t active);
   void AddToCounters(LocalTime now, std::int64_t receivedKb, std::int64_t sentKb);
   void Roll(LocalTime now);
   void Write();
