@@ -183,6 +183,7 @@ class LinuxInterfaces final : public Provider {
     interfaces_.clear();
     recorded_.clear();
     livesChanged_ = false;
+    livesWaiting_ = false;
     bootId_.reset();
   }
 
@@ -192,6 +193,10 @@ class LinuxInterfaces final : public Provider {
     EntryName entry;
     DWORD handle;     // 0 while down
     LifeStart start;  // the life it is in, or was in last; handle 0: none yet
+    // The life as the file keeps it: `start`, but while a life that took the
+    // place of another waits for a caller to be handed its handle, the one
+    // before.
+    LifeStart kept;
     // The life in `start` is one that an earlier process kept and that this
     // one has not seen up: a life that begins next goes on from it, since
     // no process saw where the kept one ended.
@@ -209,18 +214,26 @@ class LinuxInterfaces final : public Provider {
   // reading every interface anew at the first look, after news was lost, and
   // at every look while there is no news to follow.
   bool Follow() {
-    if (following_ && TakeNews()) return true;
-    StopFollowing();
-    return StartFollowing();
+    bool followed = following_ && TakeNews();
+    if (!followed) {
+      StopFollowing();
+      followed = StartFollowing();
+    }
+    KeepChangedLives();
+    return followed;
   }
 
-  // Follows, and keeps the lives that began or changed before a caller is
-  // answered: a life is kept once its handle may be handed out. One that
-  // began while the news was taken in the wait is not kept before then, so
-  // that a process ended before its next call leaves the kept life as its
-  // callers last knew it, for the next process to go on with.
+  // Follows before a caller is answered, and keeps the lives that took the
+  // place of others: one is kept once its handle may be handed out. Until
+  // then the file keeps the life before, so that a process that ends before
+  // its next call leaves the life as its callers last knew it, for the next
+  // process to go on with.
   bool Look() {
     const bool followed = Follow();
+    if (!livesWaiting_) return followed;
+    livesWaiting_ = false;
+    for (Interface& each : interfaces_) each.kept = each.start;
+    livesChanged_ = true;
     KeepChangedLives();
     return followed;
   }
@@ -301,6 +314,7 @@ class LinuxInterfaces final : public Provider {
     for (const LifeStart& kept : recorded_) {
       if (kept.index != known.link.index || kept.life > life) continue;
       known.start = kept;
+      known.kept = kept;
       known.inherited = true;
     }
   }
@@ -331,17 +345,25 @@ class LinuxInterfaces final : public Provider {
     // later (a retarget) counts each of its bytes once.
     if (known.inherited || (!known.reading && known.start.handle != 0)) {
       known.start.life = life;
+      known.kept = known.start;
       return;
     }
+    const bool replaces = known.start.handle != 0;
     const int index = known.link.index;
     known.start = LifeStart{LifeHandle(BootId(), index, life), 0, 0, index, life};
-    if (firstSight) return;
     if (known.reading) {
       known.start.sent = known.reading->sent;
       known.start.received = known.reading->received;
-    } else if (known.link.hasCounts) {
+    } else if (known.link.hasCounts && !firstSight) {
       known.start.sent = known.link.counts.sent;
       known.start.received = known.link.counts.received;
+    }
+    // An interface's first life is kept at once: nothing kept of it before
+    // could count its bytes.
+    if (replaces) {
+      livesWaiting_ = true;
+    } else {
+      known.kept = known.start;
     }
   }
 
@@ -368,6 +390,7 @@ class LinuxInterfaces final : public Provider {
     known.start =
         LifeStart{RestartedHandle(start.handle), now.sent, now.received, start.index, start.life};
     known.handle = known.start.handle;
+    known.kept = known.start;
     known.reading = now;
     livesChanged_ = true;
     KeepChangedLives();
@@ -381,7 +404,7 @@ class LinuxInterfaces final : public Provider {
     livesChanged_ = false;
     lives_.clear();
     for (const Interface& each : interfaces_) {
-      if (each.start.handle != 0) lives_.push_back(each.start);
+      if (each.kept.handle != 0) lives_.push_back(each.kept);
     }
     KeepLifeStarts(BootId(), lives_);
   }
@@ -430,6 +453,7 @@ class LinuxInterfaces final : public Provider {
   std::vector<LifeStart> recorded_;  // as the file held them when following began
   std::vector<LifeStart> lives_;     // reused for each write of the file
   bool livesChanged_ = false;
+  bool livesWaiting_ = false;  // a life that took another's place is not kept yet
   std::optional<std::string> bootId_;
 };
 
