@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "host/system/diagnostics.h"
 #include "platform/registry.h"
 #include "tests/support/case_names.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -260,25 +259,6 @@ TEST_F(RegistryCalls, AFolderThatCannotBeMadeRefusesNewKeys) {
 
 // Files may grow only so far, so writing the new file fails halfway (also
 // for root, whom folder permissions would not stop).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(RegistryCalls, AFailedWriteLeavesTheOldFileAndValue) {
   HKEY key = CreateSettingsKey();
   DWORD one = 1;
@@ -287,7 +267,7 @@ TEST_F(RegistryCalls, AFailedWriteLeavesTheOldFileAndValue) {
   std::string before = ReadText(FilePath());
   std::vector<BYTE> large(400, 0x41);
   {
-    FileSizeLimit limit(before.size() + 10);
+    harness::FileSizeLimit limit(before.size() + 10);
     EXPECT_EQ(RegSetValueExW(key, u"tray", 0, REG_BINARY, large.data(), 400), ERROR_ACCESS_DENIED);
   }
   EXPECT_EQ(ReadText(FilePath()), before);
