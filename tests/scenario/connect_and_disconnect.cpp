@@ -4,7 +4,6 @@
 // next poll ends the session.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/target_setting.h"
 
 namespace {
 
@@ -186,9 +186,7 @@ TEST_P(Disconnect, HangsUpExactlyTheEntriesNamedAsTheTarget) {
   for (const std::u16string& name : row.active) links.push_back(script::Connect(name));
   host::scripted::At(500, [&] {
     if (row.firstGoneBefore) script::Drop(links.front());
-    const std::u16string target = row.targetAtDisconnect;
-    std::fill(std::begin(appState.settings.target), std::end(appState.settings.target), u'\0');
-    target.copy(appState.settings.target, target.size());
+    harness::SetTarget(row.targetAtDisconnect);
   });
   CommandAt(1000, kCommandToggleConnection);
   bool onlineUntilThePoll = false;
