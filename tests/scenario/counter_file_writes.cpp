@@ -15,6 +15,7 @@
 namespace {
 
 namespace script = host::dialup_script;
+using harness::Occurrences;
 using harness::ScriptedDevice;
 using host::scripted::At;
 
@@ -26,12 +27,6 @@ constexpr DWORD kKilobyte = 1024;
 
 void CloseProgramAt(std::int64_t timeMs) {
   At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 class CounterFileWrites : public testing::Test {

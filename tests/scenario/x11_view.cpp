@@ -551,12 +551,6 @@ TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {
   }
 }
 
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 TEST(NoDisplay, WenloxSaysSoOnceAndRunsHeadless) {
   const struct {
     const char* display;  // null: DISPLAY not set
@@ -573,7 +567,7 @@ TEST(NoDisplay, WenloxSaysSoOnceAndRunsHeadless) {
     EXPECT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << run.said;
     wenlox.Signal(SIGTERM);
     EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0) << run.said;
-    EXPECT_EQ(Occurrences(wenlox.ErrorOutput(), run.said), 1) << wenlox.ErrorOutput();
+    EXPECT_EQ(harness::Occurrences(wenlox.ErrorOutput(), run.said), 1) << wenlox.ErrorOutput();
   }
 }
 
