@@ -28,9 +28,6 @@ using harness::SendDatagrams;
 using harness::WenloxProcess;
 using std::chrono::seconds;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 const std::map<std::string, std::string> kShortTicks{{"WENLOX_TEST_TIMER_MS", "20"}};
 
 INT Today() {
@@ -55,7 +52,8 @@ class RestartsMidSession : public testing::TestWithParam<StopCase> {
     if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
     gprsSocket_ = link_.GprsSocket();
     peerSocket_ = link_.PeerSocket();
-    harness::WriteFile(first_.home() + "/.config/wenlox/registry.reg", kTargetGprs);
+    harness::WriteFile(first_.home() + "/.config/wenlox/registry.reg",
+                       harness::SettingsWithTargetGprs());
   }
 
   std::string CounterFile() const {

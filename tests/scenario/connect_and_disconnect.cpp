@@ -21,12 +21,9 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 namespace script = host::dialup_script;
 using harness::ScriptedDevice;
-
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 
 void CommandAt(std::int64_t timeMs, UINT command) {
   host::scripted::At(timeMs, [command] {
@@ -34,14 +31,10 @@ void CommandAt(std::int64_t timeMs, UINT command) {
   });
 }
 
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
-
 class ConnectAndDisconnect : public testing::Test {
  protected:
   ConnectAndDisconnect() {
-    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
     script::UseScriptedDialup();
   }
   ScriptedDevice device_;

@@ -26,10 +26,6 @@ namespace {
 
 namespace script = host::dialup_script;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-
 class ManyConnections : public testing::Test {
  protected:
   ManyConnections() {
@@ -112,7 +108,7 @@ TEST_F(ManyConnections, PuttingTheStateBackFreesTheLargerList) {
 // The program with its target the last of a thousand: it counts the target,
 // and once it has ended, putting its state back has nothing left to free.
 TEST_F(ManyConnections, TheProgramsEndFreesTheLargerList) {
-  harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
   harness::ConnectOthers(999);
   script::Connect(u"GPRS");
   harness::CloseProgramAt(15000);
