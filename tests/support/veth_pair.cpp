@@ -106,6 +106,11 @@ bool Shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string MakeNetworkNamespace(const std::string& role) {
+  const std::string name = NetworkNamespaceName(role);
+  return Shell("ip netns add " + name) ? name : std::string();
+}
+
 bool MakeVethLinks(const std::string& space, const std::string& peerSpace,
                    const std::string& prefix, int count) {
   std::string ends;
@@ -124,9 +129,9 @@ VethPair::VethPair() {
     problem_ = "making network namespaces needs root";
     return;
   }
-  gprsSpace_ = NetworkNamespaceName("gprs");
-  peerSpace_ = NetworkNamespaceName("peer");
-  if (!Shell("ip netns add " + gprsSpace_) || !Shell("ip netns add " + peerSpace_)) {
+  gprsSpace_ = MakeNetworkNamespace("gprs");
+  peerSpace_ = MakeNetworkNamespace("peer");
+  if (gprsSpace_.empty() || peerSpace_.empty()) {
     problem_ = "cannot make network namespaces here (ip netns add failed)";
     return;
   }
@@ -150,9 +155,9 @@ VethPair::VethPair() {
 }
 
 VethPair::~VethPair() {
-  if (gprsSpace_.empty()) return;
-  Shell("ip netns del " + gprsSpace_);
-  Shell("ip netns del " + peerSpace_);
+  for (const std::string& space : {gprsSpace_, peerSpace_}) {
+    if (!space.empty()) Shell("ip netns del " + space);
+  }
 }
 
 int LoopbackSocket() { return BoundSocket("127.0.0.1"); }
@@ -205,7 +210,7 @@ Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body) {
 }
 
 bool EnterNamespace(const std::string& name) {
-  const int descriptor = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = open((kNetworkNamespaceFolder + name).c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
   close(descriptor);

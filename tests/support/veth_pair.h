@@ -17,8 +17,16 @@ inline constexpr char kPeerAddress[] = "10.200.0.2";
 // the payload.
 inline constexpr int kFrameOverhead = 14 + 20 + 8;
 
+// Where `ip netns` keeps the named network namespaces.
+inline constexpr char kNetworkNamespaceFolder[] = "/var/run/netns/";
+
 // Runs a command of the shell, its output dropped; answers whether it worked.
 bool Shell(const std::string& command);
+
+// Makes a network namespace named for `role` by NetworkNamespaceName (so
+// that the end of the test run removes it, whatever happens to its maker)
+// and answers its name; empty when it cannot be made. Needs root.
+std::string MakeNetworkNamespace(const std::string& role);
 
 // Makes `count` more veth pairs, every end up: <prefix>0, <prefix>1, ... in
 // the namespace `space`, each with its peer <prefix>N-peer in `peerSpace`.
