@@ -106,7 +106,7 @@ void RemoveLeftovers() {
 // made.
 std::string MakeNamespace() {
   if (madeCount >= kMostNamespaces) return {};
-  const std::string name = harness::MakeNetworkNamespace(kNamespaceRole);
+  std::string name = harness::MakeNetworkNamespace(kNamespaceRole);
   if (name.empty()) return {};
   std::snprintf(madePaths[madeCount], sizeof(madePaths[0]), "%s%s",
                 harness::kNetworkNamespaceFolder, name.c_str());
@@ -117,7 +117,7 @@ std::string MakeNamespace() {
 // A namespace with `links` veth ends named wlx0, wlx1, ..., all of them up
 // and running; answers its name, or an empty one when it cannot be made.
 std::string MakeLinks(int links) {
-  const std::string space = MakeNamespace();
+  std::string space = MakeNamespace();
   const std::string peers = MakeNamespace();
   if (space.empty() || peers.empty()) return {};
   if (!harness::MakeVethLinks(space, peers, "wlx", links)) return {};

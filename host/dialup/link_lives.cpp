@@ -32,7 +32,7 @@ std::uint32_t HashOf(const std::string& text) {
 }
 
 // Far more than the lives of every interface a machine has.
-constexpr std::size_t kLargestLivesFile = 1024 * 1024;
+constexpr std::size_t kLargestLivesFile = std::size_t{1024} * 1024;
 
 }  // namespace
 

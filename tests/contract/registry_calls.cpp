@@ -294,7 +294,7 @@ const UnreadableFile kUnreadableFiles[] = {
      [](const std::string& path) {
        std::ofstream(path, std::ios::binary)
            << "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-           << std::string(1024 * 1024, ';') << "\n";
+           << std::string(std::size_t{1024} * 1024, ';') << "\n";
      },
      " is larger than 1048576 bytes: it is not read"},
     {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },

@@ -298,6 +298,7 @@ TEST_F(ExtremeRectangles, ABitmapLargerThanTheHostHoldsIsNotMade) {
   // Bitmaps get as much memory as four of the largest screens, and no more
   // (the device's own bitmaps take a little of it).
   std::vector<HBITMAP> made;
+  made.reserve(3);
   for (int each = 0; each < 3; ++each) made.push_back(CreateCompatibleBitmap(dc, kSide, kSide));
   EXPECT_EQ(std::count(made.begin(), made.end(), HBITMAP{}), 0);
   SetLastError(ERROR_SUCCESS);

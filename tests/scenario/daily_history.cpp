@@ -137,7 +137,7 @@ TEST_P(DamagedHistory, IsSetAsideAndBegunAgain) {
 
 std::string Oversized() {
   std::string content = "wenlox-history 1\n";
-  while (content.size() <= 2 * 1024 * 1024) {
+  while (content.size() <= std::size_t{2} * 1024 * 1024) {
     content += "2008-12-31 1 1 a field of a later version\n";
   }
   return content;

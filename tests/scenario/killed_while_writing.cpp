@@ -40,7 +40,8 @@ class LoopbackTraffic {
     sender_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     address_.sin_family = AF_INET;
     address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(receiver_, reinterpret_cast<const sockaddr*>(&address_), sizeof(address_));
+    if (bind(receiver_, reinterpret_cast<const sockaddr*>(&address_), sizeof(address_)) != 0)
+      return;
     socklen_t length = sizeof(address_);
     getsockname(receiver_, reinterpret_cast<sockaddr*>(&address_), &length);
   }

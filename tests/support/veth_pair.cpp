@@ -37,7 +37,9 @@ int BoundSocket(const char* address) {
   inet_pton(AF_INET, address, &local.sin_addr);
   const int buffer = 4 << 20;
   setsockopt(udp, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof(buffer));
-  bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
+  // Where another socket of the test holds the address, this one still
+  // sends, from a port of the kernel's choosing.
+  (void)bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
   return udp;
 }
 
@@ -117,9 +119,13 @@ bool MakeVethLinks(const std::string& space, const std::string& peerSpace,
   std::string peers;
   for (int index = 0; index < count; ++index) {
     const std::string name = prefix + std::to_string(index);
-    ends += "link add " + name + " type veth peer name " + name + "-peer netns " + peerSpace +
-            "\nlink set " + name + " up\n";
-    peers += "link set " + name + "-peer up\n";
+    ends.append("link add ").append(name).append(" type veth peer name ").append(name);
+    ends.append("-peer netns ")
+        .append(peerSpace)
+        .append("\nlink set ")
+        .append(name)
+        .append(" up\n");
+    peers.append("link set ").append(name).append("-peer up\n");
   }
   return RunBatch(space, ends) && RunBatch(peerSpace, peers);
 }
