@@ -24,7 +24,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -41,13 +40,16 @@
 #include "platform/windows.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/stand_in_display.h"
+#include "tests/support/target_setting.h"
 #include "tests/support/temporary_home.h"
 #include "tests/support/veth_pair.h"
 #include "traffic/connection_poll.h"
 
 namespace {
 
-constexpr char kNamespaceFolder[] = "/var/run/netns/";
+// The tests' namespace names for the role "bench": wlx-bench-<pid>-<n>.
+constexpr char kNamespaceRole[] = "bench";
 constexpr char kNamespacePrefix[] = "wlx-bench-";
 constexpr int kMostNamespaces = 16;
 constexpr int kWarmUpTicks = 10;
@@ -86,34 +88,38 @@ void RemoveOnFailure() {
 
 // Namespaces of an earlier run whose process is gone: wlx-bench-<pid>-...
 void RemoveLeftovers() {
-  DIR* folder = opendir(kNamespaceFolder);
+  DIR* folder = opendir(harness::kNetworkNamespaceFolder);
   if (folder == nullptr) return;
   const std::size_t prefixLength = std::strlen(kNamespacePrefix);
   for (const dirent* entry = readdir(folder); entry != nullptr; entry = readdir(folder)) {
     if (std::strncmp(entry->d_name, kNamespacePrefix, prefixLength) != 0) continue;
     const long owner = std::strtol(entry->d_name + prefixLength, nullptr, 10);
     if (owner <= 0 || kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
-    const std::string path = std::string(kNamespaceFolder) + entry->d_name;
+    const std::string path = std::string(harness::kNetworkNamespaceFolder) + entry->d_name;
     umount2(path.c_str(), MNT_DETACH);
     unlink(path.c_str());
   }
   closedir(folder);
 }
 
-bool MakeNamespace(const std::string& name) {
-  if (madeCount >= kMostNamespaces || !harness::Shell("ip netns add " + name)) return false;
-  std::snprintf(madePaths[madeCount], sizeof(madePaths[0]), "%s%s", kNamespaceFolder, name.c_str());
+// A namespace of the benchmark's, noted for removal; empty when it cannot be
+// made.
+std::string MakeNamespace() {
+  if (madeCount >= kMostNamespaces) return {};
+  std::string name = harness::MakeNetworkNamespace(kNamespaceRole);
+  if (name.empty()) return {};
+  std::snprintf(madePaths[madeCount], sizeof(madePaths[0]), "%s%s",
+                harness::kNetworkNamespaceFolder, name.c_str());
   madeCount = madeCount + 1;
-  return true;
+  return name;
 }
 
 // A namespace with `links` veth ends named wlx0, wlx1, ..., all of them up
 // and running; answers its name, or an empty one when it cannot be made.
 std::string MakeLinks(int links) {
-  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(links);
-  const std::string space = kNamespacePrefix + tag;
-  const std::string peers = kNamespacePrefix + tag + "-peers";
-  if (!MakeNamespace(space) || !MakeNamespace(peers)) return {};
+  std::string space = MakeNamespace();
+  const std::string peers = MakeNamespace();
+  if (space.empty() || peers.empty()) return {};
   if (!harness::MakeVethLinks(space, peers, "wlx", links)) return {};
   return space;
 }
@@ -130,14 +136,6 @@ std::string LinksFor(int links) {
   return made.back().second;
 }
 
-bool Enter(const std::string& space) {
-  const int descriptor = open((kNamespaceFolder + space).c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
-  close(descriptor);
-  return entered;
-}
-
 // In the namespace of the row's links while it lives; the device boots
 // after, so that the Linux provider opens its sockets there.
 class InRowsLinks {
@@ -148,7 +146,7 @@ class InRowsLinks {
       return;
     }
     const std::string space = LinksFor(static_cast<int>(state.range(0)));
-    entered_ = !space.empty() && Enter(space);
+    entered_ = !space.empty() && harness::EnterNamespace(space);
     if (!entered_) state.SkipWithError("cannot make or enter the benchmark's network namespace");
   }
   ~InRowsLinks() { setns(startSpace, CLONE_NEWNET); }
@@ -174,23 +172,13 @@ void Measure(benchmark::State& state, Work work) {
   state.counters["online"] = appState.traffic.online ? 1 : 0;
 }
 
-HWND MakeDisplayWindow(HINSTANCE instance) {
-  WNDCLASSW probe{};
-  probe.lpfnWndProc = DefWindowProcW;
-  probe.hInstance = instance;
-  probe.lpszClassName = u"PollBench";
-  RegisterClassW(&probe);
-  return CreateWindowExW(0, u"PollBench", u"", WS_POPUP | WS_VISIBLE, 0, 0, 30, 26, HWND{}, HMENU{},
-                         instance, nullptr);
-}
-
 void PollOfOneTick(benchmark::State& state) {
   InRowsLinks links(state);
   if (!links.entered()) return;
   harness::ScriptedDevice device;
   const std::string target = TargetOf(static_cast<int>(state.range(0)));
-  std::copy(target.begin(), target.end(), appState.settings.target);
-  const HWND display = MakeDisplayWindow(device.instance());
+  harness::SetTarget(std::u16string(target.begin(), target.end()));
+  const HWND display = harness::MakeStandInDisplay(device.instance());
   Measure(state, [display] { PollConnection(display); });
 }
 

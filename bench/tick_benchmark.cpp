@@ -29,9 +29,6 @@ namespace {
 
 namespace dialup = host::dialup_script;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 constexpr int kWarmUpRuns = 10;
 constexpr std::int64_t kFarFutureMs = std::int64_t{1} << 50;
 
@@ -40,7 +37,7 @@ constexpr std::int64_t kFarFutureMs = std::int64_t{1} << 50;
 class RunningProgram {
  public:
   explicit RunningProgram(bool online) {
-    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
     dialup::UseScriptedDialup();
     if (online) link_ = dialup::Connect(u"GPRS");
     started_ = InitInstance(device_.instance());

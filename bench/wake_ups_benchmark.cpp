@@ -8,16 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/support/wenlox_process.h"
-#include "tests/support/x11/virtual_display.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "tests/support/x11/view_windows.h"
+#include "tests/support/x11/viewed_program.h"
 
 namespace {
 
@@ -28,49 +27,44 @@ const std::string kViewTitle = "Wenlox \u2014 Pocket PC 240x320";
 
 enum class Face { Headless, View, ViewWithSettingsDialog };
 
-// Ctrl+A typed to the view's window; true once the dialog shows.
-bool OpenSettingsDialog(const harness::VirtualDisplay& server,
-                        const harness::WenloxProcess& wenlox) {
-  Display* display = XOpenDisplay(server.Name().c_str());
-  if (display == nullptr) return false;
-  Window window = 0;
-  const bool opened =
-      harness::WaitUntil(
-          [&] { return (window = harness::FindWindowTitled(display, kViewTitle)) != 0; },
-          kPatience) &&
-      harness::OpenSettings(display, window, wenlox);
-  XCloseDisplay(display);
-  return opened;
-}
+// The program counted: headless, or in its view on an X server of its own.
+struct CountedProgram {
+  std::optional<harness::ViewedProgram> view;
+  harness::WenloxProcess headless;
+  harness::WenloxProcess& wenlox() { return view ? view->wenlox() : headless; }
+};
 
 // Starts the program as the face asks; empty when it is ready to be counted,
 // otherwise why not.
-std::string StartProgram(Face face, std::optional<harness::VirtualDisplay>& server,
-                         harness::WenloxProcess& wenlox) {
-  std::map<std::string, std::string> environment;
-  if (face != Face::Headless) {
-    server.emplace();
-    if (!server->Started()) return "Xvfb cannot start here (is the xvfb package installed?)";
-    environment["DISPLAY"] = server->Name();
+std::string StartProgram(Face face, CountedProgram& program) {
+  if (face == Face::Headless) {
+    program.headless.Start(WENLOX_BINARY, {});
+    if (!program.headless.WaitUntilPublished(seconds(10))) return "wenlox did not start";
+  } else {
+    program.view.emplace();
+    if (!program.view->server().Started())
+      return "Xvfb cannot start here (is the xvfb package installed?)";
+    const std::string problem = program.view->Start(WENLOX_BINARY, {}, kViewTitle);
+    if (!problem.empty()) return "wenlox did not start in its view: " + problem;
   }
-  wenlox.Start(WENLOX_BINARY, environment);
-  if (!wenlox.WaitUntilPublished(seconds(10))) return "wenlox did not start";
-  if (face == Face::ViewWithSettingsDialog && !OpenSettingsDialog(*server, wenlox)) {
+  if (face == Face::ViewWithSettingsDialog &&
+      !harness::OpenSettings(program.view->display(), program.view->window(),
+                             program.view->wenlox())) {
     return "the settings dialog did not open";
   }
-  if (!harness::WaitUntil([&] { return harness::Sleeps(wenlox.pid()); }, kPatience))
+  if (!harness::WaitUntil([&] { return harness::Sleeps(program.wenlox().pid()); }, kPatience))
     return "wenlox never sleeps";
   return "";
 }
 
 void WakeUpsBetweenTicks(benchmark::State& state, Face face) {
-  std::optional<harness::VirtualDisplay> server;
-  harness::WenloxProcess wenlox;
-  const std::string problem = StartProgram(face, server, wenlox);
+  CountedProgram program;
+  const std::string problem = StartProgram(face, program);
   if (!problem.empty()) {
     state.SkipWithError(problem.c_str());
     return;
   }
+  const harness::WenloxProcess& wenlox = program.wenlox();
   long switches = 0;
   const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {

@@ -12,7 +12,7 @@ constexpr int kFileVersion = 1;
 // Longer than any line of a history; a longer one is not a line it knows.
 constexpr int kLineUnits = 128;
 // Far more than 400 days and every month of a hundred years take.
-constexpr long kLargestHistoryBytes = 1024 * 1024;
+constexpr long kLargestHistoryBytes = 1024L * 1024;
 
 bool IsDigit(WCHAR unit) { return unit >= u'0' && unit <= u'9'; }
 

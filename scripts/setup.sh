@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxtst-dev libxml2-dev
   fonts-urw-base35 fonts-dejavu-core
   xvfb xauth iproute2
+  clang-format clang-tidy
 )
 
 missing=()

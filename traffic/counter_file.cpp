@@ -139,7 +139,7 @@ void LoadCounters() {
   const int heldLinks = (read - kCounterFileValues) / kValuesPerHeldLink;
   int kept = 0;
   for (int index = 0; index < heldLinks; ++index) {
-    const INT* values = &links[index * kValuesPerHeldLink];
+    const INT* values = &links[static_cast<std::size_t>(index) * kValuesPerHeldLink];
     const auto link = static_cast<HRASCONN>(values[0]);
     if (link == HRASCONN{}) continue;
     traffic.heldLinks[kept++] =

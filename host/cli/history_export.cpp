@@ -29,6 +29,7 @@ std::string RowJson(const HistoryRow& row) {
 
 std::string HistoryJson(const std::vector<HistoryRow>& rows, bool months) {
   std::vector<std::string> items;
+  items.reserve(rows.size());
   for (const HistoryRow& row : rows) items.push_back(RowJson(row));
   return json::Object({{"version", json::Number(kJsonVersion)},
                        {months ? "months" : "days", json::Array(items)}}) +

@@ -21,7 +21,7 @@ constexpr std::string_view kFirstLineStart = "wenlox-history ";
 // The program's bounds: no line of a history is longer, and no history
 // holds more after its first line.
 constexpr int kLineBytes = 128;
-constexpr long kLargestHistoryBytes = 1024 * 1024;
+constexpr long kLargestHistoryBytes = 1024L * 1024;
 
 // The line without its end.
 std::string_view Trimmed(const char* line) {

@@ -113,7 +113,8 @@ void PaintCircle(HDC dc, const RECT& box, COLORREF colour, int inset) {
   const double radius = diameter / 2.0;
   for (int row = 0; row < diameter; ++row) {
     const double dy = row + 0.5 - radius;
-    const int half = static_cast<int>(std::sqrt(std::max(0.0, radius * radius - dy * dy)) + 0.5);
+    const int half =
+        static_cast<int>(std::lround(std::sqrt(std::max(0.0, radius * radius - dy * dy))));
     const int centre = box.left + inset + diameter / 2;
     Fill(dc, RECT{centre - half, box.top + inset + row, centre + half, box.top + inset + row + 1},
          colour);

@@ -36,7 +36,7 @@ std::uint32_t HashOf(const std::string& text) {
 }
 
 // Far more than the lives of every interface a machine has.
-constexpr std::size_t kLargestLivesFile = 1024 * 1024;
+constexpr std::size_t kLargestLivesFile = std::size_t{1024} * 1024;
 
 // A line of the file: handle, counts, index and life number one space
 // apart, or the handle and the counts alone, as earlier versions wrote.

@@ -35,7 +35,7 @@ constexpr int kSystemFontCell = 13;
 constexpr int kLargestFontCell = 1024;
 constexpr long kLargestFontWidth = 4096;  // pixels; wider requests are drawn this wide
 constexpr std::size_t kFontsKept = 32;
-constexpr std::size_t kGlyphBytesKept = 4 * 1024 * 1024;  // per font
+constexpr std::size_t kGlyphBytesKept = std::size_t{4} * 1024 * 1024;  // per font
 constexpr BYTE kDefaultCharSet = 1;
 
 FT_Library Library() {

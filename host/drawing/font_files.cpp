@@ -27,7 +27,7 @@ namespace host {
 namespace {
 
 constexpr char kFormLine[] = "wenlox font files 1";
-constexpr std::size_t kLargestAnswersFile = 64 * 1024;  // a few lines a face
+constexpr std::size_t kLargestAnswersFile = std::size_t{64} * 1024;  // a few lines a face
 constexpr long kLargestNanoseconds = 999999999;
 
 struct Answer {

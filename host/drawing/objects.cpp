@@ -28,7 +28,7 @@ ObjectTable& Objects() { return objectTable; }
 
 // The pixels of deleted bitmaps, kept for the next bitmaps made (only so
 // many bytes of them), and handed out smallest first.
-constexpr std::size_t kSparePixelsKept = 1024 * 1024 / sizeof(std::uint32_t);
+constexpr std::size_t kSparePixelsKept = std::size_t{1024} * 1024 / sizeof(std::uint32_t);
 
 std::vector<std::vector<std::uint32_t>>& SparePixels() {
   static std::vector<std::vector<std::uint32_t>> spare;
@@ -117,7 +117,7 @@ int LiveGdiObjectCount() {
   return count;
 }
 
-std::uint32_t AddGdiObject(GdiObject object) {
+std::uint32_t AddGdiObject(GdiObject&& object) {
   const std::uint32_t handle = nextHandle++;
   Objects().emplace(handle, std::move(object));
   return handle;

@@ -61,7 +61,7 @@ bool BitmapsFit(std::uint64_t morePixels);
 void ResetGdi();
 
 // The table. Finders answer null for an unknown handle or one of another kind.
-std::uint32_t AddGdiObject(GdiObject object);
+std::uint32_t AddGdiObject(GdiObject&& object);
 void RemoveGdiObject(std::uint32_t handle);
 bool IsStockGdiObject(std::uint32_t handle);
 GdiDeviceContext* FindDeviceContext(HDC dc);

@@ -17,7 +17,7 @@ namespace host::registry {
 namespace {
 
 // A registry file is a few hundred bytes; a larger one is not read.
-constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 constexpr mode_t kFolderMode = 0700;
 
 Content current;

@@ -205,6 +205,7 @@ HWND TaskbarWindow() { return taskbar; }
 // are screen points.
 std::vector<RECT> TrayIconPlaces() {
   std::vector<RECT> places;
+  places.reserve(placedIcons.size());
   for (const PlacedIcon& placed : placedIcons) places.push_back(placed.rect);
   return places;
 }

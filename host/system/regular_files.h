@@ -27,7 +27,7 @@ namespace host::files {
 
 // A stream that has written this much starts its file again; what it held
 // becomes "<path>.1", so that no file (the log above all) grows without bound.
-inline constexpr long kLargestStreamBytes = 1024 * 1024;
+inline constexpr long kLargestStreamBytes = 1024L * 1024;
 
 // Whether a link at the path is followed to its file or refused.
 enum class Links { Follow, Refuse };

@@ -43,6 +43,11 @@ constexpr std::int64_t kStart = 1000;
 
 POINT Offset(POINT point, int dx, int dy) { return POINT{point.x + dx, point.y + dy}; }
 
+// The text that a call wrote into a buffer: up to its terminating zero.
+std::u16string UpToTheZero(const std::u16string& buffer) {
+  return buffer.substr(0, buffer.find(u'\0'));
+}
+
 // Runs the dialog with `script` acting from kStart on, one step every 100 ms
 // of virtual time, and ends it after the last step.
 void RunSteps(TestDialog& dialog, const std::vector<std::function<void()>>& steps) {
@@ -124,8 +129,8 @@ TEST_F(DialogControls, AComboBoxKeepsItsItemsInOrderAndAnswersCbErrWithoutASelec
         answers.push_back(SendMessageW(list, CB_GETCURSEL, 0, 0));
       }});
   EXPECT_EQ(answers, (std::vector<LRESULT>{0, 1, 2, 3, CB_ERR, 0, 2, 3, CB_ERR, CB_ERR}));
-  EXPECT_EQ(std::u16string(item.c_str()), u"CSD");
-  EXPECT_EQ(std::u16string(field.c_str()), u"");
+  EXPECT_EQ(UpToTheZero(item), u"CSD");
+  EXPECT_EQ(UpToTheZero(field), u"");
 }
 
 // Typing into the edit field of a drop-down clears its selection.
@@ -149,7 +154,7 @@ TEST_F(DialogControls, TypingIntoTheEditFieldLeavesNoSelection) {
                     }});
   EXPECT_EQ(beforeTyping, 0);
   EXPECT_EQ(afterTyping, CB_ERR);
-  EXPECT_EQ(std::u16string(text.c_str()), u"Englishx");
+  EXPECT_EQ(UpToTheZero(text), u"Englishx");
   EXPECT_EQ(dialog.Received(WM_COMMAND).back(), CommandFrom(combo, 16, CBN_EDITCHANGE));
 }
 

@@ -37,10 +37,10 @@ POINT ButtonOnScreen(const std::u16string& text, UINT type, int id) {
 bool HasWarningYellow(const host::Surface& screen, const RECT& area) {
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
-      std::uint32_t pixel = screen.At(x, y);
-      int red = (pixel >> 16) & 0xFF;
-      int green = (pixel >> 8) & 0xFF;
-      int blue = pixel & 0xFF;
+      const std::uint32_t pixel = screen.At(x, y);
+      const int red = static_cast<int>((pixel >> 16) & 0xFF);
+      const int green = static_cast<int>((pixel >> 8) & 0xFF);
+      const int blue = static_cast<int>(pixel & 0xFF);
       if (red > 0xE0 && green > 0xB0 && blue < 0x40) return true;
     }
   }

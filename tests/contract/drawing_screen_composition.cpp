@@ -38,10 +38,10 @@ LRESULT PaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-class ScreenComposition : public ::testing::Test {
+class ScreenComposition : public harness::ScriptedHost {
  protected:
   void SetUp() override {
-    harness::BootScripted();
+    ScriptedHost::SetUp();
     WNDCLASSW paneClass{};
     paneClass.lpfnWndProc = PaneProcedure;
     paneClass.hInstance = kInstance;
@@ -49,7 +49,7 @@ class ScreenComposition : public ::testing::Test {
     ASSERT_NE(RegisterClassW(&paneClass), 0);
   }
   void TearDown() override {
-    host::PowerOff();
+    ScriptedHost::TearDown();
     PaneColors().clear();
   }
 

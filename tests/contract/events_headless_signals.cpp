@@ -162,7 +162,8 @@ TEST_F(HeadlessSignals, AnEstablishThatHoldsTheThreadGivesUpWhenAskedToEnd) {
   const pid_t threadId = gettid();
   std::thread asker([thread, threadId] {
     harness::WaitUntil([threadId] { return harness::Sleeps(threadId); }, std::chrono::seconds(10));
-    pthread_kill(thread, SIGTERM);
+    // The headless source takes SIGTERM for a request to end; no thread ends on it.
+    pthread_kill(thread, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   });
   constexpr DWORD kTimeoutMs = 30000;
   const auto started = std::chrono::steady_clock::now();

@@ -260,6 +260,7 @@ TEST(MenuScale, RowsAreTwiceAsTallOnAScreenWiderThan320Pixels) {
   EXPECT_GT(small[0], small[1]) << "a separator is lower than a text row";
   EXPECT_EQ(RowHeightsOnScreen(320, 240), small);
   std::vector<int> doubled;
+  doubled.reserve(small.size());
   for (int height : small) doubled.push_back(2 * height);
   EXPECT_EQ(large, doubled);
 }

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,18 +15,15 @@
 #include "host/system/diagnostics.h"
 #include "platform/registry.h"
 #include "tests/support/case_names.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/program_harness.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
 
-constexpr LPCWSTR kSettingsKey = u"SOFTWARE\\wenlox";
+using harness::ReadFile;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+constexpr LPCWSTR kSettingsKey = u"SOFTWARE\\wenlox";
 
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
@@ -85,7 +79,7 @@ TEST_F(RegistryCalls, CreatingMakesTheKeyInAPrivateFile) {
                             KEY_READ | KEY_WRITE, nullptr, &key, &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
-  EXPECT_EQ(ReadText(FilePath()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n");
+  EXPECT_EQ(ReadFile(FilePath()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n");
   EXPECT_EQ(ModeOf(FilePath()), 0600u);
   EXPECT_EQ(ModeOf(home_ + "/config/wenlox"), 0700u);
   EXPECT_EQ(ModeOf(home_ + "/config"), 0700u);
@@ -185,7 +179,7 @@ TEST_F(RegistryCalls, NamesKeepTheCaseTheyWereFirstWrittenWith) {
   RegSetValueExW(key, u"Tray", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4);
   RegSetValueExW(key, u"TRAY", 0, REG_DWORD, reinterpret_cast<BYTE*>(&zero), 4);
   RegCloseKey(key);
-  EXPECT_EQ(ReadText(FilePath()),
+  EXPECT_EQ(ReadFile(FilePath()),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"Tray\"=dword:00000000\n");
 }
 
@@ -225,7 +219,7 @@ TEST_F(RegistryCalls, AnotherProcessesWritesAreSeenAfterReopeningAndKept) {
   ASSERT_EQ(RegSetValueExW(key, u"xtask", 0, REG_DWORD, reinterpret_cast<BYTE*>(&x), 4),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  EXPECT_EQ(ReadText(FilePath()),
+  EXPECT_EQ(ReadFile(FilePath()),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"tray\"=dword:00000000\n"
             "\"lang\"=dword:00000001\n\"xtask\"=dword:000000e8\n");
 }
@@ -239,7 +233,7 @@ TEST_F(RegistryCalls, DeletingAValue) {
   EXPECT_EQ(RegQueryValueExW(key, u"tray", nullptr, nullptr, nullptr, nullptr),
             ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
-  EXPECT_EQ(ReadText(FilePath()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n");
+  EXPECT_EQ(ReadFile(FilePath()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n");
 }
 
 TEST_F(RegistryCalls, AFolderThatCannotBeMadeRefusesNewKeys) {
@@ -255,42 +249,23 @@ TEST_F(RegistryCalls, AFolderThatCannotBeMadeRefusesNewKeys) {
   EXPECT_EQ(
       RegSetValueExW(HKEY_CURRENT_USER, u"tray", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
       ERROR_ACCESS_DENIED);
-  EXPECT_EQ(ReadText(home_ + "/config"), "not a folder");
+  EXPECT_EQ(ReadFile(home_ + "/config"), "not a folder");
 }
 
 // Files may grow only so far, so writing the new file fails halfway (also
 // for root, whom folder permissions would not stop).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(RegistryCalls, AFailedWriteLeavesTheOldFileAndValue) {
   HKEY key = CreateSettingsKey();
   DWORD one = 1;
   ASSERT_EQ(RegSetValueExW(key, u"tray", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
             ERROR_SUCCESS);
-  std::string before = ReadText(FilePath());
+  std::string before = ReadFile(FilePath());
   std::vector<BYTE> large(400, 0x41);
   {
-    FileSizeLimit limit(before.size() + 10);
+    harness::FileSizeLimit limit(before.size() + 10);
     EXPECT_EQ(RegSetValueExW(key, u"tray", 0, REG_BINARY, large.data(), 400), ERROR_ACCESS_DENIED);
   }
-  EXPECT_EQ(ReadText(FilePath()), before);
+  EXPECT_EQ(ReadFile(FilePath()), before);
   std::vector<std::string> leftovers;
   for (const auto& entry : std::filesystem::directory_iterator(home_ + "/config/wenlox")) {
     leftovers.push_back(entry.path().filename().string());
@@ -306,14 +281,6 @@ TEST_F(RegistryCalls, AFailedWriteLeavesTheOldFileAndValue) {
   RegCloseKey(key);
 }
 
-int TimesSaid(const std::string& said, const std::string& text) {
-  int times = 0;
-  for (std::size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) {
-    ++times;
-  }
-  return times;
-}
-
 struct UnreadableFile {
   const char* name;
   std::function<void(const std::string& path)> make;
@@ -327,7 +294,7 @@ const UnreadableFile kUnreadableFiles[] = {
      [](const std::string& path) {
        std::ofstream(path, std::ios::binary)
            << "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-           << std::string(1024 * 1024, ';') << "\n";
+           << std::string(std::size_t{1024} * 1024, ';') << "\n";
      },
      " is larger than 1048576 bytes: it is not read"},
     {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
@@ -359,11 +326,12 @@ TEST_P(UnreadableRegistryFile, IsSaidOnceAndNotWrittenOver) {
       RegSetValueExW(HKEY_CURRENT_USER, u"tray", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
       ERROR_ACCESS_DENIED);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(TimesSaid(said, "wenlox: cannot read " + FilePath() + GetParam().why) +
-                TimesSaid(said, "wenlox: " + FilePath() + GetParam().why),
+  EXPECT_EQ(harness::Occurrences(said, "wenlox: cannot read " + FilePath() + GetParam().why) +
+                harness::Occurrences(said, "wenlox: " + FilePath() + GetParam().why),
             1)
       << said;
-  EXPECT_EQ(TimesSaid(said, FilePath() + " could not be read, so it is not written over"), 1)
+  EXPECT_EQ(
+      harness::Occurrences(said, FilePath() + " could not be read, so it is not written over"), 1)
       << said;
   EXPECT_EQ(std::filesystem::status(FilePath()).type(), before);
   if (size > 0) {
@@ -391,10 +359,11 @@ TEST_F(RegistryCalls, LinesThatCannotBeReadAreLeftOutAndSaidOnce) {
     RegCloseKey(key);
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(TimesSaid(said, "wenlox: " + FilePath() +
-                                ": lines 5 and 2 more left out (not understood, or a value "
-                                "larger than 4096 bytes)\n"),
-            1)
+  EXPECT_EQ(
+      harness::Occurrences(said, "wenlox: " + FilePath() +
+                                     ": lines 5 and 2 more left out (not understood, or a value "
+                                     "larger than 4096 bytes)\n"),
+      1)
       << said;
 }
 

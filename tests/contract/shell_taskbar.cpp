@@ -59,6 +59,7 @@ std::vector<COLORREF> CopiedColumn(int x, int height) {
   BitBlt(memory, 0, 0, 1, height, taskbarDc, x, 0, SRCCOPY);
   ReleaseDC(taskbar, taskbarDc);
   std::vector<COLORREF> column;
+  column.reserve(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) column.push_back(GetPixel(memory, 0, y));
   SelectObject(memory, stock);
   DeleteObject(bitmap);

@@ -19,10 +19,10 @@ namespace {
 
 constexpr HINSTANCE kInstance = static_cast<HINSTANCE>(0x00C0FFEEu);
 
-class TrayIcons : public ::testing::Test {
+class TrayIcons : public harness::ScriptedHost {
  protected:
   void SetUp() override {
-    harness::BootScripted();
+    ScriptedHost::SetUp();
     WNDCLASSW ownerClass{};
     ownerClass.lpfnWndProc = DefWindowProcW;
     ownerClass.hInstance = kInstance;
@@ -31,8 +31,6 @@ class TrayIcons : public ::testing::Test {
     owner_ = CreateWindowExW(0, u"TestOwner", u"", WS_POPUP, 0, 100, 10, 10, HWND{}, HMENU{},
                              kInstance, nullptr);
   }
-  void TearDown() override { host::PowerOff(); }
-
   NOTIFYICONDATA Record(UINT id, HICON icon) const {
     NOTIFYICONDATA data{};
     data.cbSize = sizeof data;

@@ -188,7 +188,7 @@ TEST(DeviceFiles, MoveAndDeleteFailAsTheDeviceDoes) {
 // A file outside the device that a planted link points at.
 const char kElsewhere[] = "someone else's file";
 std::string FileElsewhere(const TemporaryDataHome& home) {
-  const std::string elsewhere = home.home() + "/elsewhere";
+  std::string elsewhere = home.home() + "/elsewhere";
   WriteFile(elsewhere, kElsewhere);
   return elsewhere;
 }

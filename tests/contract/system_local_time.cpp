@@ -61,7 +61,7 @@ TEST_F(RealLocalTime, FollowsTheSystemClockInTheZoneOfTz) {
     const char* tz;
     long offsetSeconds;
   };
-  const Zone zones[] = {{"UTC0", 0}, {"<+03>-3", 3 * 3600}, {"<-0930>9:30", -(9 * 3600 + 1800)}};
+  const Zone zones[] = {{"UTC0", 0}, {"<+03>-3", 3L * 3600}, {"<-0930>9:30", -(9L * 3600 + 1800)}};
   for (const Zone& zone : zones) {
     SCOPED_TRACE(zone.tz);
     setenv("TZ", zone.tz, 1);
@@ -110,9 +110,9 @@ const Jump kJumps[] = {
     {"half a second to the new year", Time(2008, 12, 31, 23, 59, 59, 500), 500,
      SYSTEMTIME{2009, 1, 4, 1, 0, 0, 0, 0}},
     {"end of January", Time(2009, 1, 31, 12, 0, 0), kDayMs, SYSTEMTIME{2009, 2, 0, 1, 12, 0, 0, 0}},
-    {"leap day of 2008", Time(2008, 2, 28, 23, 0, 0), 3600 * 1000,
+    {"leap day of 2008", Time(2008, 2, 28, 23, 0, 0), 3600LL * 1000,
      SYSTEMTIME{2008, 2, 5, 29, 0, 0, 0, 0}},
-    {"no leap day in 2009", Time(2009, 2, 28, 23, 0, 0), 3600 * 1000,
+    {"no leap day in 2009", Time(2009, 2, 28, 23, 0, 0), 3600LL * 1000,
      SYSTEMTIME{2009, 3, 0, 1, 0, 0, 0, 0}},
     {"2100 is no leap year", Time(2100, 2, 28, 0, 0, 0), kDayMs,
      SYSTEMTIME{2100, 3, 1, 1, 0, 0, 0, 0}},
@@ -120,7 +120,7 @@ const Jump kJumps[] = {
      SYSTEMTIME{2000, 2, 2, 29, 0, 0, 0, 0}},
     {"a whole leap year", Time(2008, 1, 1, 0, 0, 0), 366 * kDayMs,
      SYSTEMTIME{2009, 1, 4, 1, 0, 0, 0, 0}},
-    {"a month of ticks", Time(2008, 12, 27, 9, 0, 0), 31 * kDayMs + 10 * 1000,
+    {"a month of ticks", Time(2008, 12, 27, 9, 0, 0), 31 * kDayMs + 10LL * 1000,
      SYSTEMTIME{2009, 1, 2, 27, 9, 0, 10, 0}},
 };
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -21,7 +20,6 @@
 #include "platform/windows.h"
 #include "tests/support/case_names.h"
 #include "tests/support/scripted_host.h"
-#include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
 
 namespace {
@@ -48,21 +46,15 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
 
 // A scripted device in a home of its own, with a window class that paints
 // nothing itself.
-class ExtremeRectangles : public ::testing::Test {
+class ExtremeRectangles : public harness::ScriptedHost {
  protected:
   void SetUp() override {
-    home_ = harness::MakeDeviceHome("wenlox-rectangles");
-    harness::BootScripted();
+    ScriptedHost::SetUp();
     WNDCLASSW plainClass{};
     plainClass.lpfnWndProc = DefWindowProcW;
     plainClass.hInstance = kInstance;
     plainClass.lpszClassName = kPlainClass;
     ASSERT_NE(RegisterClassW(&plainClass), 0);
-  }
-  void TearDown() override {
-    host::PowerOff();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
   }
 
   static HWND Window(int x, int y, int width, int height, DWORD style = WS_POPUP | WS_VISIBLE,
@@ -83,9 +75,6 @@ class ExtremeRectangles : public ::testing::Test {
     EXPECT_TRUE(host::WriteScreenshot());
     return host::ComposeScreen();
   }
-
- private:
-  std::string home_;
 };
 
 struct Placement {
@@ -309,6 +298,7 @@ TEST_F(ExtremeRectangles, ABitmapLargerThanTheHostHoldsIsNotMade) {
   // Bitmaps get as much memory as four of the largest screens, and no more
   // (the device's own bitmaps take a little of it).
   std::vector<HBITMAP> made;
+  made.reserve(3);
   for (int each = 0; each < 3; ++each) made.push_back(CreateCompatibleBitmap(dc, kSide, kSide));
   EXPECT_EQ(std::count(made.begin(), made.end(), HBITMAP{}), 0);
   SetLastError(ERROR_SUCCESS);

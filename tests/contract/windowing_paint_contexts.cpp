@@ -45,10 +45,10 @@ LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
-class PaintContexts : public ::testing::Test {
+class PaintContexts : public harness::ScriptedHost {
  protected:
   void SetUp() override {
-    harness::BootScripted();
+    ScriptedHost::SetUp();
     Log() = PaintLog{};
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = RecordingProcedure;
@@ -60,8 +60,6 @@ class PaintContexts : public ::testing::Test {
     UpdateWindow(window_);
     Log() = PaintLog{};
   }
-  void TearDown() override { host::PowerOff(); }
-
   HWND window_{};
 };
 

@@ -508,7 +508,7 @@ class CountingOracle : public testing::Test {
     if (look.file.empty()) values.assign(kCounterFileValues, 0);
     if (values.size() < kCounterFileValues) return "the file holds fewer than seven values";
     const std::size_t links = values.size() - kCounterFileValues;
-    if (links % kValuesPerHeldLink != 0 || links > kHeldLinks * kValuesPerHeldLink) {
+    if (links % kValuesPerHeldLink != 0 || links > std::size_t{kHeldLinks} * kValuesPerHeldLink) {
       return "the file's links are not whole, or more than eight";
     }
     if (values[6] == firstDay_ && Today() == firstDay_ &&

@@ -22,6 +22,7 @@
 #include "platform/ras.h"
 #include "tests/support/active_connections.h"
 #include "tests/support/case_names.h"
+#include "tests/support/scripted_host.h"
 #include "tests/support/veth_pair.h"
 
 namespace {
@@ -33,8 +34,6 @@ using harness::Shell;
 
 // The kernel's IFF_LOWER_UP: the interface's carrier is there.
 constexpr unsigned kCarrierUp = 1u << 16;
-
-void BootScripted() { host::Boot(host::DeviceConfig{.source = host::EventSourceKind::Scripted}); }
 
 // The interfaces of the calling thread's namespace in the kernel's order,
 // each followed by ';', read without the host.
@@ -77,7 +76,7 @@ TEST_P(InterfaceNews, AChangeAfterTheFirstLookShowsAtTheNext) {
   const ChangeCase& row = GetParam();
   const std::string commands = WithPeerSpace(row.commands);
   const Report report = RunInGprsSpace(link_, [&](int, int, Report& report) {
-    BootScripted();
+    harness::BootScripted();
     report["before"] = ActiveNames();
     report["changed"] = Shell(commands) ? "yes" : "no";
     report["woken"] = host::PollWatchedDescriptors(0) ? "yes" : "no";
@@ -115,7 +114,7 @@ TEST(InterfaceNewsLost, AllThatChangedIsSeenAndNewsIsFollowedAgain) {
   harness::VethPair link;
   if (!link.problem().empty()) GTEST_SKIP() << link.problem();
   const Report report = RunInGprsSpace(link, [&](int, int, Report& report) {
-    BootScripted();
+    harness::BootScripted();
     report["before"] = EntryNames();
     std::string commands;
     for (int pair = 0; pair < 300; ++pair) {
@@ -207,7 +206,7 @@ class InterfaceGoneBeforeItsNews : public testing::TestWithParam<CallCase> {
 TEST_P(InterfaceGoneBeforeItsNews, ACallOnItAnswersInvalidHandle) {
   const CallCase& row = GetParam();
   const Report report = RunInGprsSpace(link_, [&](int, int, Report& report) {
-    BootScripted();
+    harness::BootScripted();
     const HRASCONN gprs = harness::ActiveConnectionOf(u"GPRS");
     report["listed"] = gprs != HRASCONN{} ? "yes" : "no";
     report["stopped hearing"] = std::to_string(StopHearingLinkNews());
@@ -270,7 +269,7 @@ TEST(InterfaceNewsOfAnotherSender, IsIgnored) {
   harness::VethPair link;
   if (!link.problem().empty()) GTEST_SKIP() << link.problem();
   const Report report = RunInGprsSpace(link, [&](int, int, Report& report) {
-    BootScripted();
+    harness::BootScripted();
     report["before"] = EntryNames() + " " + ActiveNames();
     const int gprs = static_cast<int>(if_nametoindex("GPRS"));
     report["sent"] =

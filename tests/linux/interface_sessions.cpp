@@ -41,10 +41,6 @@ std::string SevenValues(const std::string& file) {
   return seven;
 }
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-
 // An active connection as the dial-up calls give it: its handle, state and
 // byte counts; the handle is 0 when there is none.
 struct SeenConnection {
@@ -91,7 +87,7 @@ class InterfaceSessions : public testing::Test {
 TEST_F(InterfaceSessions, TheCountersMatchTheKernelsByteCounts) {
   const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
     harness::ScriptedDevice device;
-    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
     harness::WriteFile(device.DevicePath("Windows/info.tm"), "0 0 0 0 0 0 8627");
     using host::scripted::At;
     At(500, [&] {
@@ -161,7 +157,7 @@ TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
   ASSERT_TRUE(Shell(link_.InPeer() + "link set peer down"));
   const Report report = RunInGprsSpace([&](int, int, Report& report) {
     harness::ScriptedDevice device;
-    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
     using host::scripted::At;
     At(500, [&] {
       const SeenConnection gprs = FindGprs();
@@ -194,7 +190,7 @@ TEST_F(InterfaceSessions, AnInterfaceUpWithoutCarrierIsNotConnected) {
 TEST_F(InterfaceSessions, ALinkDownAndUpBetweenTwoPollsIsANewLinkOfTheSession) {
   const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
     harness::ScriptedDevice device;
-    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
     harness::WriteFile(device.DevicePath("Windows/info.tm"), "0 0 0 0 0 0 8627");
     using host::scripted::At;
     unsigned firstSent = 0, firstReceived = 0, allSent = 0, allReceived = 0;

@@ -25,9 +25,6 @@ using harness::kPeerAddress;
 using harness::SendDatagrams;
 using std::chrono::seconds;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 const std::map<std::string, std::string> kShortTicks{{"WENLOX_TEST_TIMER_MS", "20"}};
 constexpr int kOtherInterfaces = 1000;
 
@@ -37,7 +34,8 @@ class ManyInterfaces : public testing::Test {
     if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
     ASSERT_TRUE(
         harness::MakeVethLinks(link_.gprsSpace(), link_.peerSpace(), "wlx", kOtherInterfaces));
-    harness::WriteFile(wenlox_.home() + "/.config/wenlox/registry.reg", kTargetGprs);
+    harness::WriteFile(wenlox_.home() + "/.config/wenlox/registry.reg",
+                       harness::SettingsWithTargetGprs());
   }
 
   std::string CounterFile() const {

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,17 +29,7 @@ using harness::SendDatagrams;
 using harness::WenloxProcess;
 using std::chrono::seconds;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 const std::map<std::string, std::string> kShortTicks{{"WENLOX_TEST_TIMER_MS", "20"}};
-
-std::vector<long long> Values(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<long long> values;
-  for (long long value = 0; in >> value;) values.push_back(value);
-  return values;
-}
 
 INT Today() {
   const std::time_t now = std::time(nullptr);
@@ -64,7 +53,8 @@ class RestartsMidSession : public testing::TestWithParam<StopCase> {
     if (!link_.problem().empty()) GTEST_SKIP() << link_.problem();
     gprsSocket_ = link_.GprsSocket();
     peerSocket_ = link_.PeerSocket();
-    harness::WriteFile(first_.home() + "/.config/wenlox/registry.reg", kTargetGprs);
+    harness::WriteFile(first_.home() + "/.config/wenlox/registry.reg",
+                       harness::SettingsWithTargetGprs());
   }
 
   std::string CounterFile() const {
@@ -77,7 +67,7 @@ class RestartsMidSession : public testing::TestWithParam<StopCase> {
     return harness::WaitUntil(
         [&] {
           unsigned sent = 0, received = 0;
-          const std::vector<long long> values = Values(CounterFile());
+          const std::vector<long long> values = harness::CounterFileValues(CounterFile());
           return link_.GprsCounts(&sent, &received) && values.size() == count &&
                  values[4] == received >> 10 && values[5] == sent >> 10;
         },

@@ -4,7 +4,6 @@
 // next poll ends the session.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,13 @@
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/target_setting.h"
 
 namespace {
 
+using harness::CloseProgramAt;
 namespace script = host::dialup_script;
 using harness::ScriptedDevice;
-
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 
 void CommandAt(std::int64_t timeMs, UINT command) {
   host::scripted::At(timeMs, [command] {
@@ -34,14 +31,10 @@ void CommandAt(std::int64_t timeMs, UINT command) {
   });
 }
 
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
-
 class ConnectAndDisconnect : public testing::Test {
  protected:
   ConnectAndDisconnect() {
-    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
     script::UseScriptedDialup();
   }
   ScriptedDevice device_;
@@ -186,9 +179,7 @@ TEST_P(Disconnect, HangsUpExactlyTheEntriesNamedAsTheTarget) {
   for (const std::u16string& name : row.active) links.push_back(script::Connect(name));
   host::scripted::At(500, [&] {
     if (row.firstGoneBefore) script::Drop(links.front());
-    const std::u16string target = row.targetAtDisconnect;
-    std::fill(std::begin(appState.settings.target), std::end(appState.settings.target), u'\0');
-    target.copy(appState.settings.target, target.size());
+    harness::SetTarget(row.targetAtDisconnect);
   });
   CommandAt(1000, kCommandToggleConnection);
   bool onlineUntilThePoll = false;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -27,10 +26,13 @@
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/stand_in_display.h"
+#include "tests/support/target_setting.h"
 
 namespace {
 
 namespace script = host::dialup_script;
+using harness::SetTarget;
 
 constexpr char kCounterFile[] = "Windows/info.tm";
 constexpr std::int64_t kTickMs = 10000;
@@ -50,19 +52,7 @@ class ConnectionPoll : public testing::Test {
   ConnectionPoll() {
     script::UseScriptedDialup();
     SetTarget(u"GPRS");
-    WNDCLASSW probe{};
-    probe.lpfnWndProc = DefWindowProcW;
-    probe.hInstance = device_.instance();
-    probe.lpszClassName = u"PollProbe";
-    RegisterClassW(&probe);
-    display_ = CreateWindowExW(0, u"PollProbe", u"", WS_POPUP | WS_VISIBLE, 0, 0, 30, 26, HWND{},
-                               HMENU{}, device_.instance(), nullptr);
-    appState.mainWindow = display_;
-  }
-
-  static void SetTarget(const std::u16string& target) {
-    std::fill(std::begin(appState.settings.target), std::end(appState.settings.target), u'\0');
-    target.copy(appState.settings.target, target.size());
+    display_ = harness::MakeStandInDisplay(device_.instance());
   }
 
   // A poll as a tick makes it, ten seconds after the last.

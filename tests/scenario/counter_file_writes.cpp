@@ -14,30 +14,19 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 namespace script = host::dialup_script;
+using harness::Occurrences;
 using harness::ScriptedDevice;
 using host::scripted::At;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 constexpr char kCounterFile[] = "Windows/info.tm";
 constexpr DWORD kKilobyte = 1024;
-
-void CloseProgramAt(std::int64_t timeMs) {
-  At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 class CounterFileWrites : public testing::Test {
  protected:
   CounterFileWrites() {
-    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
     script::UseScriptedDialup();
   }
   std::string CounterFile() const { return harness::ReadFile(device_.DevicePath(kCounterFile)); }
@@ -178,7 +167,7 @@ TEST_F(CounterFileWrites, ATargetSwitchedAwayAndBackAcrossRunsCountsItsLinkOnce)
   EXPECT_EQ(device_.RunProgram(), 0);
   EXPECT_EQ(CounterFile().rfind("1290 0 1290 0 1290 0 8627 ", 0), 0u) << CounterFile();
 
-  harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
   At(70000, [&] { script::SetCounts(gprs, 0, 1000 * kKilobyte); });
   CloseProgramAt(75000);
   EXPECT_EQ(device_.RunProgram(), 0);
@@ -236,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SessionEarlyOnANewDay,
 // twenty seconds before the first calendar check of the new day.
 TEST(MidnightDuringARun, ASessionThatEndsBeforeTheFirstCheckCountsInTheNewDay) {
   ScriptedDevice device({.start = {2008, 12, 6, 27, 23, 59, 45, 0}});
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   harness::WriteFile(device.DevicePath(kCounterFile), "5 6 100 200 300 400 8627");
   script::UseScriptedDialup();
   const HRASCONN link = script::Connect(u"GPRS");

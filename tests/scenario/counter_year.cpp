@@ -31,10 +31,6 @@ using year::LocalTime;
 
 // A link of 10,000 Mbit/s carries 12.5 GB between two polls: every fall of
 // a total that the year makes is a wrap.
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n"
-    "\"maxrate\"=dword:00002710\n";
 constexpr std::chrono::sys_days kFirstDay = std::chrono::year{2009} / 1 / 15;
 constexpr std::chrono::sys_days kLastDay = std::chrono::year{2010} / 1 / 14;
 constexpr std::int64_t kTickMs = 10000;
@@ -77,7 +73,8 @@ class YearOfTraffic {
         clockBase_(LocalTime(kFirstDay) + 6h + 59min) {}
 
   void Run() {
-    harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device_.RegistryPath(),
+                       harness::SettingsWithTargetGprs("\"maxrate\"=dword:00002710\n"));
     script::UseScriptedDialup();
     model_.Start(LocalAt(0), facts_);
     host::scripted::At(kTickMs / 2, [this] { Step(); });

@@ -21,6 +21,7 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 namespace script = host::dialup_script;
 using host::scripted::At;
 
@@ -33,10 +34,6 @@ SYSTEMTIME Local(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD s
 
 void SetClockAt(std::int64_t timeMs, const SYSTEMTIME& local) {
   At(timeMs, [local] { host::clock::SetVirtualLocalTime(local); });
-}
-
-void CloseProgramAt(std::int64_t timeMs) {
-  At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
 }
 
 class DailyHistory : public testing::Test {
@@ -140,7 +137,7 @@ TEST_P(DamagedHistory, IsSetAsideAndBegunAgain) {
 
 std::string Oversized() {
   std::string content = "wenlox-history 1\n";
-  while (content.size() <= 2 * 1024 * 1024) {
+  while (content.size() <= std::size_t{2} * 1024 * 1024) {
     content += "2008-12-31 1 1 a field of a later version\n";
   }
   return content;

@@ -19,13 +19,10 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 using harness::DisplayLines;
 using harness::ScriptedDevice;
 namespace dialup = host::dialup_script;
-
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 
 // The display as the screen shows it and as it should look.
 struct Comparison {
@@ -43,10 +40,6 @@ Comparison CompareDisplay(int taskbarX, int scale, const DisplayLines& lines) {
   comparison.expected = harness::ExpectedDisplay(background, scale, lines);
   comparison.ink = harness::InkPixels(comparison.seen, background);
   return comparison;
-}
-
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
 }
 
 TEST(DisplayPicture, OfflineDefaultsShowZeroTwiceInNormalWeight) {
@@ -71,7 +64,7 @@ TEST(DisplayPicture, TheMonthFromTheCounterFileShowsInMegabytes) {
 
 TEST(DisplayPicture, BoldExactlyWhileOnline) {
   ScriptedDevice device;
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   dialup::UseScriptedDialup();
   const HRASCONN link = dialup::Connect(u"GPRS");
   Comparison online;
@@ -91,7 +84,7 @@ TEST(DisplayPicture, BoldExactlyWhileOnline) {
 // 300 KB tell the four apart.
 TEST(DisplayPicture, EachStateShowsItsOwnPairOfCounters) {
   ScriptedDevice device;
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 0 0 8627");
   dialup::UseScriptedDialup();
   const HRASCONN link = dialup::Connect(u"GPRS");
@@ -113,7 +106,7 @@ TEST(DisplayPicture, EachStateShowsItsOwnPairOfCounters) {
 // the day adds only the 4 KB that the file does not hold yet.
 TEST(DisplayPicture, AfterARestartMidSessionTheSessionFigureGoesOn) {
   ScriptedDevice device;
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   harness::WriteFile(device.DevicePath("Windows/info.tm"), "5 6 100 200 0 0 8627");
   dialup::UseScriptedDialup();
   const HRASCONN link = dialup::Connect(u"GPRS");
@@ -214,7 +207,7 @@ TEST_P(CondensedText, ReadsBackWholeAndDistinct) {
   ScriptedDevice device(options);
   harness::WriteFile(device.DevicePath("Windows/info.tm"), row.counterFile);
   if (row.online) {
-    harness::WriteFile(device.RegistryPath(), kTargetGprs);
+    harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
     dialup::UseScriptedDialup();
     dialup::Connect(u"GPRS");
   }

@@ -68,7 +68,7 @@ TEST(FontFiles, AFirstStartRemembersTheFilesOfTheHostsFace) {
 
 // Fontconfig without a single font: a start that needs it finds none.
 std::string NoFontsConfiguration(const WenloxProcess& wenlox) {
-  const std::string path = wenlox.home() + "/no-fonts.conf";
+  std::string path = wenlox.home() + "/no-fonts.conf";
   harness::WriteFile(path, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
   return path;
 }

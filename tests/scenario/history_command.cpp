@@ -40,7 +40,8 @@ sys_days Today() {
   std::tm local{};
   localtime_r(&now, &local);
   return sys_days(std::chrono::year{local.tm_year + 1900} /
-                  static_cast<unsigned>(local.tm_mon + 1) / static_cast<unsigned>(local.tm_mday));
+                  std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+                  std::chrono::day{static_cast<unsigned>(local.tm_mday)});
 }
 
 year_month MonthOf(sys_days day) {
@@ -200,7 +201,8 @@ std::vector<Row> FixtureDays(sys_days today, int count) {
       {DateText(today - days(1)), std::nullopt, false},
       {DateText(today), std::pair{12L, 3L}, true},
   };
-  return std::vector<Row>(all.end() - std::min<int>(count, all.size()), all.end());
+  const std::size_t kept = std::min(static_cast<std::size_t>(count), all.size());
+  return std::vector<Row>(all.end() - static_cast<std::ptrdiff_t>(kept), all.end());
 }
 
 struct DaysCase {
@@ -434,7 +436,7 @@ TEST_P(UnreadableHistory, FailsAndSaysWhy) {
 
 std::string Oversized() {
   std::string content = "wenlox-history 1\n";
-  while (content.size() <= 2 * 1024 * 1024)
+  while (content.size() <= std::size_t{2} * 1024 * 1024)
     content += "2008-12-31 1 1 a field of a later version\n";
   return content;
 }

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +40,8 @@ class LoopbackTraffic {
     sender_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     address_.sin_family = AF_INET;
     address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(receiver_, reinterpret_cast<const sockaddr*>(&address_), sizeof(address_));
+    if (bind(receiver_, reinterpret_cast<const sockaddr*>(&address_), sizeof(address_)) != 0)
+      return;
     socklen_t length = sizeof(address_);
     getsockname(receiver_, reinterpret_cast<sockaddr*>(&address_), &length);
   }
@@ -84,13 +84,6 @@ bool WrittenWhole(const std::string& text) {
   return numbers >= 7;
 }
 
-std::vector<long long> Values(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<long long> values;
-  for (long long value = 0; in >> value;) values.push_back(value);
-  return values;
-}
-
 TEST(KilledWhileWriting, TheCounterFileStaysWholeAndItsTotalsNeverGoBack) {
   if (!harness::InterfaceRunning("lo")) GTEST_SKIP() << "the loopback interface is not up here";
   const unsigned seed = std::random_device{}();
@@ -119,7 +112,7 @@ TEST(KilledWhileWriting, TheCounterFileStaysWholeAndItsTotalsNeverGoBack) {
     const std::string content = harness::ReadFile(counterFile);
     if (content.empty() && totalIn == 0 && totalOut == 0) continue;  // before the first write
     ASSERT_TRUE(WrittenWhole(content)) << "\"" << content << "\"";
-    const std::vector<long long> values = Values(content);
+    const std::vector<long long> values = harness::CounterFileValues(content);
     EXPECT_GE(values[4], totalIn) << content;
     EXPECT_GE(values[5], totalOut) << content;
     totalIn = values[4];

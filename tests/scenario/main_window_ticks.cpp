@@ -15,16 +15,9 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 using harness::ScriptedDevice;
 namespace dialup = host::dialup_script;
-
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
 
 std::size_t BubbleRemovals() { return host::NotificationRemovals().size(); }
 
@@ -72,7 +65,7 @@ TEST(MainWindowTicks, TheCountWrapsAfter100001) {
 
 TEST(MainWindowTicks, EveryTickPollsTheTarget) {
   ScriptedDevice device;
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   dialup::UseScriptedDialup();
   HRASCONN link{};
   std::vector<bool> online;
@@ -120,7 +113,7 @@ TEST(MainWindowTicks, DestroyingTheWindowRemovesTheBubbleAndTheTrayIconIfAny) {
 // changed at 45 s only afterwards.
 TEST(MainWindowTicks, TheFifthTickWritesItsSnapshotBeforeItPolls) {
   ScriptedDevice device;
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   dialup::UseScriptedDialup();
   const HRASCONN link = dialup::Connect(u"GPRS");
   host::scripted::At(5000, [&] { dialup::SetCounts(link, 1024, 2048); });

@@ -8,7 +8,6 @@
 // and repaint requests, except where the whole program runs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
@@ -19,29 +18,20 @@
 #include "tests/support/active_connections.h"
 #include "tests/support/heap_allocations.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/stand_in_display.h"
+#include "tests/support/target_setting.h"
 #include "traffic/connection_poll.h"
 
 namespace {
 
 namespace script = host::dialup_script;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
-
 class ManyConnections : public testing::Test {
  protected:
   ManyConnections() {
     script::UseScriptedDialup();
-    std::copy_n(u"GPRS", 5, appState.settings.target);
-    WNDCLASSW probe{};
-    probe.lpfnWndProc = DefWindowProcW;
-    probe.hInstance = device_.instance();
-    probe.lpszClassName = u"PollProbe";
-    RegisterClassW(&probe);
-    display_ = CreateWindowExW(0, u"PollProbe", u"", WS_POPUP | WS_VISIBLE, 0, 0, 30, 26, HWND{},
-                               HMENU{}, device_.instance(), nullptr);
-    appState.mainWindow = display_;
+    harness::SetTarget(u"GPRS");
+    display_ = harness::MakeStandInDisplay(device_.instance());
   }
 
   // Answers whether the poll had the display repainted, which a poll whose
@@ -118,7 +108,7 @@ TEST_F(ManyConnections, PuttingTheStateBackFreesTheLargerList) {
 // The program with its target the last of a thousand: it counts the target,
 // and once it has ended, putting its state back has nothing left to free.
 TEST_F(ManyConnections, TheProgramsEndFreesTheLargerList) {
-  harness::WriteFile(device_.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs());
   harness::ConnectOthers(999);
   script::Connect(u"GPRS");
   harness::CloseProgramAt(15000);

@@ -29,6 +29,7 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 using harness::ScriptedDevice;
 namespace dialup = host::dialup_script;
 
@@ -43,10 +44,6 @@ std::string RegistryWithTarget(const std::u16string& target) {
     hex += bytes;
   }
   return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=hex:" + hex + "00,00\n";
-}
-
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
 }
 
 std::u16string ItemText(int id) {

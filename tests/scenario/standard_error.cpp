@@ -17,17 +17,9 @@
 
 namespace {
 
+using harness::Occurrences;
 using harness::WenloxProcess;
 using std::chrono::seconds;
-
-int TimesSaid(const std::string& output, const std::string& text) {
-  int times = 0;
-  for (std::size_t at = output.find(text); at != std::string::npos;
-       at = output.find(text, at + 1)) {
-    ++times;
-  }
-  return times;
-}
 
 struct Unusable {
   const char* name;
@@ -63,11 +55,12 @@ TEST_P(UnusableDataHome, IsSaidOnceAndTheProgramRunsWithoutItsFiles) {
   wenlox.Signal(SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
   const std::string output = wenlox.ErrorOutput();
-  EXPECT_EQ(TimesSaid(output, "wenlox: " + said +
-                                  "; Wenlox runs without its log, counter file and screenshots\n"),
-            1)
+  EXPECT_EQ(
+      Occurrences(output, "wenlox: " + said +
+                              "; Wenlox runs without its log, counter file and screenshots\n"),
+      1)
       << output;
-  EXPECT_EQ(TimesSaid(output, dataHome), 1) << "one line for one cause: " << output;
+  EXPECT_EQ(Occurrences(output, dataHome), 1) << "one line for one cause: " << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataHome, testing::ValuesIn(kUnusableDataHomes),
@@ -113,7 +106,7 @@ TEST_P(BadRegistryFile, IsSaidOnceAndTheProgramStartsWithItsDefaults) {
   ASSERT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << wenlox.ErrorOutput();
   wenlox.Signal(SIGTERM);
   EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
-  EXPECT_EQ(TimesSaid(wenlox.ErrorOutput(), "wenlox: " + GetParam().said(path) + "\n"), 1)
+  EXPECT_EQ(Occurrences(wenlox.ErrorOutput(), "wenlox: " + GetParam().said(path) + "\n"), 1)
       << wenlox.ErrorOutput();
   EXPECT_NE(harness::ReadFile(wenlox.DevicePath("wenlox.log")).find(" - Init ended\n"),
             std::string::npos);

@@ -15,14 +15,11 @@
 
 namespace {
 
+using harness::CloseProgramAt;
 using harness::ScriptedDevice;
 
 constexpr char kTrayOff[] =
     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"tray\"=dword:00000001\n";
-
-void CloseProgramAt(std::int64_t timeMs) {
-  host::scripted::At(timeMs, [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
-}
 
 TEST(StartUp, NormalStartWritesThreeLogLines) {
   ScriptedDevice device;  // starts at 9:05:07

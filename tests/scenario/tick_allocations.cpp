@@ -26,9 +26,6 @@ namespace {
 
 namespace dialup = host::dialup_script;
 
-constexpr char kTargetGprs[] =
-    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"
-    "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\n";
 constexpr std::int64_t kTickMs = 10000;
 // Ten virtual minutes: the taskbar's clock has shown every digit of its
 // minutes, and the display every digit of its counters.
@@ -61,7 +58,7 @@ std::string Listed(const std::vector<long>& perTick) {
 
 TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
   harness::ScriptedDevice device;
-  harness::WriteFile(device.RegistryPath(), kTargetGprs);
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   dialup::UseScriptedDialup();
   harness::ConnectOthers(GetParam().othersBefore);
   const HRASCONN link = GetParam().online ? dialup::Connect(u"GPRS") : HRASCONN{};

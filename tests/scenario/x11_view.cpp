@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,25 +15,29 @@
 #include "host/shell/shell_records.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
-#include "tests/support/x11/virtual_display.h"
 #include "ui/display_geometry.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/support/x11/view_pictures.h"
 #include "tests/support/x11/view_windows.h"
+#include "tests/support/x11/viewed_program.h"
 
 namespace {
 
-using harness::FindWindowTitled;
+using harness::CompareWithScreen;
+using harness::Difference;
 using harness::IsGone;
-using harness::VirtualDisplay;
+using harness::PixelSize;
+using harness::ViewedProgram;
 using harness::WaitUntil;
 using harness::WenloxProcess;
+using harness::WindowPicture;
+using harness::WindowSize;
 using std::chrono::seconds;
 
 constexpr auto kPatience = std::chrono::milliseconds(10000);
@@ -48,59 +51,6 @@ const std::string kOnDisplayClient = "WENLOX 10 8";
 constexpr POINT kLanguageArrow{122, 277};
 constexpr POINT kRussianItem{60, 310};
 
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-
-Size WindowSize(Display* display, Window window) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
-  return Size{attributes.width, attributes.height};
-}
-
-// What the window shows, as the X server has it.
-host::Surface WindowPicture(Display* display, Window window) {
-  const Size size = WindowSize(display, window);
-  host::Surface picture;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width),
-                            static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return picture;
-  picture.Resize(size.width, size.height);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
-      picture.At(x, y) = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-    }
-  }
-  XDestroyImage(image);
-  return picture;
-}
-
-// Window pixels that differ from the screen's pixel under them, and where.
-struct Difference {
-  int pixels = 0;
-  RECT bounds{0x7FFF, 0x7FFF, -1, -1};
-};
-
-Difference Compare(const host::Surface& window, const host::Surface& screen, int zoom) {
-  Difference difference;
-  if (window.width != screen.width * zoom || window.height != screen.height * zoom) {
-    difference.pixels = -1;
-    return difference;
-  }
-  for (int y = 0; y < window.height; ++y) {
-    for (int x = 0; x < window.width; ++x) {
-      if (window.At(x, y) == screen.At(x / zoom, y / zoom)) continue;
-      ++difference.pixels;
-      difference.bounds =
-          RECT{std::min<LONG>(difference.bounds.left, x), std::min<LONG>(difference.bounds.top, y),
-               std::max<LONG>(difference.bounds.right, x + 1),
-               std::max<LONG>(difference.bounds.bottom, y + 1)};
-    }
-  }
-  return difference;
-}
-
 struct ViewOptions {
   std::string screen;  // WENLOX_SCREEN; empty: not set
   std::string zoom;    // WENLOX_ZOOM; empty: not set
@@ -109,36 +59,26 @@ struct ViewOptions {
 class X11View : public testing::Test {
  protected:
   void SetUp() override {
-    if (!server_.Started())
+    if (!view_.server().Started())
       GTEST_SKIP() << "Xvfb cannot start here (is the xvfb package installed?)";
-    display_ = XOpenDisplay(server_.Name().c_str());
-    ASSERT_NE(display_, nullptr) << "cannot open Xvfb's display " << server_.Name();
-  }
-  void TearDown() override {
-    if (display_) XCloseDisplay(display_);
+    display_ = view_.display();
+    ASSERT_NE(display_, nullptr) << "cannot open Xvfb's display " << view_.server().Name();
   }
 
   // Starts wenlox, in a new home, on the test's display and waits for its
   // window (a copy started before is ended first, and its window gone).
   void StartWenlox(const ViewOptions& options = {}, const std::string& title = kTitle240) {
-    wenlox_ = std::make_unique<WenloxProcess>();
-    if (window_ != 0) {
-      ASSERT_TRUE(WaitUntil([&] { return IsGone(display_, window_); }, kPatience));
-      window_ = 0;
-    }
-    std::map<std::string, std::string> environment{{"DISPLAY", server_.Name()},
-                                                   {"WENLOX_INPUT_TRACE", TracePath()}};
+    std::map<std::string, std::string> environment;
     if (!options.screen.empty()) environment["WENLOX_SCREEN"] = options.screen;
     if (!options.zoom.empty()) environment["WENLOX_ZOOM"] = options.zoom;
-    wenlox_->Start(WENLOX_BINARY, environment);
-    ASSERT_TRUE(wenlox_->WaitUntilPublished(seconds(10))) << wenlox_->ErrorOutput();
-    ASSERT_TRUE(
-        WaitUntil([&] { return (window_ = FindWindowTitled(display_, title)) != 0; }, kPatience))
-        << "no window titled \"" << title << "\"";
+    const std::string problem = view_.Start(WENLOX_BINARY, environment, title);
+    wenlox_ = &view_.wenlox();
+    window_ = view_.window();
+    ASSERT_TRUE(problem.empty()) << problem;
   }
 
-  std::string TracePath() const { return wenlox_->home() + "/input-trace"; }
-  std::vector<std::string> Trace() const { return harness::Lines(harness::ReadFile(TracePath())); }
+  std::string TracePath() const { return view_.TracePath(); }
+  std::vector<std::string> Trace() const { return view_.Trace(); }
   bool TraceHas(const std::string& line) const {
     const std::vector<std::string> lines = Trace();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -154,11 +94,7 @@ class X11View : public testing::Test {
   bool SettingsDialogShown() const { return harness::SettingsDialogShown(*wenlox_); }
   bool OpenSettings() { return harness::OpenSettings(display_, window_, *wenlox_); }
 
-  void Click(POINT device) {
-    MoveMouseTo(device);
-    Button(true);
-    Button(false);
-  }
+  void Click(POINT device) { harness::Click(display_, window_, device); }
 
   host::Surface Screenshot() const {
     return wenlox_->Screenshot(wenlox_->DevicePath("screen.png"), seconds(10));
@@ -171,31 +107,20 @@ class X11View : public testing::Test {
     WaitUntil(
         [&] {
           *screen = Screenshot();
-          difference = Compare(WindowPicture(display_, window_), *screen, zoom);
+          difference = CompareWithScreen(WindowPicture(display_, window_), *screen, zoom);
           return difference.pixels == 0;
         },
         kPatience);
     return difference;
   }
 
-  // The mouse, at the window pixel that shows a device point.
-  void MoveMouseTo(POINT device, int zoom = 2) {
-    int rootX = 0, rootY = 0;
-    Window child{};
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), device.x * zoom + 1,
-                          device.y * zoom + 1, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
-    XSync(display_, False);
-  }
-  void Button(bool down) {
-    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
-    XSync(display_, False);
-  }
+  void MoveMouseTo(POINT device) { harness::MoveMouseTo(display_, window_, device); }
+  void Button(bool down) { harness::Button(display_, down); }
   void Key(KeySym key, bool down) { harness::Key(display_, key, down); }
 
-  VirtualDisplay server_;
+  ViewedProgram view_;
   Display* display_ = nullptr;
-  std::unique_ptr<WenloxProcess> wenlox_ = std::make_unique<WenloxProcess>();
+  WenloxProcess* wenlox_ = nullptr;
   Window window_ = 0;
 };
 
@@ -203,7 +128,7 @@ struct PictureCase {
   ViewOptions options;
   std::string title;
   int zoom;
-  Size window;
+  PixelSize window;
 };
 
 TEST_F(X11View, TheWindowShowsTheComposedScreenAtItsZoom) {
@@ -216,7 +141,7 @@ TEST_F(X11View, TheWindowShowsTheComposedScreenAtItsZoom) {
     SCOPED_TRACE(view.title + " at zoom " + std::to_string(view.zoom));
     StartWenlox(view.options, view.title);
     if (HasFatalFailure()) return;
-    const Size size = WindowSize(display_, window_);
+    const PixelSize size = WindowSize(display_, window_);
     EXPECT_EQ(size.width, view.window.width);
     EXPECT_EQ(size.height, view.window.height);
 
@@ -477,7 +402,7 @@ TEST_F(X11View, AZoomTooLargeForTheXScreenIsReducedAndNoted) {
   // Xvfb's screen is 1280 x 1024: zoom 4 would make the window 1280 high.
   StartWenlox({"240x320", "4"});
   ASSERT_FALSE(HasFatalFailure());
-  const Size size = WindowSize(display_, window_);
+  const PixelSize size = WindowSize(display_, window_);
   EXPECT_EQ(size.width, 720);
   EXPECT_EQ(size.height, 960);
   EXPECT_NE(wenlox_->ErrorOutput().find("wenlox: at zoom 4 the window (960x1280) is larger than "
@@ -521,7 +446,7 @@ TEST_F(X11View, ASecondCopyEndsWithoutEverShowingAWindow) {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, False);
   WenloxProcess second(WenloxProcess::SameHomeAs{*wenlox_});
-  second.Start(WENLOX_BINARY, {{"DISPLAY", server_.Name()}});
+  second.Start(WENLOX_BINARY, {{"DISPLAY", view_.server().Name()}});
   EXPECT_EQ(second.WaitForExit(seconds(10)), 0) << second.ErrorOutput();
   XSync(display_, False);
   int made = 0;
@@ -551,12 +476,6 @@ TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {
   }
 }
 
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 TEST(NoDisplay, WenloxSaysSoOnceAndRunsHeadless) {
   const struct {
     const char* display;  // null: DISPLAY not set
@@ -573,7 +492,7 @@ TEST(NoDisplay, WenloxSaysSoOnceAndRunsHeadless) {
     EXPECT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << run.said;
     wenlox.Signal(SIGTERM);
     EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0) << run.said;
-    EXPECT_EQ(Occurrences(wenlox.ErrorOutput(), run.said), 1) << wenlox.ErrorOutput();
+    EXPECT_EQ(harness::Occurrences(wenlox.ErrorOutput(), run.said), 1) << wenlox.ErrorOutput();
   }
 }
 

@@ -44,7 +44,8 @@ int MarkedlyDifferent(const host::Surface& a, const host::Surface& b) {
   int differing = 0;
   for (std::size_t index = 0; index < a.pixels.size(); ++index) {
     for (int shift = 0; shift <= 16; shift += 8) {
-      const int left = (a.pixels[index] >> shift) & 0xFF, right = (b.pixels[index] >> shift) & 0xFF;
+      const int left = static_cast<int>((a.pixels[index] >> shift) & 0xFF);
+      const int right = static_cast<int>((b.pixels[index] >> shift) & 0xFF);
       if (std::abs(left - right) >= kMarkedChange) {
         ++differing;
         break;

@@ -1,13 +1,8 @@
 #include "tests/support/message_log.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <sstream>
-
-#include "tests/support/temporary_home.h"
 
 namespace message_log {
 
@@ -17,7 +12,6 @@ struct LogState {
   std::vector<Received> received;
   std::map<std::uint32_t, std::string> names;
   Reaction reaction;
-  std::string home;
 };
 
 LogState& State() {
@@ -132,10 +126,7 @@ void Name(HWND window, const char* name) {
 
 void ScriptedBoot::SetUp() {
   State() = LogState{};
-  State().home = harness::MakeDeviceHome("wenlox-windows");
-  host::DeviceConfig config;
-  config.source = Source();
-  host::Boot(config);
+  ScriptedHost::SetUp();
   WNDCLASSW recording{};
   recording.lpfnWndProc = RecordingProcedure;
   recording.hInstance = kTestInstance;
@@ -144,9 +135,7 @@ void ScriptedBoot::SetUp() {
 }
 
 void ScriptedBoot::TearDown() {
-  host::PowerOff();
-  std::error_code ignored;
-  if (!State().home.empty()) std::filesystem::remove_all(State().home, ignored);
+  ScriptedHost::TearDown();
   State() = LogState{};
 }
 

@@ -14,6 +14,7 @@
 
 #include "host/host.h"
 #include "platform/windows.h"
+#include "tests/support/scripted_host.h"
 
 namespace message_log {
 
@@ -52,11 +53,10 @@ void Name(HWND window, const char* name);
 ::testing::AssertionResult SequenceIs(const std::vector<Received>& received,
                                       const std::vector<Expected>& expected);
 
-// A device booted for each test in a temporary home, with the recording
-// class registered; powered off after it. Scripted unless `Source` says.
-class ScriptedBoot : public ::testing::Test {
+// The device of harness::ScriptedHost, with the recording class registered
+// and the log empty at the start of each test.
+class ScriptedBoot : public harness::ScriptedHost {
  protected:
-  virtual host::EventSourceKind Source() const { return host::EventSourceKind::Scripted; }
   void SetUp() override;
   void TearDown() override;
 };

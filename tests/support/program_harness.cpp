@@ -105,6 +105,19 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::vector<long long> CounterFileValues(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<long long> values;
+  for (long long value = 0; in >> value;) values.push_back(value);
+  return values;
+}
+
 void WriteFile(const std::string& path, const std::string& content) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << content;

@@ -62,6 +62,10 @@ std::string SettingsWithTargetGprs(const std::string& values = "");
 std::string ReadFile(const std::string& path);
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+// How often `part` stands in `text`, overlapping ones too.
+int Occurrences(const std::string& text, const std::string& part);
+// The integers of a counter file's text, in order, as far as they read.
+std::vector<long long> CounterFileValues(const std::string& text);
 void WriteFile(const std::string& path, const std::string& content);
 // Which file lies at the path (its inode number); 0 when there is none. A
 // file written anew and moved into its place is another file.

@@ -2,6 +2,7 @@
 
 #include "host/events/scripted.h"
 #include "platform/windows.h"
+#include "tests/support/temporary_home.h"
 
 namespace harness {
 
@@ -17,6 +18,18 @@ void RunUntil(std::int64_t timeMs) {
   host::scripted::At(timeMs, [] { PostQuitMessage(0); });
   MSG message;
   while (GetMessageW(&message, HWND{}, 0, 0)) DispatchMessageW(&message);
+}
+
+void ScriptedHost::SetUp() {
+  home_ = MakeDeviceHome("wenlox-device");
+  host::DeviceConfig config;
+  config.source = Source();
+  host::Boot(config);
+}
+
+void ScriptedHost::TearDown() {
+  host::PowerOff();
+  if (!home_.empty()) RemoveTemporaryDirectory(home_);
 }
 
 }  // namespace harness

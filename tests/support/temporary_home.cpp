@@ -31,7 +31,7 @@ std::string MakeTemporaryDirectory(const std::string& prefix) {
 }
 
 std::string MakeDeviceHome(const std::string& prefix) {
-  const std::string home = MakeTemporaryDirectory(prefix);
+  std::string home = MakeTemporaryDirectory(prefix);
   if (home.empty()) return home;
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
@@ -62,9 +62,8 @@ ProgramHome::ProgramHome()
 
 std::string NetworkNamespaceName(const std::string& role) {
   static unsigned made = 0;
-  const std::string name =
-      "wlx-" + role + "-" + std::to_string(getpid()) + "-" + std::to_string(++made);
-  std::ofstream(TestsFolder() / ("netns-" + name));
+  std::string name = "wlx-" + role + "-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+  const std::ofstream note(TestsFolder() / ("netns-" + name));
   return name;
 }
 

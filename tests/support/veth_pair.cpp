@@ -38,7 +38,9 @@ int BoundSocket(const char* address) {
   inet_pton(AF_INET, address, &local.sin_addr);
   const int buffer = 4 << 20;
   setsockopt(udp, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof(buffer));
-  bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
+  // Where another socket of the test holds the address, this one still
+  // sends, from a port of the kernel's choosing.
+  (void)bind(udp, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
   return udp;
 }
 
@@ -139,15 +141,24 @@ bool MakeVethLink(const std::string& space, const std::string& peerSpace, const 
          RunBatch(space, "link set " + end + " up\n");
 }
 
+std::string MakeNetworkNamespace(const std::string& role) {
+  const std::string name = NetworkNamespaceName(role);
+  return Shell("ip netns add " + name) ? name : std::string();
+}
+
 bool MakeVethLinks(const std::string& space, const std::string& peerSpace,
                    const std::string& prefix, int count) {
   std::string ends;
   std::string peers;
   for (int index = 0; index < count; ++index) {
     const std::string name = prefix + std::to_string(index);
-    ends += "link add " + name + " type veth peer name " + name + "-peer netns " + peerSpace +
-            "\nlink set " + name + " up\n";
-    peers += "link set " + name + "-peer up\n";
+    ends.append("link add ").append(name).append(" type veth peer name ").append(name);
+    ends.append("-peer netns ")
+        .append(peerSpace)
+        .append("\nlink set ")
+        .append(name)
+        .append(" up\n");
+    peers.append("link set ").append(name).append("-peer up\n");
   }
   return RunBatch(space, ends) && RunBatch(peerSpace, peers);
 }
@@ -157,9 +168,9 @@ VethPair::VethPair() {
     problem_ = "making network namespaces needs root";
     return;
   }
-  gprsSpace_ = NetworkNamespaceName("gprs");
-  peerSpace_ = NetworkNamespaceName("peer");
-  if (!Shell("ip netns add " + gprsSpace_) || !Shell("ip netns add " + peerSpace_)) {
+  gprsSpace_ = MakeNetworkNamespace("gprs");
+  peerSpace_ = MakeNetworkNamespace("peer");
+  if (gprsSpace_.empty() || peerSpace_.empty()) {
     problem_ = "cannot make network namespaces here (ip netns add failed)";
     return;
   }
@@ -173,9 +184,9 @@ VethPair::VethPair() {
 }
 
 VethPair::~VethPair() {
-  if (gprsSpace_.empty()) return;
-  Shell("ip netns del " + gprsSpace_);
-  Shell("ip netns del " + peerSpace_);
+  for (const std::string& space : {gprsSpace_, peerSpace_}) {
+    if (!space.empty()) Shell("ip netns del " + space);
+  }
 }
 
 int LoopbackSocket() { return BoundSocket("127.0.0.1"); }
@@ -223,7 +234,7 @@ Report RunInGprsSpace(const VethPair& link, const GprsChildBody& body) {
 }
 
 bool EnterNamespace(const std::string& name) {
-  const int descriptor = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = open((kNetworkNamespaceFolder + name).c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   const bool entered = setns(descriptor, CLONE_NEWNET) == 0;
   close(descriptor);

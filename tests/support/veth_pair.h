@@ -31,11 +31,19 @@ struct VethLink {
 inline constexpr VethLink kGprsLink{"GPRS", kGprsAddress, "02:00:00:00:00:01",
                                     "peer", kPeerAddress, "02:00:00:00:00:02"};
 
+// Where `ip netns` keeps the named network namespaces.
+inline constexpr char kNetworkNamespaceFolder[] = "/var/run/netns/";
+
 // Runs a command of the shell, its output dropped; answers whether it worked.
 bool Shell(const std::string& command);
 
 // Makes the pair, its end in `space` and its peer in `peerSpace`, both up.
 bool MakeVethLink(const std::string& space, const std::string& peerSpace, const VethLink& link);
+
+// Makes a network namespace named for `role` by NetworkNamespaceName (so
+// that the end of the test run removes it, whatever happens to its maker)
+// and answers its name; empty when it cannot be made. Needs root.
+std::string MakeNetworkNamespace(const std::string& role);
 
 // Makes `count` more veth pairs, every end up: <prefix>0, <prefix>1, ... in
 // the namespace `space`, each with its peer <prefix>N-peer in `peerSpace`.

@@ -130,7 +130,7 @@ TEST_F(CalendarCheck, MidnightDuringASessionKeepsTheSession) {
   EXPECT_EQ(traffic.dayIn, 1);
   EXPECT_EQ(CounterValue(kDayAll), 12u);
 
-  host::clock::AdvanceVirtualTo(50 * 1000);
+  host::clock::AdvanceVirtualTo(50LL * 1000);
   CheckCalendar();
   EXPECT_EQ(traffic.dayIn, 0);
   EXPECT_EQ(traffic.dayOut, 0);

@@ -1,27 +1,19 @@
-// The counter file: its exact text, how any text reads back, and that a write
-// that fails leaves the previous file as it was.
+// The counter file: its exact text, how any text reads back, and that a
+// link planted beside it is not followed. Writes that fail are in
+// tests/linux/counter_file_failures.cpp.
 #include "traffic/counter_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/log.h"
 #include "tests/support/case_names.h"
+#include "tests/support/counter_file_test.h"
 #include "tests/support/program_harness.h"
-#include "tests/support/temporary_data_home.h"
 #include "traffic/day_stamp.h"
 
 namespace {
@@ -29,24 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using harness::ReadFile;
-using harness::TemporaryDataHome;
+using harness::SetAccumulators;
 using harness::WriteFile;
 
 const std::string kCounterFile = "Windows/info.tm";
-// What the counter file held before a write that fails.
+// What the counter file held before the write.
 const char kPrevious[] = "1 2 3 4 5 6 8627";
-
-void SetAccumulators(INT dayIn, INT dayOut, INT monthIn, INT monthOut, INT totalIn, INT totalOut,
-                     INT dayStamp) {
-  TrafficState& traffic = appState.traffic;
-  traffic.dayIn = dayIn;
-  traffic.dayOut = dayOut;
-  traffic.monthIn = monthIn;
-  traffic.monthOut = monthOut;
-  traffic.totalIn = totalIn;
-  traffic.totalOut = totalOut;
-  traffic.dayStamp = dayStamp;
-}
 
 // The accumulators of the example and a session on `link`: the bytes the
 // counters do not hold yet, and the link's totals as last read beside them.
@@ -68,40 +48,7 @@ std::array<INT, kCounterFileValues> Accumulators() {
           traffic.totalIn, traffic.totalOut, traffic.dayStamp};
 }
 
-class CounterFile : public ::testing::Test {
- protected:
-  void SetUp() override { ResetAppState(); }
-  std::string Content() const { return ReadFile(home.DevicePath(kCounterFile)); }
-  // Anything beside the counter file in its folder: the program's ".new"
-  // file or a temporary file of the host's.
-  bool TemporaryLeft() const {
-    std::error_code error;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(home.DevicePath("Windows"), error)) {
-      if (entry.path().filename() != "info.tm") return true;
-    }
-    return false;
-  }
-  std::string Log() const { return ReadFile(home.DevicePath("wenlox.log")); }
-
-  // A snapshot that cannot be written fails; the counter file keeps every
-  // byte it had, nothing is left beside it, and the log says why with the C
-  // library's error number.
-  void ExpectSnapshotFailsWith(int error) const {
-    SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
-    OpenLog();
-    EXPECT_FALSE(SaveCounterSnapshot());
-    CloseLog();
-    EXPECT_TRUE(appState.traffic.fileBehind);
-    EXPECT_EQ(Content(), kPrevious);
-    EXPECT_FALSE(TemporaryLeft());
-    EXPECT_NE(Log().find(" - counter file not written - " + std::to_string(error) + "\n"),
-              std::string::npos)
-        << Log();
-  }
-
-  TemporaryDataHome home;
-};
+using CounterFile = harness::CounterFileTest;
 
 TEST_F(CounterFile, SessionEndExampleIsTwentyFourCharacters) {
   SetAccumulators(12, 3, 450, 61, 980, 120, MakeDayStamp(2008, 12, 27));
@@ -358,88 +305,6 @@ TEST_F(CounterFile, MissingFileFailsAndChangesNothing) {
   EXPECT_EQ(Accumulators(), kBefore);
 }
 
-// Root passes permission checks by its file-override capabilities; dropping
-// them from the effective set for a while lets a read-only folder refuse it.
-class FileOverridesDropped {
- public:
-  FileOverridesDropped() {
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~FileOverridesDropped() {
-    if (dropped_) syscall(SYS_capset, &header_, saved_);
-  }
-  FileOverridesDropped(const FileOverridesDropped&) = delete;
-  FileOverridesDropped& operator=(const FileOverridesDropped&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
-};
-
-bool CanCreateIn(const std::string& folder) {
-  const std::string probe = folder + "/probe";
-  const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT, 0600);
-  if (descriptor < 0) return false;
-  close(descriptor);
-  unlink(probe.c_str());
-  return true;
-}
-
-TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
-  WriteFile(home.DevicePath(kCounterFile), kPrevious);
-  const std::string folder = home.DevicePath("Windows");
-  ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
-  FileOverridesDropped overridesDropped;
-  if (CanCreateIn(folder)) GTEST_SKIP() << "this user writes into read-only folders";
-  ExpectSnapshotFailsWith(EACCES);
-}
-
-// A full file system on a folder while it lives: a tmpfs of one page in a
-// mount namespace of this process alone, its page taken by a filler (or by
-// what is there to keep). Files open there, and their bytes are refused with
-// ENOSPC when they are flushed. Mounting needs root.
-class FullFileSystem {
- public:
-  explicit FullFileSystem(const std::string& folder, const std::string& kept = "")
-      : folder_(folder) {
-    fs::create_directories(folder);
-    mounted_ = unshare(CLONE_NEWNS) == 0 &&
-               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k,mode=0700") == 0;
-    if (!mounted_) return;
-    if (!kept.empty()) WriteFile(folder + "/info.tm", kept);
-    const std::string filler = folder + "/filler";
-    std::FILE* file = std::fopen(filler.c_str(), "w");
-    for (int page = 0; file && page < 4 && std::fputs(std::string(4096, 'x').c_str(), file) >= 0;)
-      ++page;
-    if (file) std::fclose(file);
-    if (!kept.empty()) fs::remove(filler);
-  }
-  ~FullFileSystem() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-  }
-  FullFileSystem(const FullFileSystem&) = delete;
-  FullFileSystem& operator=(const FullFileSystem&) = delete;
-
-  bool mounted() const { return mounted_; }
-  // Makes room: the filler goes.
-  void Free() const { fs::remove(folder_ + "/filler"); }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
-
-TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
-  FullFileSystem full(home.DevicePath("Windows"), kPrevious);
-  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
-  ExpectSnapshotFailsWith(ENOSPC);
-}
-
 // A link planted where the new file is written: the file it points at is
 // neither written nor moved into the counter file's place.
 TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
@@ -456,24 +321,6 @@ TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
   EXPECT_EQ(fs::status(home.DevicePath(kCounterFile)).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(TemporaryLeft());
-}
-
-// Without a log open, a failure goes to standard error: once, with the C
-// library's error (ENOSPC from the full file system), however often the
-// writes fail, and then once the write that works again.
-TEST_F(CounterFile, WithoutALogFailuresAreToldOnStandardErrorOnce) {
-  FullFileSystem full(home.DevicePath("Windows"));
-  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(SaveCounterSnapshot());
-  EXPECT_FALSE(SaveCounterSnapshot());
-  full.Free();
-  EXPECT_TRUE(SaveCounterSnapshot());
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find(" - counter file not written - 28\n"), std::string::npos) << told;
-  EXPECT_EQ(told.find("counter file not written"), told.rfind("counter file not written")) << told;
-  EXPECT_NE(told.find(" - counter file written again\n"), std::string::npos) << told;
-  EXPECT_FALSE(appState.traffic.fileBehind);
 }
 
 }  // namespace

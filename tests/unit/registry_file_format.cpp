@@ -1,5 +1,3 @@
-#include "host/registry/file_format.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/registry/file_format.h"
 #include "platform/registry.h"
 
 namespace {
@@ -157,6 +156,7 @@ TEST(RegistryFileFormat, WritesRegedit4TextWithLongListsWrapped) {
 
 TEST(RegistryFileFormat, WrittenTextReadsBackTheSame) {
   std::vector<BYTE> longBinary;
+  longBinary.reserve(300);
   for (int i = 0; i < 300; ++i) longBinary.push_back(static_cast<BYTE>(i * 7));
   std::vector<BYTE> unterminatedText = {'a', 0, 'b', 0};
   std::vector<BYTE> textWithZeroInside = {'a', 0, 0, 0, 'b', 0, 0, 0};

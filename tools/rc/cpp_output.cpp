@@ -56,9 +56,11 @@ std::string GenerateHeader(const std::string& variableName, const std::string& s
   return "// Made by wenlox_rc from " + scriptName +
          "; do not edit.\n"
          "//\n"
-         "// The module's resources in the device's binary layouts (host/resources/resource_module.h):\n"
+         "// The module's resources in the device's binary layouts "
+         "(host/resources/resource_module.h):\n"
          "// dialog templates in the classic DLGTEMPLATE/DLGITEMTEMPLATE layout, read with\n"
-         "// host::ParseDialogTemplate (host/resources/dialog_template.h); menus in the menu template\n"
+         "// host::ParseDialogTemplate (host/resources/dialog_template.h); menus in the menu "
+         "template\n"
          "// layout, read with host::ParseMenuTemplate (host/resources/menu_template.h).\n"
          "#pragma once\n\n"
          "#include \"host/host.h\"\n\n"
@@ -70,7 +72,8 @@ std::string GenerateSource(const std::vector<CompiledResource>& resources,
                            const std::string& headerName, const std::string& variableName,
                            const std::string& scriptName) {
   std::string code = "// Made by wenlox_rc from " + scriptName + "; do not edit.\n#include \"" +
-                     headerName + "\"\n\n#include \"host/resources/resource_module.h\"\n\nnamespace {\n\n";
+                     headerName +
+                     "\"\n\n#include \"host/resources/resource_module.h\"\n\nnamespace {\n\n";
   for (std::size_t i = 0; i < resources.size(); ++i) {
     code += ByteArray("kData" + std::to_string(i), resources[i].data) + "\n";
   }

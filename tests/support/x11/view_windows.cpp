@@ -48,9 +48,35 @@ Window FindWindowTitled(Display* display, const std::string& title) {
   return 0;
 }
 
+Window AwaitWindowTitled(Display* display, const std::string& title) {
+  Window window = 0;
+  WaitUntil([&] { return (window = FindWindowTitled(display, title)) != 0; }, kPatience);
+  return window;
+}
+
 bool IsGone(Display* display, Window window) {
   const std::vector<Window> windows = TopLevelWindows(display);
   return std::find(windows.begin(), windows.end(), window) == windows.end();
+}
+
+void MoveMouseTo(Display* display, Window window, POINT device, int zoom) {
+  int rootX = 0, rootY = 0;
+  Window child{};
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), device.x * zoom + 1,
+                        device.y * zoom + 1, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+  XSync(display, False);
+}
+
+void Button(Display* display, bool down) {
+  XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+  XSync(display, False);
+}
+
+void Click(Display* display, Window window, POINT device) {
+  MoveMouseTo(display, window, device);
+  Button(display, true);
+  Button(display, false);
 }
 
 void Key(Display* display, KeySym key, bool down) {

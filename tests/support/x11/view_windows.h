@@ -1,17 +1,19 @@
 // The real program's X11 view as the X server has it: its window found by
-// title among the top-level windows, and the keys typed to it, through the
-// server's test extension.
+// title among the top-level windows, and the stylus and the keys worked in
+// it, through the server's test extension.
 //
 // Include this header last: Xlib's macros (None, Bool, Status) would clash
 // with the names of the headers after it.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
 
+#include "platform/types.h"
 #include "tests/support/wenlox_process.h"
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace harness {
 
@@ -20,8 +22,18 @@ std::string WindowTitle(Display* display, Window window);
 std::vector<Window> TopLevelWindows(Display* display);
 // The top-level window with this title; 0 when there is none.
 Window FindWindowTitled(Display* display, const std::string& title);
+// Waits (ten seconds at most) for the top-level window with this title; 0
+// when none came.
+Window AwaitWindowTitled(Display* display, const std::string& title);
 bool IsGone(Display* display, Window window);
 
+// The mouse, moved to the window pixel that shows a device point at the
+// view's zoom.
+void MoveMouseTo(Display* display, Window window, POINT device, int zoom = 2);
+// Presses or releases the first mouse button: the stylus.
+void Button(Display* display, bool down);
+// A tap: the mouse moved to the device point, its button pressed and let go.
+void Click(Display* display, Window window, POINT device);
 // Presses or releases the key, as the keyboard would.
 void Key(Display* display, KeySym key, bool down);
 

@@ -13,6 +13,7 @@
 #include "platform/windows.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/target_setting.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ std::string Described(const Settings& settings) {
        << " uoff=" << settings.upperOffline << " lon=" << settings.lowerOnline
        << " loff=" << settings.lowerOffline;
   return text.str();
-}
-
-void SetTarget(const char16_t* text) {
-  for (int i = 0; i < kTargetUnits && (i == 0 || text[i - 1]); ++i) {
-    appState.settings.target[i] = text[i];
-  }
 }
 
 // A hex list of `units` UTF-16 units of one letter each, A, B, C, ...
@@ -120,8 +115,8 @@ TEST_F(SettingsStore, LoadTakesWhatTheKeyHolds) {
 TEST_F(SettingsStore, SaveWritesTheNineValuesInOrder) {
   // A longer name was there before; the units after the new name's zero
   // go with the buffer.
-  SetTarget(u"Internet");
-  SetTarget(u"GPRS");
+  harness::SetTarget(u"Internet");
+  harness::SetTarget(u"GPRS");
   Settings& settings = appState.settings;
   settings.taskbarX = 232;
   settings.hideOffline = 1;

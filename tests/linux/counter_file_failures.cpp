@@ -1,0 +1,155 @@
+// The counter file on a disk that fails, with no device booted: a folder
+// that refuses new files also to root, and a full file system mounted for
+// the test in a mount namespace of its own (which needs root). A failed
+// write keeps the previous file and is said once, in the log or on
+// standard error.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/log.h"
+#include "tests/support/counter_file_test.h"
+#include "tests/support/program_harness.h"
+#include "traffic/counter_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using harness::SetAccumulators;
+using harness::WriteFile;
+
+// What the counter file held before a write that fails.
+const char kPrevious[] = "1 2 3 4 5 6 8627";
+
+class CounterFile : public harness::CounterFileTest {
+ protected:
+  // A snapshot that cannot be written fails; the counter file keeps every
+  // byte it had, nothing is left beside it, and the log says why with the C
+  // library's error number.
+  void ExpectSnapshotFailsWith(int error) const {
+    SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
+    OpenLog();
+    EXPECT_FALSE(SaveCounterSnapshot());
+    CloseLog();
+    EXPECT_TRUE(appState.traffic.fileBehind);
+    EXPECT_EQ(Content(), kPrevious);
+    EXPECT_FALSE(TemporaryLeft());
+    EXPECT_NE(Log().find(" - counter file not written - " + std::to_string(error) + "\n"),
+              std::string::npos)
+        << Log();
+  }
+};
+
+// Root passes permission checks by its file-override capabilities; dropping
+// them from the effective set for a while lets a read-only folder refuse it.
+class FileOverridesDropped {
+ public:
+  FileOverridesDropped() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~FileOverridesDropped() {
+    if (dropped_) syscall(SYS_capset, &header_, saved_);
+  }
+  FileOverridesDropped(const FileOverridesDropped&) = delete;
+  FileOverridesDropped& operator=(const FileOverridesDropped&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
+bool CanCreateIn(const std::string& folder) {
+  const std::string probe = folder + "/probe";
+  const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT, 0600);
+  if (descriptor < 0) return false;
+  close(descriptor);
+  unlink(probe.c_str());
+  return true;
+}
+
+TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
+  WriteFile(home.DevicePath("Windows/info.tm"), kPrevious);
+  const std::string folder = home.DevicePath("Windows");
+  ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+  FileOverridesDropped overridesDropped;
+  if (CanCreateIn(folder)) GTEST_SKIP() << "this user writes into read-only folders";
+  ExpectSnapshotFailsWith(EACCES);
+}
+
+// A full file system on a folder while it lives: a tmpfs of one page in a
+// mount namespace of this process alone, its page taken by a filler (or by
+// what is there to keep). Files open there, and their bytes are refused with
+// ENOSPC when they are flushed. Mounting needs root.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::string& folder, const std::string& kept = "")
+      : folder_(folder) {
+    fs::create_directories(folder);
+    mounted_ = unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k,mode=0700") == 0;
+    if (!mounted_) return;
+    if (!kept.empty()) WriteFile(folder + "/info.tm", kept);
+    const std::string filler = folder + "/filler";
+    std::FILE* file = std::fopen(filler.c_str(), "w");
+    for (int page = 0; file && page < 4 && std::fputs(std::string(4096, 'x').c_str(), file) >= 0;)
+      ++page;
+    if (file) std::fclose(file);
+    if (!kept.empty()) fs::remove(filler);
+  }
+  ~FullFileSystem() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  FullFileSystem(const FullFileSystem&) = delete;
+  FullFileSystem& operator=(const FullFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  // Makes room: the filler goes.
+  void Free() const { fs::remove(folder_ + "/filler"); }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
+  FullFileSystem full(home.DevicePath("Windows"), kPrevious);
+  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
+  ExpectSnapshotFailsWith(ENOSPC);
+}
+
+// Without a log open, a failure goes to standard error: once, with the C
+// library's error (ENOSPC from the full file system), however often the
+// writes fail, and then once the write that works again.
+TEST_F(CounterFile, WithoutALogFailuresAreToldOnStandardErrorOnce) {
+  FullFileSystem full(home.DevicePath("Windows"));
+  if (!full.mounted()) GTEST_SKIP() << "a full file system needs root to mount it";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveCounterSnapshot());
+  EXPECT_FALSE(SaveCounterSnapshot());
+  full.Free();
+  EXPECT_TRUE(SaveCounterSnapshot());
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find(" - counter file not written - 28\n"), std::string::npos) << told;
+  EXPECT_EQ(told.find("counter file not written"), told.rfind("counter file not written")) << told;
+  EXPECT_NE(told.find(" - counter file written again\n"), std::string::npos) << told;
+  EXPECT_FALSE(appState.traffic.fileBehind);
+}
+
+}  // namespace
