@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "historypage/page_figures.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "settings/settings.h"
@@ -14,14 +15,15 @@ struct AppState {
   TrafficState traffic;
   // Where the poll and the disconnect list the active connections.
   ConnectionList connectionList;
-  HWND mainWindow;            // the display window, once its creation returned
-  HINSTANCE instance;         // the module instance
-  INT scale;                  // 2 on screens wider than 320 pixels, else 1
-  std::FILE* logFile;         // the diagnostic log, or none
-  NOTIFYICONDATA trayRecord;  // as last filled for the tray icon
-  INT tickCount;              // timer ticks handled, wrapping after 100001
-  BYTE editLine;              // settings dialog: 1 upper line, 0 lower line
-  BYTE editOnline;            // settings dialog: 1 online choices, 0 offline
+  HWND mainWindow;                 // the display window, once its creation returned
+  HINSTANCE instance;              // the module instance
+  INT scale;                       // 2 on screens wider than 320 pixels, else 1
+  std::FILE* logFile;              // the diagnostic log, or none
+  NOTIFYICONDATA trayRecord;       // as last filled for the tray icon
+  INT tickCount;                   // timer ticks handled, wrapping after 100001
+  BYTE editLine;                   // settings dialog: 1 upper line, 0 lower line
+  BYTE editOnline;                 // settings dialog: 1 online choices, 0 offline
+  HistoryPageFigures historyPage;  // what the history page shows while it is open
 };
 
 extern AppState appState;

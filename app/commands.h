@@ -10,3 +10,4 @@ inline constexpr UINT kCommandExit = 32772;              // menu item Exit
 inline constexpr UINT kCommandToggleConnection = 32773;  // menu item Connect/Disconnect
 inline constexpr UINT kCommandQuitKey = 40000;           // Ctrl+Q; no row
 inline constexpr UINT kCommandSettings = 40002;          // menu item Settings, Ctrl+A
+inline constexpr UINT kCommandHistory = 40003;           // menu item History, Ctrl+H

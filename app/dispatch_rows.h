@@ -29,3 +29,4 @@ std::span<const CommandRow> MainWindowCommandRows();
 std::span<const CommandRow> ConnectionCommandRows();
 std::span<const CommandRow> StatisticsBubbleCommandRows();
 std::span<const CommandRow> SettingsCommandRows();
+std::span<const CommandRow> HistoryPageCommandRows();

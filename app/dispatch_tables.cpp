@@ -6,9 +6,9 @@ namespace {
 
 std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
-std::array<CommandRows, 4> CommandTable() {
+std::array<CommandRows, 5> CommandTable() {
   return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows(),
-          SettingsCommandRows()};
+          SettingsCommandRows(), HistoryPageCommandRows()};
 }
 
 template <typename Row, typename Key>

@@ -60,6 +60,13 @@ constexpr TextRow kTexts[] = {
     // The version with the build date, the contact details, a blank and a line
     // break, then the tail of the language, which is one blank in both.
     {TextAbout, Common(u"Wenlox v 2.2 beta %s (c) the Wenlox developers \r\n ")},
+    {TextHistory, {u"History", u"История"}},
+    {TextLastThirtyDays, {u"Last 30 days", u"Последние 30 дней"}},
+    {TextMonths, {u"Months", u"Месяцы"}},
+    {TextIncomingShort, {u"in", u"вх."}},
+    {TextOutgoingShort, {u"out", u"исх."}},
+    {TextToday, {u"today", u"сегодня"}},
+    {TextNoData, {u"no data", u"нет данных"}},
     {TextCaption, Common(u" Wenlox")},
     {TextBubbleTitle, Common(u"Wenlox")},
     {TextLanguageEnglish, Common(u"English")},

@@ -32,6 +32,13 @@ enum TextKey {
   TextSeeAfterReset,
   TextBubbleHtml,
   TextAbout,
+  TextHistory,
+  TextLastThirtyDays,
+  TextMonths,
+  TextIncomingShort,
+  TextOutgoingShort,
+  TextToday,
+  TextNoData,
   // The same in both languages.
   TextCaption,
   TextBubbleTitle,

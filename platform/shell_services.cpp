@@ -20,3 +20,11 @@ void SetTrayIcon(bool show) {
   record.hIcon = LoadIconW(appState.instance, MAKEINTRESOURCEW(kIconResource));
   Shell_NotifyIcon(NIM_ADD, &record);
 }
+
+void LayOutFullScreenPage(HWND dialog) {
+  SHINITDLGINFO page{};
+  page.dwMask = SHIDIM_FLAGS;
+  page.hDlg = dialog;
+  page.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU;
+  SHInitDialog(&page);
+}

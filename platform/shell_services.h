@@ -1,4 +1,5 @@
-// The statistics bubble's removal and the tray icon, shared by several parts.
+// The statistics bubble's removal, the tray icon and the full-screen page,
+// shared by several parts.
 #pragma once
 
 #include "platform/shell.h"
@@ -13,3 +14,7 @@ inline constexpr CLSID kBubbleClsid = {
 
 void CloseBubble();
 void SetTrayIcon(bool show);
+// During WM_INITDIALOG: the dialog fills the screen as the device's own
+// pages do, with the "ok" button in the taskbar, the input panel lowered
+// and an empty menu bar.
+void LayOutFullScreenPage(HWND dialog);

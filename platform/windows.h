@@ -81,7 +81,11 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// A dialog's font, which its controls draw with (none: the system font).
+inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+// What a control wants of the keys that the dialog manager would take.
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
@@ -108,6 +112,9 @@ inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41).
+
+// Answers of WM_GETDLGCODE: the arrows move inside the control.
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 
 // The stylus messages' wParam while the stylus touches the screen.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -7,7 +7,7 @@
 #include "platform/control_messages.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
-#include "platform/shell.h"
+#include "platform/shell_services.h"
 #include "platform/windows.h"
 #include "settings/settings_dialog.h"
 
@@ -15,9 +15,6 @@ namespace {
 
 // The slider's ends stay this far (times `scale`) inside its screen extent.
 constexpr int kSliderMargin = 5;
-
-constexpr DWORD kFullScreenPage =
-    SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU;
 
 struct Label {
   int control;
@@ -30,14 +27,6 @@ constexpr Label kLabels[] = {
     {kOfflineRadio, TextOffline}, {kPositionLabel, TextTaskbarPosition},
     {kTrayIconBox, TextTrayIcon},
 };
-
-void LayOutFullScreen(HWND dialog) {
-  SHINITDLGINFO page{};
-  page.dwMask = SHIDIM_FLAGS;
-  page.hDlg = dialog;
-  page.dwFlags = kFullScreenPage;
-  SHInitDialog(&page);
-}
 
 void FillLanguageList(HWND dialog) {
   const auto add = [dialog](TextKey text) {
@@ -79,7 +68,7 @@ void SetUpPositionSlider(HWND dialog) {
 }  // namespace
 
 BOOL InitSettingsDialog(HWND dialog) {
-  LayOutFullScreen(dialog);
+  LayOutFullScreenPage(dialog);
   FillLanguageList(dialog);
   ShowAbout(dialog);
   for (const Label& label : kLabels)

@@ -37,6 +37,7 @@ void ShowContextMenu(const RECT& anchor) {
   if (menu == HMENU{}) return;
   Relabel(menu, kCommandToggleConnection, appState.traffic.online ? TextDisconnect : TextConnect);
   Relabel(menu, kCommandSettings, TextSettings);
+  Relabel(menu, kCommandHistory, TextHistory);
   Relabel(menu, kCommandExit, TextExit);
   TrackPopupMenuEx(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, anchor.left,
                    anchor.bottom + kMenuGapBelowAnchor * appState.scale, appState.mainWindow,

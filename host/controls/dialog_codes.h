@@ -1,20 +1,17 @@
-// Messages between the dialog manager and the controls of the device,
-// which the program never sends, and the answers of WM_GETDLGCODE.
+// What passes between the dialog manager and the device's own controls
+// only: BM_CLICK, which the program never sends, and the answers of
+// WM_GETDLGCODE that no control of the program gives. WM_GETFONT,
+// WM_GETDLGCODE and DLGC_WANTARROWS, which the program's own controls use
+// too, are in platform/windows.h.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/windows.h"
 
 namespace host {
 
-// A control's font: its parent's, asked with WM_GETFONT (none: the system
-// font).
-inline constexpr UINT WM_GETFONT = 0x0031;
-// What a control wants of the keys that the dialog manager would take.
-inline constexpr UINT WM_GETDLGCODE = 0x0087;
 // Clicks a button as the stylus would.
 inline constexpr UINT BM_CLICK = 0x00F5;
 
-inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;  // the arrows move inside the control
 inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;  // typing goes into it
 inline constexpr LRESULT DLGC_STATIC = 0x0100;     // never takes the focus

@@ -81,9 +81,12 @@ void ComposeArea(const RECT& area) {
 
 }  // namespace
 
+// A new screen is composed whole; what the last one left to compose may
+// lie beyond it.
 void SetScreenSize(int width, int height) {
   screenWidth = width;
   screenHeight = height;
+  notComposed.Clear();
   notTaken.Clear();
   DamageScreen(RECT{0, 0, width, height});
 }

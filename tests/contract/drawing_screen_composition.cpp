@@ -218,6 +218,20 @@ TEST_F(ScreenComposition, DrawingIntoAWindowDamagesItsScreenArea) {
   EXPECT_TRUE(TakenDamage().empty()) << "taking the damage clears it";
 }
 
+// A device of a larger screen that nothing composed leaves no damage of
+// its size behind for the next, smaller one.
+TEST_F(ScreenComposition, ASmallerScreenAfterALargerOneComposesAtItsOwnSize) {
+  host::ComposeScreen();
+  host::PowerOff();
+  harness::BootScripted(480, 640);
+  host::PowerOff();
+  harness::BootScripted();
+  const host::Surface screen = host::ComposeScreen();
+  EXPECT_EQ(screen.width, 240);
+  EXPECT_EQ(screen.height, 320);
+  EXPECT_EQ(screen.pixels.size(), 240u * 320u);
+}
+
 TEST_F(ScreenComposition, DamageIsClippedToTheScreen) {
   TakenDamage();
   host::DamageScreen(RECT{-10, -20, 5, 6});

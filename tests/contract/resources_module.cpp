@@ -72,7 +72,7 @@ TEST_F(Resources, MissingResourcesFailWithNameNotFound) {
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
   SetLastError(0);
-  EXPECT_EQ(FindResourceW(instance, MAKEINTRESOURCEW(106), RT_DIALOG), HRSRC{});
+  EXPECT_EQ(FindResourceW(instance, MAKEINTRESOURCEW(107), RT_DIALOG), HRSRC{});
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
   SetLastError(0);
@@ -129,6 +129,7 @@ TEST_P(Accelerators, TurnControlKeysIntoCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
                          testing::Values(KeyCase{"Ctrl+A", 'A', true, 40002},
+                                         KeyCase{"Ctrl+H", 'H', true, 40003},
                                          KeyCase{"Ctrl+Q", 'Q', true, 40000},
                                          KeyCase{"A alone", 'A', false, 0},
                                          KeyCase{"Ctrl+B", 'B', true, 0}),
@@ -180,7 +181,26 @@ TEST_F(Resources, SettingsDialogTemplateHoldsItsFourteenControls) {
   harness::ExpectControls(dialog.controls, expected);
 }
 
-TEST_F(Resources, ContextMenuHasOnePopupWithItsFourItems) {
+// The history page's charts are of classes that the program registers,
+// named in the template.
+TEST_F(Resources, HistoryPageTemplateNamesItsChartsClasses) {
+  std::vector<unsigned char> data = Load(MAKEINTRESOURCEW(106), RT_DIALOG);
+  host::DialogTemplate dialog;
+  ASSERT_TRUE(host::ParseDialogTemplate(data.data(), data.size(), &dialog));
+  EXPECT_EQ(dialog.caption, u"История");
+  EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | DS_SETFONT | DS_FIXEDSYS);
+  EXPECT_EQ(dialog.exStyle, WS_EX_CAPTIONOKBTN);
+  std::vector<std::u16string> classes;
+  for (const host::DialogControl& control : dialog.controls) classes.push_back(control.className);
+  EXPECT_EQ(classes, (std::vector<std::u16string>{u"Static", u"WenloxHistoryDays", u"Static",
+                                                  u"Static", u"WenloxHistoryMonths"}));
+  ASSERT_EQ(dialog.controls.size(), 5u);
+  EXPECT_EQ(dialog.controls[1].id, 1102);
+  EXPECT_EQ(dialog.controls[1].style, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  EXPECT_EQ(dialog.controls[4].id, 1105);
+}
+
+TEST_F(Resources, ContextMenuHasOnePopupWithItsFiveItems) {
   std::vector<unsigned char> data = Load(MAKEINTRESOURCEW(102), RT_MENU);
   std::vector<host::MenuTemplateItem> items;
   ASSERT_TRUE(host::ParseMenuTemplate(data.data(), data.size(), &items));
@@ -188,14 +208,16 @@ TEST_F(Resources, ContextMenuHasOnePopupWithItsFourItems) {
   EXPECT_TRUE(items[0].popup);
   EXPECT_EQ(items[0].text, u"m1");
   const std::vector<host::MenuTemplateItem>& popup = items[0].children;
-  ASSERT_EQ(popup.size(), 4u);
+  ASSERT_EQ(popup.size(), 5u);
   EXPECT_EQ(popup[0].command, 32773);
   EXPECT_EQ(popup[0].text, u"Соединить");
   EXPECT_TRUE(popup[1].separator);
   EXPECT_EQ(popup[2].command, 40002);
   EXPECT_EQ(popup[2].text, u"Настройки");
-  EXPECT_EQ(popup[3].command, 32772);
-  EXPECT_EQ(popup[3].text, u"Выход");
+  EXPECT_EQ(popup[3].command, 40003);
+  EXPECT_EQ(popup[3].text, u"История");
+  EXPECT_EQ(popup[4].command, 32772);
+  EXPECT_EQ(popup[4].text, u"Выход");
 }
 
 TEST_F(Resources, HighResolutionMarkerIsTheSixteenBitValueOne) {

@@ -118,7 +118,8 @@ TEST_F(TapHandling, AHoldShowsTheRingAndThenTheMenuInsteadOfTheBubble) {
   EXPECT_GT(ringPixels, 0) << "the ring grows round the press";
   EXPECT_FALSE(beforeHold.open);
   EXPECT_TRUE(afterHold.open) << "opened while the stylus is still down";
-  EXPECT_EQ(afterHold.items, (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"Exit"}));
+  EXPECT_EQ(afterHold.items,
+            (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History", u"Exit"}));
   EXPECT_FALSE(bubbleAfterLift) << "a hold shows no bubble, not even when it is lifted";
   EXPECT_LT(host::scripted::Now(), 9000) << "Exit ended the program";
 }
@@ -137,7 +138,8 @@ class MenuPlacement : public TapHandling, public testing::WithParamInterface<Pla
 };
 
 // The menu keeps inside the screen: where the point is too far right for
-// it, its right edge stands at the screen's.
+// it, its right edge stands at the screen's, and where it is too low, its
+// bottom edge at the screen's.
 TEST_P(MenuPlacement, TheMenuStandsBelowTheDisplayOrAtTheTraysPoint) {
   const PlacementCase& row = GetParam();
   UseRegistry("");
@@ -153,8 +155,9 @@ TEST_P(MenuPlacement, TheMenuStandsBelowTheDisplayOrAtTheTraysPoint) {
   EXPECT_EQ(device_.RunProgram(), 0);
   ASSERT_TRUE(menu.open);
   const LONG width = menu.rect.right - menu.rect.left;
+  const LONG height = menu.rect.bottom - menu.rect.top;
   EXPECT_EQ(menu.rect.left, std::min(row.left, row.screenWidth - width));
-  EXPECT_EQ(menu.rect.top, row.top);
+  EXPECT_EQ(menu.rect.top, std::min(row.top, row.screenHeight - height));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"tray icon at scale 1", 240, 320, true, 200, 243},
                     PlacementCase{"tray icon at scale 2", 480, 640, true, 400, 486},
                     // Wide enough for the menu at the tray's point itself.
-                    PlacementCase{"tray icon on a square screen", 320, 320, true, 200, 243}),
+                    PlacementCase{"tray icon on a square screen", 320, 320, true, 200, 243},
+                    // Tall enough for the menu below the tray's point itself.
+                    PlacementCase{"tray icon on a tall screen", 240, 400, true, 200, 243}),
     tests::RowName{});
 
 TEST_F(TapHandling, EveryTrayMessageThatIsNoHoldPostsTheBubbleAgain) {
@@ -216,20 +221,22 @@ TEST_P(MenuItems, SpeakTheLanguageAndFollowTheConnection) {
 INSTANTIATE_TEST_SUITE_P(
     States, MenuItems,
     testing::Values(
-        ItemsCase{"English offline", "", false, {u"Connect", u"-", u"Settings", u"Exit"}},
-        ItemsCase{"English online", "", true, {u"Disconnect", u"-", u"Settings", u"Exit"}},
+        ItemsCase{
+            "English offline", "", false, {u"Connect", u"-", u"Settings", u"History", u"Exit"}},
+        ItemsCase{
+            "English online", "", true, {u"Disconnect", u"-", u"Settings", u"History", u"Exit"}},
         ItemsCase{"Russian offline",
                   "\"lang\"=dword:00000001\n",
                   false,
-                  {u"Соединить", u"-", u"Настройки", u"Выход"}},
+                  {u"Соединить", u"-", u"Настройки", u"История", u"Выход"}},
         ItemsCase{"Russian online",
                   "\"lang\"=dword:00000001\n",
                   true,
-                  {u"Отсоединить", u"-", u"Настройки", u"Выход"}},
+                  {u"Отсоединить", u"-", u"Настройки", u"История", u"Выход"}},
         ItemsCase{"language 2 is Russian",
                   "\"lang\"=dword:00000002\n",
                   false,
-                  {u"Соединить", u"-", u"Настройки", u"Выход"}}),
+                  {u"Соединить", u"-", u"Настройки", u"История", u"Выход"}}),
     tests::RowName{});
 
 enum class Route { BubbleButton, MenuItem };
@@ -311,10 +318,12 @@ TEST_F(TapHandling, AfterTheSettingsOkTheMenuSpeaksTheNewLanguage) {
   SampleMenuAt(5800, &after);
   CloseProgramAt(7000);
   EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_EQ(before.items, (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"Exit"}));
+  EXPECT_EQ(before.items,
+            (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History", u"Exit"}));
   EXPECT_TRUE(dialogOpen);
   EXPECT_TRUE(dialogClosed);
-  EXPECT_EQ(after.items, (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"Выход"}));
+  EXPECT_EQ(after.items,
+            (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"История", u"Выход"}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes the pictures of the statistics bubble, of the context menu and of
-# the settings dialog that docs/ shows, from the running program: wenlox on a virtual X display of
-# its own at zoom 1, in a home of its own with some counters, the stylus
-# being xdotool's mouse, the pictures taken by wenlox --screenshot.
+# Makes the pictures of the statistics bubble, of the context menu, of the
+# settings dialog and of the history page that docs/ shows, from the
+# running program: wenlox on a virtual X display of its own at zoom 1, in a
+# home of its own with some counters and a few weeks of history, the stylus
+# being xdotool's mouse, the pictures taken by wenlox --screenshot. Needs
+# Xvfb and xdotool (apt-get install xvfb xdotool).
 #
 #   tools/docs/shell_pictures.sh [build/wenlox] [docs]
 set -euo pipefail
@@ -25,6 +27,19 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_DATA_HOME/wenlox/device/Windows"
 today=$(( ($(date +%Y) - 2000) * 1000 + 10#$(date +%m) * 50 + 10#$(date +%d) ))
 echo "2816 410 51200 9800 1310720 204800 $today" >"$XDG_DATA_HOME/wenlox/device/Windows/info.tm"
+# The history: the 34 days before today (two of them without a line, as
+# days on which no copy ran), then the six months before this one, in
+# kilobytes received and sent.
+{
+  echo "wenlox-history 1"
+  for back in $(seq 34 -1 1); do
+    case "$back" in 9 | 23) continue ;; esac
+    echo "$(date -d "-$back day" +%Y-%m-%d) $(((back * 7919) % 5200 + 300)) $(((back * 104729) % 900 + 60))"
+  done
+  for back in $(seq 6 -1 1); do
+    echo "$(date -d "$(date +%Y-%m-15) -$back month" +%Y-%m) $((back * 23000 + 41000)) $((back * 3100 + 5200))"
+  done
+} >"$XDG_DATA_HOME/wenlox/device/Windows/history.txt"
 
 "$wenlox" &
 program=$!
@@ -51,3 +66,10 @@ sleep 0.5
 xdotool key --window "$window" ctrl+a
 sleep 1
 "$wenlox" --screenshot "$out/settings-dialog.png"
+
+# Escape closes the settings; Ctrl+H opens the history, today selected.
+xdotool key --window "$window" Escape
+sleep 0.5
+xdotool key --window "$window" ctrl+h
+sleep 1
+"$wenlox" --screenshot "$out/history-page.png"
