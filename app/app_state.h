@@ -6,6 +6,7 @@
 #include "historypage/page_figures.h"
 #include "platform/shell.h"
 #include "platform/types.h"
+#include "plan/plan_state.h"
 #include "settings/settings.h"
 #include "traffic/active_connections.h"
 #include "traffic/traffic_state.h"
@@ -13,6 +14,7 @@
 struct AppState {
   Settings settings;
   TrafficState traffic;
+  PlanState plan;  // the data plan's cycle
   // Where the poll and the disconnect list the active connections.
   ConnectionList connectionList;
   HWND mainWindow;                 // the display window, once its creation returned

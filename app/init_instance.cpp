@@ -3,6 +3,7 @@
 #include "app/log.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
+#include "plan/plan.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/shell_services.h"
@@ -78,6 +79,7 @@ bool InitInstance(HINSTANCE instance) {
   // The counters belong to today before the first poll can add to them; no
   // session runs yet, so nothing is written.
   RollCalendar();
+  LoadPlan();
   if (!CheckDispatchTables()) return false;
   appState.mainWindow = CreateDisplayWindow(className, title, taskbar, taskbarClient.left);
   if (!appState.mainWindow) return false;

@@ -5,6 +5,8 @@ namespace {
 // Faster than most links a handheld or a desktop has; a user with a faster
 // one raises it in the registry.
 constexpr DWORD kDefaultMaxRateMbits = 1000;
+constexpr INT kDefaultFirstWarning = 75;
+constexpr INT kDefaultSecondWarning = 90;
 
 }  // namespace
 
@@ -17,5 +19,7 @@ Settings DefaultSettings() {
   settings.lowerOffline = kMonthAll;
   settings.maxRate = kDefaultMaxRateMbits;
   settings.history = 1;
+  settings.warn1 = kDefaultFirstWarning;
+  settings.warn2 = kDefaultSecondWarning;
   return settings;
 }

@@ -1,5 +1,5 @@
-// The user's nine persistent choices, and the link speed that a fall of
-// its counts is judged by.
+// The user's nine persistent choices, the link speed that a fall of its
+// counts is judged by, the daily history's switch and the data plan.
 #pragma once
 
 #include "platform/types.h"
@@ -21,6 +21,16 @@ struct Settings {
   // wrapped only if this rate could have carried the wrap's bytes.
   DWORD maxRate;
   INT history;  // 0: no daily history is kept
+  // The data plan (plan/plan.h): the cycle's start day, 1 to 31 (0: the
+  // calendar month); the quota in MB of 1024 KB (0: none); 1 when only the
+  // incoming direction counts against it; the two warning thresholds in
+  // percent (0: off); the program started at each warning (empty: none).
+  INT cycleDay;
+  DWORD quotaMb;
+  INT quotaIncoming;
+  INT warn1;
+  INT warn2;
+  WCHAR onWarn[MAX_PATH];
 };
 
 // The record as it is before start-up and the registry change it.

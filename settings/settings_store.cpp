@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/registry.h"
 #include "platform/windows.h"
+#include "settings/plan_settings.h"
 #include "ui/display_geometry.h"
 
 namespace {
@@ -11,20 +12,6 @@ constexpr LPCWSTR kSettingsKey = u"SOFTWARE\\wenlox";
 constexpr LPCWSTR kSaveFailedText = u"Can't save new settings.";
 constexpr DWORD kTargetBytes = sizeof(Settings::target);
 constexpr DWORD kDwordBytes = sizeof(DWORD);
-
-// Reads a 32-bit value into a fresh zero-filled buffer; its type is not
-// looked at. False when it is absent or cannot be read.
-bool ReadDword(HKEY key, LPCWSTR name, DWORD& value) {
-  DWORD buffer = 0;
-  DWORD type = 0;
-  DWORD size = kDwordBytes;
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&buffer), &size) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  value = buffer;
-  return true;
-}
 
 // A value of at most the buffer's size replaces its first bytes; a longer
 // one is not taken. Either way the target ends within its buffer.
@@ -47,6 +34,25 @@ INT PositionOnScreen(DWORD stored) {
   return position < 0 ? 0 : position;
 }
 
+// The registry keeps "tray" inverted: 0 means the icon is shown.
+DWORD StoredTray(BYTE trayIcon) { return trayIcon ? 0 : 1; }
+
+}  // namespace
+
+// Reads a 32-bit value into a fresh zero-filled buffer; its type is not
+// looked at. False when it is absent or cannot be read.
+bool ReadDword(HKEY key, LPCWSTR name, DWORD& value) {
+  DWORD buffer = 0;
+  DWORD type = 0;
+  DWORD size = kDwordBytes;
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&buffer), &size) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  value = buffer;
+  return true;
+}
+
 bool WriteDword(HKEY key, LPCWSTR name, DWORD value) {
   return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                         kDwordBytes) == ERROR_SUCCESS;
@@ -63,15 +69,10 @@ bool OpenOrCreateSettingsKey(HKEY& key) {
 }
 
 // A save that did not reach the registry whole is told to the user, once.
-bool SaveFailed() {
+bool TellSaveFailed() {
   MessageBoxW(HWND{}, kSaveFailedText, nullptr, MB_TOPMOST | MB_ICONWARNING);
   return false;
 }
-
-// The registry keeps "tray" inverted: 0 means the icon is shown.
-DWORD StoredTray(BYTE trayIcon) { return trayIcon ? 0 : 1; }
-
-}  // namespace
 
 void LoadSettings() {
   HKEY key{};
@@ -91,13 +92,14 @@ void LoadSettings() {
   if (ReadDword(key, u"maxrate", value)) settings.maxRate = value;
   if (ReadDword(key, u"history", value)) settings.history = value != 0 ? 1 : 0;
   ReadTarget(key, settings.target);
+  LoadPlanSettings(key);
   RegCloseKey(key);
 }
 
 // A value that fails does not stop the ones after it.
 bool SaveSettings() {
   HKEY key{};
-  if (!OpenOrCreateSettingsKey(key)) return SaveFailed();
+  if (!OpenOrCreateSettingsKey(key)) return TellSaveFailed();
   const Settings& settings = appState.settings;
   bool saved =
       RegSetValueExW(key, u"connection", 0, REG_BINARY,
@@ -111,13 +113,13 @@ bool SaveSettings() {
   saved = WriteDword(key, u"tuoff", settings.upperOffline) && saved;
   saved = WriteDword(key, u"lang", static_cast<DWORD>(settings.language)) && saved;
   RegCloseKey(key);
-  return saved || SaveFailed();
+  return saved || TellSaveFailed();
 }
 
 bool SaveTrayShown() {
   HKEY key{};
-  if (!OpenOrCreateSettingsKey(key)) return SaveFailed();
+  if (!OpenOrCreateSettingsKey(key)) return TellSaveFailed();
   const bool saved = WriteDword(key, u"tray", StoredTray(1));
   RegCloseKey(key);
-  return saved || SaveFailed();
+  return saved || TellSaveFailed();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the tree's folders depend on each other only as their READMEs
 # allow. Each folder of the program (app, traffic, ui, settings, connection,
-# history, historypage, platform) and each host/<folder> has a README.md
+# history, historypage, plan, platform) and each host/<folder> has a README.md
 # with one line "Uses: a, b." (or "Uses: nothing.") naming the folders it
 # may use.
 #
@@ -33,7 +33,7 @@ source_dir="$1"
 host_objects="${2:-}"
 program_objects="${3:-}"
 host="$source_dir/host"
-program_folders=" app traffic ui settings connection history historypage platform "
+program_folders=" app traffic ui settings connection history historypage plan platform "
 status=0
 
 broken() {

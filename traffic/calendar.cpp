@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "history/closed_days.h"
+#include "plan/plan.h"
 #include "platform/time.h"
 #include "traffic/counter_file.h"
 #include "traffic/day_stamp.h"
@@ -30,10 +31,12 @@ void RollCalendar() {
     }
   }
   traffic.dayStamp = today;
+  RollCycle(now);
 }
 
 void CheckCalendar() {
   RollCalendar();
   const TrafficState& traffic = appState.traffic;
   if (traffic.online || traffic.fileBehind) SaveCounterSnapshot();
+  SavePlan();
 }

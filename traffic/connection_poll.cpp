@@ -1,6 +1,7 @@
 #include "traffic/connection_poll.h"
 
 #include "app/app_state.h"
+#include "plan/plan.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
 #include "traffic/active_connections.h"
@@ -50,6 +51,8 @@ void FollowSession(const RASCONN& link) {
     return;
   }
   TakeReading(statistics);
+  // A cycle that begins while the session runs splits it here.
+  RollCycleNow();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/log.h"
+#include "plan/plan.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "traffic/counters.h"
@@ -158,5 +159,7 @@ bool SaveCounterSnapshot() {
     return false;
   }
   traffic.fileContent = content;
+  // The plan agrees with the counter file as written.
+  SavePlan();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/log.h"
+#include "plan/plan.h"
 #include "platform/format.h"
 #include "platform/windows.h"
 #include "traffic/active_connections.h"
@@ -196,6 +197,7 @@ void FoldSession() {
   if (traffic.link != HRASCONN{}) Hold(FollowedLinkAsWritten());
   AddToCounters(traffic.unfoldedReceived >> kBytesPerKilobyteShift,
                 traffic.unfoldedSent >> kBytesPerKilobyteShift);
+  EndSessionSplit();
   traffic.link = HRASCONN{};
   traffic.linkEntry[0] = 0;
   traffic.sessionSent = 0;
@@ -219,6 +221,7 @@ HeldLink FollowedLinkAsWritten() {
 
 void AddToCounters(DWORD receivedKb, DWORD sentKb) {
   RollCalendar();
+  AddToCycle(receivedKb, sentKb);
   TrafficState& traffic = appState.traffic;
   AddKilobytes(&traffic.dayIn, receivedKb);
   AddKilobytes(&traffic.monthIn, receivedKb);

@@ -37,6 +37,7 @@ const Files kTree = {
     {"settings/README.md", "Uses: app, platform.\n"},
     {"connection/README.md", "Uses: app, platform.\n"},
     {"history/README.md", "Uses: app, platform.\n"},
+    {"plan/README.md", "Uses: app, platform.\n"},
     {"historypage/README.md", "Uses: app, platform.\n"},
     {"platform/README.md", "Uses: app.\n"},
     {"platform/windows.h", "#pragma once\nint GetTickCount();\n"},
