@@ -39,6 +39,10 @@ enum TextKey {
   TextOutgoingShort,
   TextToday,
   TextNoData,
+  TextCycle,
+  TextPlanLine,
+  TextPlanAdjusted,
+  TextPlanPartial,
   // The same in both languages.
   TextCaption,
   TextBubbleTitle,

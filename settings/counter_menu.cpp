@@ -1,6 +1,8 @@
 // The counter menu of the settings dialog, built afresh at each press of a
 // counter button: four submenus, Session, Day, Month and Total, each with
-// Incoming, Outgoing and All, whose commands are the counters' identifiers.
+// Incoming, Outgoing and All, whose commands are the counters' identifiers;
+// after a separator those of the data plan: the Cycle's submenu alike, and
+// what is left of the plan and today's allowance by their names.
 #include <iterator>
 
 #include "app/interface_text.h"
@@ -17,11 +19,12 @@ struct Period {
 };
 
 constexpr Period kPeriods[] = {
-    {TextSession, PeriodSession},
-    {TextDay, PeriodDay},
-    {TextMonth, PeriodMonth},
-    {TextTotal, PeriodTotal},
+    {TextSession, PeriodSession}, {TextDay, PeriodDay},     {TextMonth, PeriodMonth},
+    {TextTotal, PeriodTotal},     {TextCycle, PeriodCycle},
 };
+// The periods above the separator.
+constexpr std::size_t kPeriodsOfTheCounters = 4;
+constexpr CounterId kPlanCounters[] = {kPlanLeft, kTodayAllowance};
 
 struct Direction {
   TextKey text;
@@ -62,8 +65,12 @@ HMENU BuildCounterMenu() {
     return HMENU{};
   }
   for (std::size_t index = 0; index < std::size(kPeriods); ++index) {
+    if (index == kPeriodsOfTheCounters) AppendMenuW(root, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(root, MF_POPUP, static_cast<UINT_PTR>(submenus[index]),
                 InterfaceText(kPeriods[index].text));
+  }
+  for (const CounterId counter : kPlanCounters) {
+    AppendMenuW(root, MF_STRING, counter, CounterName(counter));
   }
   return root;
 }

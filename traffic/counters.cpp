@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
+#include "plan/plan.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ constexpr BilingualText kCounterNames[] = {
     {u"Total:incoming", u"Всего:входящий"},
     {u"Total:outgoing", u"Всего:исходящий"},
     {u"Total:all", u"Всего:общий"},
+    {u"Cycle:incoming", u"Цикл:входящий"},
+    {u"Cycle:outgoing", u"Цикл:исходящий"},
+    {u"Cycle:all", u"Цикл:общий"},
+    {u"Plan:left", u"Тариф:осталось"},
+    {u"Today:allowance", u"Сегодня:можно"},
 };
 static_assert(std::size(kCounterNames) == kLastCounterId - kFirstCounterId + 1);
 
@@ -42,18 +48,34 @@ Kilobytes AccumulatedIn(CounterPeriod period) {
       return {static_cast<DWORD>(traffic.monthIn), static_cast<DWORD>(traffic.monthOut)};
     case PeriodTotal:
       return {static_cast<DWORD>(traffic.totalIn), static_cast<DWORD>(traffic.totalOut)};
+    case PeriodCycle:
     case PeriodSession:
       break;
   }
   return {0, 0};
 }
 
+DWORD OfDirection(const Kilobytes& kilobytes, CounterDirection direction) {
+  switch (direction) {
+    case DirectionIncoming:
+      return kilobytes.incoming;
+    case DirectionOutgoing:
+      return kilobytes.outgoing;
+    case DirectionAll:
+      break;
+  }
+  return kilobytes.outgoing + kilobytes.incoming;
+}
+
 }  // namespace
 
 DWORD CounterValue(CounterId id) {
   if (!InCatalogue(id)) return 0;
+  if (id == kPlanLeft) return PlanLeftKb();
+  if (id == kTodayAllowance) return PlanAllowanceTodayKb();
   const auto period = static_cast<CounterPeriod>((id - kFirstCounterId) / 3);
   const auto direction = static_cast<CounterDirection>((id - kFirstCounterId) % 3);
+  if (period == PeriodCycle) return OfDirection(Kilobytes{CycleInKb(), CycleOutKb()}, direction);
   // Each direction is cut to kilobytes before anything is added. The
   // Session figures are the link's totals; the other periods add what the
   // counters do not hold of them yet.
@@ -62,15 +84,8 @@ DWORD CounterValue(CounterId id) {
   const DWORD sessionIn = (session ? traffic.sessionReceived : traffic.unfoldedReceived) >> 10;
   const DWORD sessionOut = (session ? traffic.sessionSent : traffic.unfoldedSent) >> 10;
   const Kilobytes accumulated = AccumulatedIn(period);
-  switch (direction) {
-    case DirectionIncoming:
-      return accumulated.incoming + sessionIn;
-    case DirectionOutgoing:
-      return accumulated.outgoing + sessionOut;
-    case DirectionAll:
-      break;
-  }
-  return sessionOut + sessionIn + accumulated.outgoing + accumulated.incoming;
+  return OfDirection(Kilobytes{accumulated.incoming + sessionIn, accumulated.outgoing + sessionOut},
+                     direction);
 }
 
 LPCWSTR CounterName(CounterId id) {

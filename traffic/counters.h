@@ -4,7 +4,7 @@
 #include "platform/types.h"
 #include "traffic/counter_id.h"
 
-enum CounterPeriod { PeriodSession, PeriodDay, PeriodMonth, PeriodTotal };
+enum CounterPeriod { PeriodSession, PeriodDay, PeriodMonth, PeriodTotal, PeriodCycle };
 enum CounterDirection { DirectionIncoming, DirectionOutgoing, DirectionAll };
 
 constexpr CounterId MakeCounterId(CounterPeriod period, CounterDirection direction) {

@@ -1,7 +1,12 @@
 #include "ui/statistics_bubble.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "app/app_state.h"
 #include "app/interface_text.h"
+#include "plan/plan.h"
 #include "platform/format.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -24,9 +29,46 @@ double Megabytes(DWORD kilobytes) {
 
 int Integer(DWORD kilobytes) { return static_cast<int>(kilobytes); }
 
+// Where the body's total line ends and the buttons begin.
+constexpr char16_t kBeforeTheButtons[] = u" </p><p";
+constexpr int kPlanLineUnits = 200;
+
+// Where `part` begins in `text`, or its end.
+std::size_t FindText(LPCWSTR text, LPCWSTR part) {
+  const std::u16string_view whole(text);
+  const std::size_t at = whole.find(part);
+  return at == std::u16string_view::npos ? whole.size() : at;
+}
+
 LPCWSTR FirstPart(LPCWSTR sessionLine) {
   if (appState.traffic.online) return sessionLine;
   return InterfaceText(appState.settings.hideOffline != 0 ? TextOfflineShow : TextOfflineHide);
+}
+
+// The plan's line, with a quota: used of the quota, left, today's allowance.
+void FormatPlanLine(WCHAR (&line)[kPlanLineUnits]) {
+  const DWORD used = PlanUsedKb();
+  const DWORD quota = PlanQuotaKb();
+  const auto percent = static_cast<UINT>(std::uint64_t{used} * 100 / quota);
+  wsprintfW(line, InterfaceText(TextPlanLine), Megabytes(used), appState.settings.quotaMb, percent,
+            Megabytes(PlanLeftKb()), Megabytes(PlanAllowanceTodayKb()),
+            appState.plan.adjustmentKb != 0 ? InterfaceText(TextPlanAdjusted) : u"",
+            appState.plan.partial ? InterfaceText(TextPlanPartial) : u"");
+}
+
+// With a quota, the plan's line goes after the total's, before the
+// buttons.
+void InsertPlanLine(WCHAR (&html)[kBubbleHtmlUnits]) {
+  if (!PlanActive() || PlanQuotaKb() == 0) return;
+  WCHAR line[kPlanLineUnits];
+  FormatPlanLine(line);
+  using Units = std::char_traits<char16_t>;
+  const std::size_t at = FindText(html, kBeforeTheButtons);
+  const std::size_t lineLength = Units::length(line);
+  const std::size_t tailLength = Units::length(html + at);
+  if (at + lineLength + tailLength >= kBubbleHtmlUnits) return;
+  Units::move(html + at + lineLength, html + at, tailLength + 1);
+  Units::copy(html + at, line, lineLength);
 }
 
 }  // namespace
@@ -56,6 +98,7 @@ void ShowStatisticsBubble() {
             Megabytes(Word(traffic.totalIn) + sessionKb + Word(traffic.totalOut)),
             Megabytes(Word(traffic.totalIn) + receivedKb),
             Megabytes(Word(traffic.totalOut) + sentKb), buttonLabel);
+  InsertPlanLine(html);
   const HICON icon = LoadIconW(appState.instance, MAKEINTRESOURCEW(kIconResource));
   PostBubble(html, InterfaceText(TextBubbleTitle), icon, kBubbleSeconds, appState.mainWindow);
 }

@@ -6,7 +6,9 @@
 
 inline constexpr DWORD kBubbleSeconds = 10;
 inline constexpr int kSessionLineUnits = 100;
-inline constexpr int kBubbleHtmlUnits = 500;
+// The longest body: the Russian one, offline, of the largest figures, with
+// the data plan's line and both its marks.
+inline constexpr int kBubbleHtmlUnits = 768;
 
 // Composes the bubble from the state as it is now, in the current
 // language, and posts it.

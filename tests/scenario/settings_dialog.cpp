@@ -306,7 +306,8 @@ TEST(SettingsDialog, AConfirmedLanguageSpeaksInTheNextOpening) {
   EXPECT_EQ(harness::SettingsDword(device, u"lang"), 1u);
   EXPECT_EQ(labels, (std::vector<std::u16string>{u"Цель", u"Прятать в оффлайне", u"Сессия:общий",
                                                  u"День:общий", u"Русский"}));
-  EXPECT_EQ(menu, (std::vector<std::u16string>{u"Сессия", u"День", u"Месяц", u"Всего"}));
+  EXPECT_EQ(menu, (std::vector<std::u16string>{u"Сессия", u"День", u"Месяц", u"Всего", u"", u"Цикл",
+                                               u"Тариф:осталось", u"Сегодня:можно"}));
 }
 
 struct EndingCase {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "plan/plan_dates.h"
 #include "traffic/counters.h"
 
 namespace {
@@ -67,7 +68,7 @@ const ValueCase kValueCases[] = {
     {"negative plus positive", kHandEdited, 8011, 2},
     {"wraps modulo 2^32", kWrapping, 8009, 1},
     {"below the catalogue", kExample, 7999, 0},
-    {"beyond the catalogue", kExample, 8012, 0},
+    {"beyond the catalogue", kExample, 8017, 0},
     {"far beyond", kExample, 0xFFFFFFFFu, 0},
 };
 
@@ -91,6 +92,62 @@ TEST(CounterValues, CatalogueValues) {
   for (const ValueCase& item : kValueCases) {
     SetFigures(item.figures);
     EXPECT_EQ(CounterValue(item.id), item.expected) << item.name << ", counter " << item.id;
+  }
+}
+
+// The data plan's counters: a cycle with 100 KB in and 50 KB out counted, a
+// session with 2 KB in and 1 KB out not folded yet, of which the cycle
+// before took 1 KB in when this one began; a quota of 1 MB, with 100 KB
+// used before today, the day before the cycle's last.
+struct PlanCase {
+  const char* name;
+  INT cycleDay;
+  DWORD quotaMb;
+  INT quotaIncoming;
+  INT adjustmentKb;
+  DWORD usedBeforeToday;
+  DWORD cycleIn, cycleOut, cycleAll, left, allowance;
+};
+
+const PlanCase kPlanCases[] = {
+    {"a cycle of its own", 14, 1, 0, 0, 100, 101, 51, 152, 1024 - 152, (1024 - 100) / 2},
+    {"incoming alone against the quota", 14, 1, 1, 0, 100, 101, 51, 152, 1024 - 101,
+     (1024 - 100) / 2},
+    // With start day 0 the month counters, 30 and 40 KB, are the cycle's.
+    {"the calendar month", 0, 1, 0, 0, 100, 32, 41, 73, 1024 - 73, (1024 - 100) / 2},
+    {"no quota", 14, 0, 0, 0, 100, 101, 51, 152, 0, 0},
+    {"used beyond the quota", 14, 1, 0, 2000, 2000, 101, 51, 152, 0, 0},
+};
+
+TEST(CounterValues, ThePlansCountersAfterTheTwelve) {
+  for (const PlanCase& row : kPlanCases) {
+    SCOPED_TRACE(row.name);
+    ResetAppState();
+    Settings& settings = appState.settings;
+    settings.cycleDay = row.cycleDay;
+    settings.quotaMb = row.quotaMb;
+    settings.quotaIncoming = row.quotaIncoming;
+    TrafficState& traffic = appState.traffic;
+    traffic.online = true;
+    traffic.monthIn = 30;
+    traffic.monthOut = 40;
+    traffic.unfoldedReceived = 2 * 1024;
+    traffic.unfoldedSent = 1024;
+    PlanState& plan = appState.plan;
+    plan.loaded = plan.known = true;
+    plan.cycleDay = row.cycleDay;
+    plan.cycleStart = CycleStartOn(DayNumberOf(2027, 2, 12), row.cycleDay);
+    plan.cycleIn = 100;
+    plan.cycleOut = 50;
+    plan.splitReceived = 1024;
+    plan.adjustmentKb = row.adjustmentKb;
+    plan.allowanceDay = NextCycleStart(plan.cycleStart, row.cycleDay) - 2;
+    plan.usedBeforeToday = row.usedBeforeToday;
+    EXPECT_EQ(CounterValue(8012), row.cycleIn);
+    EXPECT_EQ(CounterValue(8013), row.cycleOut);
+    EXPECT_EQ(CounterValue(8014), row.cycleAll);
+    EXPECT_EQ(CounterValue(kPlanLeft), row.left);
+    EXPECT_EQ(CounterValue(kTodayAllowance), row.allowance);
   }
 }
 
@@ -120,8 +177,16 @@ const NameCase kNameCases[] = {
     {1, 8008, u"Месяц:общий"},
     {0, 8010, u"Total:outgoing"},
     {1, 8010, u"Всего:исходящий"},
+    {0, 8012, u"Cycle:incoming"},
+    {1, 8012, u"Цикл:входящий"},
+    {0, 8013, u"Cycle:outgoing"},
+    {1, 8014, u"Цикл:общий"},
+    {0, 8015, u"Plan:left"},
+    {1, 8015, u"Тариф:осталось"},
+    {0, 8016, u"Today:allowance"},
+    {1, 8016, u"Сегодня:можно"},
     {0, 7999, nullptr},
-    {1, 8012, nullptr},
+    {1, 8017, nullptr},
 };
 
 TEST(CounterValues, NamesInTheCurrentLanguage) {
