@@ -158,6 +158,106 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Закрыть] [Отсоединить]\n"}),
     tests::RowName{});
 
+// With a quota the bubble gains the data plan's line after the total's. The
+// device's day is 27 December 2008: with the calendar month as the cycle,
+// 1.50 MB of the month used of 2 MB leaves 0.50 MB for the 5 days to its
+// end, 0.10 MB a day.
+// The lines between the total's and the buttons' (the bubble wraps a long
+// one), joined again.
+std::string PlanLine(const std::string& text) {
+  const std::vector<std::string> lines = harness::Lines(text);
+  std::string joined;
+  for (std::size_t index = 4; index + 1 < lines.size(); ++index) {
+    joined += (joined.empty() ? "" : " ") + lines[index];
+  }
+  return joined;
+}
+
+struct PlanLineCase {
+  const char* name;
+  std::string registryValues;
+  std::string planFile;  // none: no plan file
+  std::string line;
+  friend void PrintTo(const PlanLineCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlanLineOfTheBubble : public testing::Test, public testing::WithParamInterface<PlanLineCase> {
+ protected:
+  PlanLineOfTheBubble() { RunAlone(); }
+  ScriptedDevice device_;
+};
+
+TEST_P(PlanLineOfTheBubble, FollowsTheTotal) {
+  const PlanLineCase& row = GetParam();
+  harness::WriteFile(device_.RegistryPath(), harness::SettingsWithTargetGprs(row.registryValues));
+  harness::WriteFile(device_.DevicePath("Windows/info.tm"), kSmallCounters);
+  if (!row.planFile.empty())
+    harness::WriteFile(device_.DevicePath("Windows/plan.txt"), row.planFile);
+  script::UseScriptedDialup();
+  Seen seen;
+  ShowAndReadAt(15000, &seen);
+  CloseProgramAt(16000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(PlanLine(seen.text), row.line) << seen.text;
+}
+
+// A plan file of the cycle from 14 December with 1.50 MB counted, 100 KB
+// corrected away, and days the history lacked.
+constexpr char kCorrectedPartialPlan[] =
+    "wenlox-plan 1\ncycleday 14\ncycle 2008-12-14 2009-01-13\ncounted 1024 512\n"
+    "adjustment -100\nwarned\npartial 2008-12-20\nagreed 0 0\n"
+    "allowance 2008-12-27 1436\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, PlanLineOfTheBubble,
+    testing::Values(
+        PlanLineCase{"no plan", "", "", ""},
+        PlanLineCase{"a cycle day and no quota", "\"cycleday\"=dword:0000000e\n", "", ""},
+        PlanLineCase{"the month with a quota", "\"quota\"=dword:00000002\n", "",
+                     "plan - 1.50 MB of 2 MB (75%), 0.50 MB left, 0.10 MB a day"},
+        PlanLineCase{"the month with a quota, Russian",
+                     "\"quota\"=dword:00000002\n\"lang\"=dword:00000001\n", "",
+                     "тариф - 1.50 MB из 2 MB (75%), осталось 0.50 MB, 0.10 MB в день"},
+        // 1436 KB used of 2048 over the 18 days to 13 January.
+        PlanLineCase{
+            "corrected and partial", "\"quota\"=dword:00000002\n\"cycleday\"=dword:0000000e\n",
+            kCorrectedPartialPlan,
+            "plan - 1.40 MB of 2 MB (70%), 0.60 MB left, 0.03 MB a day, adjusted, partial"},
+        PlanLineCase{"corrected and partial, Russian",
+                     "\"quota\"=dword:00000002\n\"cycleday\"=dword:0000000e\n"
+                     "\"lang\"=dword:00000001\n",
+                     kCorrectedPartialPlan,
+                     "тариф - 1.40 MB из 2 MB (70%), осталось 0.60 MB, 0.03 MB в день, "
+                     "исправлено, неполный"}),
+    tests::RowName{});
+
+// The longest body: Russian, offline with the display hidden, every figure
+// at its widest, a quota of the most MB, corrected and partial: the whole
+// of it reaches the bubble, its buttons last.
+TEST_F(PlanLineOfTheBubble, TheLongestBodyFitsItsBuffer) {
+  harness::WriteFile(
+      device_.RegistryPath(),
+      harness::SettingsWithTargetGprs("\"quota\"=dword:003fffff\n\"cycleday\"=dword:0000000e\n"
+                                      "\"lang\"=dword:00000001\n\"hideoff\"=dword:00000001\n"));
+  harness::WriteFile(
+      device_.DevicePath("Windows/info.tm"),
+      "-2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648 8627");
+  harness::WriteFile(device_.DevicePath("Windows/plan.txt"),
+                     "wenlox-plan 1\ncycleday 14\ncycle 2008-12-14 2009-01-13\n"
+                     "counted 4294967295 4294967295\nadjustment -2147483648\npartial 2008-12-20\n"
+                     "agreed -2147483648 -2147483648\nallowance 2008-12-27 0\n");
+  script::UseScriptedDialup();
+  Seen seen;
+  ShowAndReadAt(15000, &seen);
+  CloseProgramAt(16000);
+  EXPECT_EQ(device_.RunProgram(), 0);
+  const std::vector<std::string> lines = harness::Lines(seen.text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(PlanLine(seen.text).find("MB в день, исправлено, неполный"), std::string::npos)
+      << seen.text;
+  EXPECT_EQ(lines.back(), "[Закрыть] [Соединить]");
+}
+
 void ShowAt(std::int64_t timeMs) {
   host::scripted::At(timeMs, [] { ShowStatisticsBubble(); });
 }
