@@ -77,6 +77,17 @@ void BeginCycle(INT start) {
   plan.partialSince = 0;
 }
 
+// A day of the cycle counted, or of the one before it: a clock set back a
+// little (a summer time that ends at midnight, a small correction) keeps
+// the cycle; one set back further begins the cycle it names anew.
+bool InThisCycle(INT day) {
+  const PlanState& plan = Plan();
+  const int cycleDay = Chosen().cycleDay;
+  if (!plan.known || plan.cycleDay != cycleDay) return false;
+  return day < NextCycleStart(plan.cycleStart, cycleDay) &&
+         day >= CycleStartOn(plan.cycleStart - 1, cycleDay);
+}
+
 bool PlanActive() { return Chosen().cycleDay != 0 || Chosen().quotaMb != 0; }
 
 DWORD CycleInKb() {
@@ -150,10 +161,7 @@ void RollCycle(const SYSTEMTIME& date) {
   PlanState& plan = Plan();
   if (!PlanActive() || !plan.loaded) return;
   const INT today = DayNumberOf(date);
-  const int cycleDay = Chosen().cycleDay;
-  if (today < plan.cycleStart || today >= NextCycleStart(plan.cycleStart, cycleDay)) {
-    BeginCycle(CycleStartOn(today, cycleDay));
-  }
+  if (!InThisCycle(today)) BeginCycle(CycleStartOn(today, Chosen().cycleDay));
   FixAllowance(today);
 }
 

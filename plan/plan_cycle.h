@@ -18,3 +18,6 @@ void RebuildCycle(INT today);
 int PlanThresholds(BYTE (&thresholds)[kPlanThresholds]);
 // The use is at or above `percent` of the quota (never without one).
 bool PlanReached(int percent);
+// The day lies in the cycle counted (made with today's start day), or in
+// the cycle just before it.
+bool InThisCycle(INT day);

@@ -103,10 +103,9 @@ void LoadPlan() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   const INT today = DayNumberOf(now);
-  const int cycleDay = appState.settings.cycleDay;
-  const bool current =
-      kept && plan.cycleDay == cycleDay && plan.cycleStart == CycleStartOn(today, cycleDay);
-  if (current) {
+  // A kept cycle that is not today's (it ended while no copy ran, or the
+  // start day changed since) is counted again from the history.
+  if (kept && InThisCycle(today) && today >= plan.cycleStart) {
     CatchUpWithTheCounterFile();
   } else {
     RebuildCycle(today);

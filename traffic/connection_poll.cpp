@@ -40,6 +40,8 @@ void FollowSession(const RASCONN& link) {
   if (RasGetLinkStatistics(link.hrasconn, 0, &statistics) != ERROR_SUCCESS) return;
   TrafficState& traffic = appState.traffic;
   if (!traffic.online) {
+    // A session that begins after a cycle's start counts in the new cycle.
+    RollCycleNow();
     traffic.online = true;
     FollowLink(link, statistics);
     return;
