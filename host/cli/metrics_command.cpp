@@ -12,8 +12,8 @@
 #include "host/cli/counter_report.h"
 #include "host/cli/metrics_text.h"
 #include "host/cli/peer_questions.h"
+#include "host/cli/settings_values.h"
 #include "host/system/utf8.h"
-#include "platform/registry.h"
 
 #ifndef WENLOX_VERSION
 #error "the build defines WENLOX_VERSION"
@@ -24,26 +24,6 @@ namespace host::cli {
 namespace {
 
 constexpr std::uint64_t kBytesPerKilobyte = 1024;
-constexpr char16_t kSettingsKey[] = u"SOFTWARE\\wenlox";
-// As the program reads its target: the buffer of its settings.
-constexpr int kTargetUnits = 30;
-
-// The target the settings name, as the program reads it at its start: a
-// value longer than its buffer is not taken.
-std::string TargetSetting() {
-  HKEY key{};
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return "";
-  }
-  WCHAR target[kTargetUnits] = {};
-  DWORD size = sizeof target;
-  const LONG result = RegQueryValueExW(key, u"connection", nullptr, nullptr,
-                                       reinterpret_cast<BYTE*>(target), &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS) return "";
-  target[kTargetUnits - 1] = 0;
-  return ToUtf8(target);
-}
 
 std::vector<metrics::Sample> InAndOut(std::uint64_t in, std::uint64_t out,
                                       const char* period = nullptr) {
