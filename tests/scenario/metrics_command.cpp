@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "tests/support/local_dates.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
 
@@ -24,14 +24,6 @@ using harness::WenloxProcess;
 constexpr std::chrono::seconds kLimit(10);
 constexpr char kCounterFile[] = "Windows/info.tm";
 constexpr long kKilobyte = 1024;
-
-// Today's day stamp: (year - 2000) * 1000 + month * 50 + day.
-int TodaysStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return (local.tm_year + 1900 - 2000) * 1000 + (local.tm_mon + 1) * 50 + local.tm_mday;
-}
 
 void WriteTarget(const WenloxProcess& home, const std::string& value) {
   harness::WriteFile(
@@ -68,12 +60,13 @@ class Metrics : public testing::TestWithParam<PeriodCase> {};
 TEST_P(Metrics, TheCountersInBytes) {
   WenloxProcess home;
   const PeriodCase& row = GetParam();
-  const int stamp = row.stamp != 0 ? row.stamp : TodaysStamp();
+  const int stamp = row.stamp != 0 ? row.stamp : tests::DayStampOf(tests::LocalToday());
   harness::WriteFile(home.DevicePath(kCounterFile),
                      "12 3 450 61 980 120 " + std::to_string(stamp) + " 5 6");
   WriteTarget(home, "\"wlan9\"");
   const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--metrics"}, kLimit);
-  if (row.stamp == 0 && TodaysStamp() != stamp) GTEST_SKIP() << "midnight passed during the run";
+  if (row.stamp == 0 && tests::DayStampOf(tests::LocalToday()) != stamp)
+    GTEST_SKIP() << "midnight passed during the run";
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::map<std::string, std::string> expected{
@@ -200,8 +193,9 @@ TEST(Metrics, PassPromtoolsCheck) {
                     "installs it where it can): the metrics were not checked by it";
   }
   WenloxProcess wenlox;
-  harness::WriteFile(wenlox.DevicePath(kCounterFile),
-                     "12 3 450 61 980 120 " + std::to_string(TodaysStamp()));
+  harness::WriteFile(
+      wenlox.DevicePath(kCounterFile),
+      "12 3 450 61 980 120 " + std::to_string(tests::DayStampOf(tests::LocalToday())));
   WriteTarget(wenlox, kOddTarget);
   const WenloxProcess::Finished offline = wenlox.Run(WENLOX_BINARY, {"--metrics"}, kLimit);
   ASSERT_EQ(offline.exitCode, 0) << offline.errors;
