@@ -37,8 +37,10 @@ std::optional<std::chrono::sys_days> DayOfText(std::string_view text) {
   if (text.size() != kDayTextSize || text[kMonthTextSize] != '-') return std::nullopt;
   const std::optional<std::chrono::year_month> month = MonthOfText(text.substr(0, kMonthTextSize));
   const std::optional<unsigned> day = ParseDecimal(text.substr(kMonthTextSize + 1), 1u, 31u);
-  if (!month || !day || !(*month / *day).ok()) return std::nullopt;
-  return std::chrono::sys_days(*month / *day);
+  if (!month || !day) return std::nullopt;
+  const std::chrono::year_month_day date = *month / std::chrono::day{*day};
+  if (!date.ok()) return std::nullopt;
+  return std::chrono::sys_days(date);
 }
 
 std::optional<std::chrono::year_month> MonthOfText(std::string_view text) {

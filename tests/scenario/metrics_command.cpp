@@ -25,10 +25,12 @@ constexpr std::chrono::seconds kLimit(10);
 constexpr char kCounterFile[] = "Windows/info.tm";
 constexpr long kKilobyte = 1024;
 
-void WriteTarget(const WenloxProcess& home, const std::string& value) {
+// The target's value, then `values` ("\"quota\"=dword:00000001\n").
+void WriteTarget(const WenloxProcess& home, const std::string& value,
+                 const std::string& values = "") {
   harness::WriteFile(
       home.home() + "/.config/wenlox/registry.reg",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=" + value + "\n");
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=" + value + "\n" + values);
 }
 
 // The samples of the exposition, by name and labels as written.
@@ -196,9 +198,15 @@ TEST(Metrics, PassPromtoolsCheck) {
   harness::WriteFile(
       wenlox.DevicePath(kCounterFile),
       "12 3 450 61 980 120 " + std::to_string(tests::DayStampOf(tests::LocalToday())));
-  WriteTarget(wenlox, kOddTarget);
+  // With a data plan of 1 MB, 900 KB of it used in a cycle of today alone.
+  const std::string today = tests::DateText(tests::LocalToday());
+  WriteTarget(wenlox, kOddTarget, "\"quota\"=dword:00000001\n");
+  harness::WriteFile(
+      wenlox.DevicePath("Windows/plan.txt"),
+      "wenlox-plan 1\ncycle " + today + " " + today + "\nquota 1024 0\nused 900\nleft 124\n");
   const WenloxProcess::Finished offline = wenlox.Run(WENLOX_BINARY, {"--metrics"}, kLimit);
   ASSERT_EQ(offline.exitCode, 0) << offline.errors;
+  ASSERT_NE(offline.output.find("\nwenlox_plan_left_bytes "), std::string::npos) << offline.output;
   const WenloxProcess::Finished offlineCheck = CheckedByPromtool(wenlox, promtool, offline.output);
   EXPECT_EQ(offlineCheck.exitCode, 0) << offlineCheck.output << offlineCheck.errors;
   EXPECT_EQ(offlineCheck.output + offlineCheck.errors, "") << offline.output;
