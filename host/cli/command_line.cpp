@@ -1,7 +1,7 @@
 // Parsing: one action at a time, and the modifiers that go with it: --json
 // with --status or --history, --csv, --days N and --months with --history
-// alone; --screenshot takes the next argument as its file unless it is an
-// option.
+// alone; --alert takes the next argument as its percentage, and
+// --screenshot as its file unless it is an option.
 #include "host/cli/command_line.h"
 
 #include <map>
@@ -21,6 +21,7 @@ const std::map<std::string, Action>& Actions() {
       {"--status", Action::Status},
       {"--history", Action::History},
       {"--metrics", Action::Metrics},
+      {"--alert", Action::Alert},
       {"--screenshot", Action::Screenshot},
       {"--list-targets", Action::ListTargets},
   };
@@ -59,14 +60,18 @@ std::optional<std::string> ModifierError(const Modifiers& given, Action action) 
   return std::nullopt;
 }
 
-std::optional<int> HistoryDays(const std::vector<std::string>& arguments, std::size_t index) {
+// The number that an option takes, the argument at `index`, from 1 to
+// `largest`.
+std::optional<int> NumberArgument(const std::vector<std::string>& arguments, std::size_t index,
+                                  int largest) {
   if (index >= arguments.size()) return std::nullopt;
-  return ParseDecimal(arguments[index], 1, kLargestHistoryDays);
+  return ParseDecimal(arguments[index], 1, largest);
 }
 
-std::string DaysError(const std::vector<std::string>& arguments, std::size_t index) {
-  const std::string wanted =
-      "--days takes a number of days from 1 to " + std::to_string(kLargestHistoryDays);
+// `wanted` ("--days takes a number of days from 1 to 400"), and what was
+// given instead when anything was.
+std::string NumberError(const std::string& wanted, const std::vector<std::string>& arguments,
+                        std::size_t index) {
   return index < arguments.size() ? wanted + ", not '" + arguments[index] + "'" : wanted;
 }
 
@@ -87,8 +92,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     if (argument == "--days") {
-      const std::optional<int> days = HistoryDays(arguments, ++index);
-      if (!days) return UsageError(DaysError(arguments, index));
+      const std::optional<int> days = NumberArgument(arguments, ++index, kLargestHistoryDays);
+      if (!days) {
+        return UsageError(NumberError(
+            "--days takes a number of days from 1 to " + std::to_string(kLargestHistoryDays),
+            arguments, index));
+      }
       given.days = true;
       command.historyDays = *days;
       continue;
@@ -102,6 +111,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return UsageError("'" + argument + "' cannot be given with another option");
     }
     command.action = found->second;
+    if (command.action == Action::Alert) {
+      const std::optional<int> percent = NumberArgument(arguments, ++index, kLargestAlertPercent);
+      if (!percent) {
+        return UsageError(NumberError("--alert takes a percentage of the quota from 1 to " +
+                                          std::to_string(kLargestAlertPercent),
+                                      arguments, index));
+      }
+      command.alertPercent = *percent;
+    }
     if (command.action == Action::Screenshot && index + 1 < arguments.size() &&
         !IsOption(arguments[index + 1])) {
       command.screenshotFile = arguments[++index];

@@ -47,10 +47,15 @@ std::optional<CounterReading> ReadCounterFile() {
   return reading;
 }
 
+void SayNoHome(std::string_view file) {
+  Say("no home for " + std::string(file) +
+      ": neither XDG_DATA_HOME nor HOME names an absolute folder, and the account has no home "
+      "folder");
+}
+
 std::optional<CounterReading> ReadCounterFileOrSayWhy() {
   if (!CounterFilePath()) {
-    Say("no home for the counter file: neither XDG_DATA_HOME nor HOME names an absolute folder, "
-        "and the account has no home folder");
+    SayNoHome("the counter file");
     return std::nullopt;
   }
   return ReadCounterFile();

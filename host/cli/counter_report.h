@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -39,6 +40,9 @@ std::optional<CounterReading> ReadCounterFile();
 // The same for a command, which fails without a home too: none, and
 // standard error has said why.
 std::optional<CounterReading> ReadCounterFileOrSayWhy();
+// Says on standard error that there is no home for `file` ("the counter
+// file") to be in.
+void SayNoHome(std::string_view file);
 
 // Kilobytes as the display shows them: up to 999 as "999k", from 1000 on in
 // megabytes with two decimals, "0.98m". The counters' sums wrap at 2^32 as

@@ -20,8 +20,8 @@ one copy runs at a time; starting another brings the first one forward.
 
 Options:
   --status             print the counters of the counter file (0 before the
-                       first one), and the session of the running copy when
-                       one runs
+                       first one), the data plan's cycle when a plan is set,
+                       and the session of the running copy when one runs
   --status --json      the same as JSON, for scripts
   --history            print the traffic of the last 30 days, today's so far
                        included, as a table with a bar for each day; a day
@@ -30,7 +30,11 @@ Options:
     --months           the months instead: the closed ones, then this one
     --json, --csv      the same as JSON or as CSV, for scripts
   --metrics            print the counters in bytes in the Prometheus text
-                       format, with the running copy's session
+                       format, with the running copy's session and the plan
+  --alert PERCENT      print nothing, and exit with 1 when the data plan's
+                       cycle has used PERCENT (1 to 1000) of its quota or
+                       more, 0 when less, 3 when no quota is set, 4 when the
+                       plan file cannot be read
   --screenshot [FILE]  ask the running copy for a PNG picture of the device
                        screen, at FILE or else at its screen.png
   --list-targets       print the names a target can have: this machine's
@@ -52,13 +56,13 @@ Files:
       the settings: the device registry, as REGEDIT4 text
   $XDG_DATA_HOME/wenlox/device/ (default ~/.local/share/wenlox/device/)
       the device's files: Windows/info.tm (the counters),
-      Windows/history.txt (the closed days and months), wenlox.log,
-      screen.png
+      Windows/history.txt (the closed days and months), Windows/plan.txt
+      (the data plan's cycle), wenlox.log, screen.png
   $XDG_RUNTIME_DIR/wenlox/
       the windows of running copies, by which copies find each other
 
-Exit status: 0 done; 1 failed (a counter file or a history file that cannot
-be read, no running copy); 2 a wrong option.
+Exit status: 0 done; 1 failed (a counter file, a history file or a plan file
+that cannot be read, no running copy); 2 a wrong option. --alert has its own.
 )";
 
 }  // namespace

@@ -1,7 +1,7 @@
 // --metrics: the counters in the Prometheus text format, in bytes, with the
-// running copy's session, for node_exporter's textfile collector (see
-// linux/write-metrics). The day and month are those of today, as --history
-// tells them.
+// running copy's session and the data plan, for node_exporter's textfile
+// collector (see linux/write-metrics). The day, the month and the plan's
+// cycle are those of today, as --history and --alert tell them.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,8 +12,9 @@
 #include "host/cli/counter_report.h"
 #include "host/cli/metrics_text.h"
 #include "host/cli/peer_questions.h"
+#include "host/cli/plan_reading.h"
+#include "host/cli/settings_values.h"
 #include "host/system/utf8.h"
-#include "platform/registry.h"
 
 #ifndef WENLOX_VERSION
 #error "the build defines WENLOX_VERSION"
@@ -24,26 +25,6 @@ namespace host::cli {
 namespace {
 
 constexpr std::uint64_t kBytesPerKilobyte = 1024;
-constexpr char16_t kSettingsKey[] = u"SOFTWARE\\wenlox";
-// As the program reads its target: the buffer of its settings.
-constexpr int kTargetUnits = 30;
-
-// The target the settings name, as the program reads it at its start: a
-// value longer than its buffer is not taken.
-std::string TargetSetting() {
-  HKEY key{};
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return "";
-  }
-  WCHAR target[kTargetUnits] = {};
-  DWORD size = sizeof target;
-  const LONG result = RegQueryValueExW(key, u"connection", nullptr, nullptr,
-                                       reinterpret_cast<BYTE*>(target), &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS) return "";
-  target[kTargetUnits - 1] = 0;
-  return ToUtf8(target);
-}
 
 std::vector<metrics::Sample> InAndOut(std::uint64_t in, std::uint64_t out,
                                       const char* period = nullptr) {
@@ -56,7 +37,28 @@ std::vector<metrics::Sample> InAndOut(std::uint64_t in, std::uint64_t out,
 
 std::uint64_t Bytes(std::uint32_t kilobytes) { return kilobytes * kBytesPerKilobyte; }
 
-std::string Exposition(const CounterFigures& figures, const std::optional<RunningReport>& running) {
+// Absent without a plan, and the quota and what is left of it without a
+// quota: a 0 would read as a quota used up, and make an alert on what is
+// left fire for every machine without one.
+std::string PlanFamilies(const std::optional<PlanFile>& plan) {
+  if (!plan) return "";
+  const PlanUse use = PlanUseOn(*plan, std::chrono::sys_days(Today()));
+  std::string used =
+      metrics::Family("wenlox_plan_used_bytes",
+                      "What the data plan counts as used in this billing cycle, in bytes.", "gauge",
+                      {{"", Bytes(use.usedKb)}});
+  if (plan->quotaKb == 0) return used;
+  return used +
+         metrics::Family("wenlox_plan_quota_bytes",
+                         "The data plan's quota of a billing cycle, in bytes.", "gauge",
+                         {{"", Bytes(plan->quotaKb)}}) +
+         metrics::Family("wenlox_plan_left_bytes",
+                         "What is left of the data plan's quota in this billing cycle, in bytes.",
+                         "gauge", {{"", Bytes(use.leftKb)}});
+}
+
+std::string Exposition(const CounterFigures& figures, const std::optional<PlanFile>& plan,
+                       const std::optional<RunningReport>& running) {
   const PeriodFigures periods = PeriodsOn(figures, Today());
   std::vector<metrics::Sample> period =
       InAndOut(Bytes(periods.dayIn), Bytes(periods.dayOut), "day");
@@ -79,6 +81,7 @@ std::string Exposition(const CounterFigures& figures, const std::optional<Runnin
          metrics::Family("wenlox_session_bytes",
                          "The running copy's session as last read, in bytes; 0 offline.", "gauge",
                          InAndOut(online ? link->received : 0, online ? link->sent : 0)) +
+         PlanFamilies(plan) +
          metrics::Family("wenlox_info", "The version of Wenlox and the target it counts.", "gauge",
                          {{metrics::Labels({{"version", WENLOX_VERSION}, {"target", target}}), 1}});
 }
@@ -87,10 +90,12 @@ std::string Exposition(const CounterFigures& figures, const std::optional<Runnin
 
 int PrintMetrics() {
   // Only a file that is there and cannot be read fails, or no home; the
-  // read said why.
+  // reads said why.
   const std::optional<CounterReading> reading = ReadCounterFileOrSayWhy();
   if (!reading) return kExitFailure;
-  std::fputs(Exposition(reading->figures, AskRunningCopy()).c_str(), stdout);
+  const std::optional<PlanReading> plan = ReadPlan();
+  if (!plan) return kExitFailure;
+  std::fputs(Exposition(reading->figures, plan->plan, AskRunningCopy()).c_str(), stdout);
   return kExitSuccess;
 }
 

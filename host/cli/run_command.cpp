@@ -18,6 +18,8 @@ int RunCommand(const CommandLine& command) {
       return PrintHistory(command);
     case Action::Metrics:
       return PrintMetrics();
+    case Action::Alert:
+      return CheckAlert(command.alertPercent);
     case Action::Screenshot:
       return TakeScreenshot(command.screenshotFile);
     case Action::ListTargets:

@@ -7,6 +7,8 @@
 #include "host/cli/counter_report.h"
 #include "host/cli/json_text.h"
 #include "host/cli/peer_questions.h"
+#include "host/cli/plan_reading.h"
+#include "host/cli/plan_status.h"
 #include "host/dialup/watched_link.h"
 #include "host/system/diagnostics.h"
 #include "host/system/utf8.h"
@@ -57,11 +59,20 @@ void PrintRunning(const std::optional<RunningReport>& running) {
   }
 }
 
-void PrintText(const std::string& path, const CounterReading& reading,
-               const std::optional<RunningReport>& running) {
+// What the command tells: the counter file, the plan and the running copy.
+struct Report {
+  std::string counterFile;
+  CounterReading counters;
+  std::optional<PlanFile> plan;
+  std::optional<RunningReport> running;
+};
+
+void PrintText(const Report& report) {
+  const CounterReading& reading = report.counters;
   const CounterFigures& figures = reading.figures;
   const std::string date = DateOfDayStamp(figures.dayStamp);
-  std::printf("Counters of %s (%s):\n", date.empty() ? "no day yet" : date.c_str(), path.c_str());
+  std::printf("Counters of %s (%s):\n", date.empty() ? "no day yet" : date.c_str(),
+              report.counterFile.c_str());
   std::printf("  %-8s %10s %10s %10s\n", "", "in", "out", "all");
   PrintRow(PeriodRow("day", figures.dayIn, figures.dayOut));
   PrintRow(PeriodRow("month", figures.monthIn, figures.monthOut));
@@ -71,7 +82,8 @@ void PrintText(const std::string& path, const CounterReading& reading,
         "Nothing counted yet: Wenlox writes its counter file when a session ends, and every 50 "
         "seconds while one runs.\n");
   }
-  PrintRunning(running);
+  if (report.plan) std::fputs(PlanBlock(*report.plan).c_str(), stdout);
+  PrintRunning(report.running);
 }
 
 std::string RowJson(const Row& row) {
@@ -101,35 +113,37 @@ std::string RunningJson(const std::optional<RunningReport>& running) {
                        {"session", SessionJson(running->link)}});
 }
 
-void PrintJson(const std::string& path, const CounterReading& reading,
-               const std::optional<RunningReport>& running) {
+void PrintJson(const Report& report) {
+  const CounterReading& reading = report.counters;
   const CounterFigures& figures = reading.figures;
   const std::string date = DateOfDayStamp(figures.dayStamp);
-  const std::string report =
-      json::Object({{"counter_file", json::String(path)},
+  const std::string object =
+      json::Object({{"counter_file", json::String(report.counterFile)},
                     {"counted", json::Boolean(reading.counted)},
                     {"day_stamp", json::Number(figures.dayStamp)},
                     {"date", date.empty() ? json::kNull : json::String(date)},
                     {"day", RowJson(PeriodRow("day", figures.dayIn, figures.dayOut))},
                     {"month", RowJson(PeriodRow("month", figures.monthIn, figures.monthOut))},
                     {"total", RowJson(PeriodRow("total", figures.totalIn, figures.totalOut))},
-                    {"running", RunningJson(running)}});
-  std::printf("%s\n", report.c_str());
+                    {"plan", PlanJson(report.plan)},
+                    {"running", RunningJson(report.running)}});
+  std::printf("%s\n", object.c_str());
 }
 
 }  // namespace
 
 int PrintStatus(bool json) {
   // Only a file that is there and cannot be read fails, or no home; the
-  // read said why.
-  const std::optional<CounterReading> reading = ReadCounterFileOrSayWhy();
-  if (!reading) return kExitFailure;
-  const std::string path = CounterFilePath().value_or("");
-  const std::optional<RunningReport> running = AskRunningCopy();
+  // reads said why.
+  const std::optional<CounterReading> counters = ReadCounterFileOrSayWhy();
+  if (!counters) return kExitFailure;
+  const std::optional<PlanReading> plan = ReadPlan();
+  if (!plan) return kExitFailure;
+  const Report report{CounterFilePath().value_or(""), *counters, plan->plan, AskRunningCopy()};
   if (json) {
-    PrintJson(path, *reading, running);
+    PrintJson(report);
   } else {
-    PrintText(path, *reading, running);
+    PrintText(report);
   }
   return kExitSuccess;
 }

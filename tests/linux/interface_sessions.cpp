@@ -85,6 +85,9 @@ class InterfaceSessions : public testing::Test {
 // taken down; the second, after the link is up again, carries 50 of 1000
 // out and ends when Disconnect hangs it up.
 TEST_F(InterfaceSessions, TheCountersMatchTheKernelsByteCounts) {
+  // The datagrams cross the pair only once it runs: until then the kernel
+  // drops them.
+  ASSERT_TRUE(link_.AwaitGprsRunning());
   const Report report = RunInGprsSpace([&](int gprsSocket, int peerSocket, Report& report) {
     harness::ScriptedDevice device;
     harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());

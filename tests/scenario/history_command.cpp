@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "tests/support/local_dates.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
 
@@ -30,52 +30,18 @@ using std::chrono::days;
 using std::chrono::sys_days;
 using std::chrono::year_month;
 using std::chrono::year_month_day;
+using tests::DateText;
+using tests::MonthOf;
+using tests::MonthText;
 
 constexpr std::chrono::seconds kLimit(10);
 constexpr char kHistoryFile[] = "Windows/history.txt";
 constexpr char kCounterFile[] = "Windows/info.tm";
 
-sys_days Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return sys_days(std::chrono::year{local.tm_year + 1900} /
-                  std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
-                  std::chrono::day{static_cast<unsigned>(local.tm_mday)});
-}
-
-year_month MonthOf(sys_days day) {
-  const year_month_day date{day};
-  return date.year() / date.month();
-}
-
-std::string DateText(sys_days day) {
-  const year_month_day date{day};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
-std::string MonthText(year_month month) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u", static_cast<int>(month.year()),
-                static_cast<unsigned>(month.month()));
-  return text;
-}
-
-// The counter file's day stamp: (year - 2000) * 1000 + month * 50 + day.
-int StampOf(sys_days day) {
-  const year_month_day date{day};
-  return (static_cast<int>(date.year()) - 2000) * 1000 +
-         static_cast<int>(static_cast<unsigned>(date.month())) * 50 +
-         static_cast<int>(static_cast<unsigned>(date.day()));
-}
-
 // Day figures 12 and 3, month figures 450 and 61, as a running session
 // leaves the file (two values more than the seven).
 std::string CounterFileOf(sys_days day) {
-  return "12 3 450 61 980 120 " + std::to_string(StampOf(day)) + " 5 6";
+  return "12 3 450 61 980 120 " + std::to_string(tests::DayStampOf(day)) + " 5 6";
 }
 
 // Runs wenlox with the files made for `today`; runs again with files made
@@ -88,10 +54,10 @@ struct DatedRun {
 DatedRun RunOnOneDay(const WenloxProcess& home, const std::vector<std::string>& arguments,
                      const std::function<void(sys_days)>& makeFiles) {
   for (;;) {
-    const sys_days today = Today();
+    const sys_days today = tests::LocalToday();
     makeFiles(today);
     WenloxProcess::Finished run = home.Run(WENLOX_BINARY, arguments, kLimit);
-    if (Today() == today) return DatedRun{today, run};
+    if (tests::LocalToday() == today) return DatedRun{today, run};
   }
 }
 
@@ -379,14 +345,14 @@ TEST(History, ADayNoCopyClosedYetComesFromTheCounterFile) {
 // nothing of the closed days.
 TEST(History, ReadsTheFilesOfARunningCopy) {
   WenloxProcess wenlox;
-  const sys_days started = Today();
+  const sys_days started = tests::LocalToday();
   MakeFixture(wenlox, started);
   harness::WriteFile(wenlox.home() + "/.config/wenlox/registry.reg",
                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=\"lo\"\n");
   wenlox.Start(WENLOX_BINARY, {});
   ASSERT_TRUE(wenlox.WaitUntilPublished(kLimit)) << wenlox.ErrorOutput();
   const WenloxProcess::Finished run = wenlox.Run(WENLOX_BINARY, {"--history", "--json"}, kLimit);
-  if (Today() != started) GTEST_SKIP() << "midnight passed while the copy started";
+  if (tests::LocalToday() != started) GTEST_SKIP() << "midnight passed while the copy started";
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   std::vector<Row> rows = RowsOfJson(run.output, "days");
@@ -421,7 +387,7 @@ TEST_P(UnreadableHistory, FailsAndSaysWhy) {
   WenloxProcess home;
   const std::string historyFile = home.DevicePath(kHistoryFile);
   std::filesystem::create_directories(std::filesystem::path(historyFile).parent_path());
-  harness::WriteFile(home.DevicePath(kCounterFile), CounterFileOf(Today()));
+  harness::WriteFile(home.DevicePath(kCounterFile), CounterFileOf(tests::LocalToday()));
   GetParam().arrange(home, historyFile);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--history"}, std::vector<std::string>{"--history", "--json"},

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "tests/support/local_dates.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/wenlox_process.h"
 
@@ -25,18 +25,12 @@ constexpr std::chrono::seconds kLimit(10);
 constexpr char kCounterFile[] = "Windows/info.tm";
 constexpr long kKilobyte = 1024;
 
-// Today's day stamp: (year - 2000) * 1000 + month * 50 + day.
-int TodaysStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return (local.tm_year + 1900 - 2000) * 1000 + (local.tm_mon + 1) * 50 + local.tm_mday;
-}
-
-void WriteTarget(const WenloxProcess& home, const std::string& value) {
+// The target's value, then `values` ("\"quota\"=dword:00000001\n").
+void WriteTarget(const WenloxProcess& home, const std::string& value,
+                 const std::string& values = "") {
   harness::WriteFile(
       home.home() + "/.config/wenlox/registry.reg",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=" + value + "\n");
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"connection\"=" + value + "\n" + values);
 }
 
 // The samples of the exposition, by name and labels as written.
@@ -68,12 +62,13 @@ class Metrics : public testing::TestWithParam<PeriodCase> {};
 TEST_P(Metrics, TheCountersInBytes) {
   WenloxProcess home;
   const PeriodCase& row = GetParam();
-  const int stamp = row.stamp != 0 ? row.stamp : TodaysStamp();
+  const int stamp = row.stamp != 0 ? row.stamp : tests::DayStampOf(tests::LocalToday());
   harness::WriteFile(home.DevicePath(kCounterFile),
                      "12 3 450 61 980 120 " + std::to_string(stamp) + " 5 6");
   WriteTarget(home, "\"wlan9\"");
   const WenloxProcess::Finished run = home.Run(WENLOX_BINARY, {"--metrics"}, kLimit);
-  if (row.stamp == 0 && TodaysStamp() != stamp) GTEST_SKIP() << "midnight passed during the run";
+  if (row.stamp == 0 && tests::DayStampOf(tests::LocalToday()) != stamp)
+    GTEST_SKIP() << "midnight passed during the run";
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::map<std::string, std::string> expected{
@@ -200,11 +195,18 @@ TEST(Metrics, PassPromtoolsCheck) {
                     "installs it where it can): the metrics were not checked by it";
   }
   WenloxProcess wenlox;
-  harness::WriteFile(wenlox.DevicePath(kCounterFile),
-                     "12 3 450 61 980 120 " + std::to_string(TodaysStamp()));
-  WriteTarget(wenlox, kOddTarget);
+  harness::WriteFile(
+      wenlox.DevicePath(kCounterFile),
+      "12 3 450 61 980 120 " + std::to_string(tests::DayStampOf(tests::LocalToday())));
+  // With a data plan of 1 MB, 900 KB of it used in a cycle of today alone.
+  const std::string today = tests::DateText(tests::LocalToday());
+  WriteTarget(wenlox, kOddTarget, "\"quota\"=dword:00000001\n");
+  harness::WriteFile(
+      wenlox.DevicePath("Windows/plan.txt"),
+      "wenlox-plan 1\ncycle " + today + " " + today + "\nquota 1024 0\nused 900\nleft 124\n");
   const WenloxProcess::Finished offline = wenlox.Run(WENLOX_BINARY, {"--metrics"}, kLimit);
   ASSERT_EQ(offline.exitCode, 0) << offline.errors;
+  ASSERT_NE(offline.output.find("\nwenlox_plan_left_bytes "), std::string::npos) << offline.output;
   const WenloxProcess::Finished offlineCheck = CheckedByPromtool(wenlox, promtool, offline.output);
   EXPECT_EQ(offlineCheck.exitCode, 0) << offlineCheck.output << offlineCheck.errors;
   EXPECT_EQ(offlineCheck.output + offlineCheck.errors, "") << offline.output;
