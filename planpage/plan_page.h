@@ -31,6 +31,8 @@ void ShowPlanPage(HWND dialog);
 // What the cycle used, in MB; the correction and the reset can change it
 // while the page is open.
 void ShowUsedThisCycle(HWND dialog);
+// Set: the figure typed, in MB, becomes what the cycle used at once.
+void TakeUsedThisCycle(HWND dialog);
 // OK: the page's values become the plan's, brought into their ranges, and
 // go to the registry and the plan file.
 void TakePlanPage(HWND dialog);

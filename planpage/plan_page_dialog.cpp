@@ -2,19 +2,14 @@
 // (IDOK) take the page's values; Escape (IDCANCEL) and a close request end
 // it with nothing taken. The correction (Set) and the cycle's reset act at
 // once, however the page ends.
-#include <algorithm>
-
 #include "app/interface_text.h"
 #include "plan/plan.h"
 #include "planpage/plan_page.h"
 #include "platform/dialogs.h"
 #include "platform/windows.h"
-#include "settings/plan_settings.h"
 #include "settings/settings_dialog.h"
 
 namespace {
-
-constexpr DWORD kKilobytesPerMegabyte = 1024;
 
 using DialogMessageHandler = BOOL (*)(HWND dialog, WPARAM wParam);
 using DialogCommandHandler = BOOL (*)(HWND dialog);
@@ -40,13 +35,8 @@ BOOL OnCancel(HWND dialog) {
   return TRUE;
 }
 
-// The operator's figure becomes what the cycle used; the counters stay as
-// they counted, and the difference is the correction.
 BOOL OnSetUsed(HWND dialog) {
-  const DWORD usedMb =
-      std::min<DWORD>(GetDlgItemInt(dialog, kUsedField, nullptr, FALSE), kLargestQuotaMb);
-  SetPlanUsedKb(usedMb * kKilobytesPerMegabyte);
-  ShowUsedThisCycle(dialog);
+  TakeUsedThisCycle(dialog);
   return TRUE;
 }
 

@@ -1,4 +1,5 @@
-// What the data plan's page shows when it opens, and what its OK takes.
+// What the data plan's page shows when it opens, and what its OK and its
+// Set take.
 #include <algorithm>
 
 #include "app/app_state.h"
@@ -94,6 +95,13 @@ void ShowPlanPage(HWND dialog) {
 
 void ShowUsedThisCycle(HWND dialog) {
   SetDlgItemInt(dialog, kUsedField, PlanUsedKb() / kKilobytesPerMegabyte, FALSE);
+}
+
+// The operator's figure becomes what the cycle used; the counters stay as
+// they counted, and the difference is the correction.
+void TakeUsedThisCycle(HWND dialog) {
+  SetPlanUsedKb(NumberIn(dialog, kUsedField, kLargestQuotaMb) * kKilobytesPerMegabyte);
+  ShowUsedThisCycle(dialog);
 }
 
 // A new start day rebuilds the cycle from the daily history; a plan set

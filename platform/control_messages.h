@@ -33,8 +33,9 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 // its caret. EM_LIMITTEXT: wParam the most units that typing may make its
 // text (0: no limit of its own); a text set by the program is not cut.
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
-// Notification, in the high word of WM_COMMAND's wParam: typing changed
-// the text (after it is shown).
+// Notification, in the high word of WM_COMMAND's wParam: the text of a
+// single-line box changed, typed or set by WM_SETTEXT (told once it is
+// shown).
 inline constexpr WORD EN_CHANGE = 0x0300;
 
 // Trackbars (window class "msctls_trackbar32"). wParam of the setters:

@@ -446,41 +446,47 @@ constexpr int kItems[] = {kCycleDayLabel,   kCycleDayList, kQuotaLabel,     kQuo
                           kUsedLabel,       kUsedField,    kSetUsedButton,  kResetCycleButton,
                           kPlanOkButton};
 
-// Every label shows its text whole on one line of its item.
-std::vector<std::u16string> LabelsNotShownWhole() {
+// Every label, the box, the buttons and the list's field show their texts
+// whole on one line of their items (the focus is on OK, so that the list's
+// field is not lit).
+std::vector<std::u16string> TextsNotShownWhole() {
   const auto font = static_cast<HFONT>(SendMessageW(Page(), WM_GETFONT, 0, 0));
   std::vector<std::u16string> missing;
-  for (const int id : {kCycleDayLabel, kQuotaLabel, kWarnLabel, kUsedLabel}) {
+  const auto look = [&](int id, COLORREF colour, COLORREF background) {
     const std::u16string text = ItemText(id);
-    if (!harness::FindLineOnScreen(ScreenRectOf(PageItem(id)), text, font)) missing.push_back(text);
-  }
-  for (const int id : {kSetUsedButton, kResetCycleButton, kPlanOkButton}) {
-    const std::u16string text = ItemText(id);
-    if (!harness::FindLineOnScreen(ScreenRectOf(PageItem(id)), text, font, RGB(0, 0, 0),
-                                   GetSysColor(COLOR_BTNFACE))) {
+    if (!harness::FindLineOnScreen(ScreenRectOf(PageItem(id)), text, font, colour, background)) {
       missing.push_back(text);
     }
+  };
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  for (const int id : {kCycleDayLabel, kQuotaLabel, kIncomingOnlyBox, kWarnLabel, kUsedLabel}) {
+    look(id, ink, GetSysColor(COLOR_WINDOW));
   }
+  for (const int id : {kSetUsedButton, kResetCycleButton, kPlanOkButton}) {
+    look(id, ink, GetSysColor(COLOR_BTNFACE));
+  }
+  look(kCycleDayList, ink, GetSysColor(COLOR_WINDOW));
   return missing;
 }
 
 class ScreenShape : public testing::TestWithParam<ShapeCase> {};
 
 // The page fills the screen between the taskbar and the menu bar; every
-// item lies inside it, apart from the others, and every label and button
-// reads whole.
+// item lies inside it, apart from the others, and every text reads whole,
+// the longest of the list's too ("Calendar month").
 TEST_P(ScreenShape, EveryItemLiesInsideThePageApartAndReadsWhole) {
   const ShapeCase& shape = GetParam();
   ScriptedDevice device({shape.width, shape.height});
-  PrepareDevice(device, std::string("\"cycleday\"=dword:00000014\n") + shape.language);
+  PrepareDevice(device, std::string("\"quota\"=dword:000003e8\n") + shape.language);
   RECT page{};
   std::vector<RECT> items;
   std::vector<std::u16string> notWhole{u"(not looked at)"};
   host::scripted::At(kOpenAt, PressControlP);
+  host::scripted::At(kOpenAt + 400, [] { SetFocus(PageItem(kPlanOkButton)); });
   host::scripted::At(kOpenAt + 500, [&] {
     page = ScreenRectOf(Page());
     for (const int id : kItems) items.push_back(ScreenRectOf(PageItem(id)));
-    notWhole = LabelsNotShownWhole();
+    notWhole = TextsNotShownWhole();
   });
   harness::CloseProgramAt(kOpenAt + 1000);
   EXPECT_EQ(device.RunProgram(), 0);
