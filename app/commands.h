@@ -11,3 +11,4 @@ inline constexpr UINT kCommandToggleConnection = 32773;  // menu item Connect/Di
 inline constexpr UINT kCommandQuitKey = 40000;           // Ctrl+Q; no row
 inline constexpr UINT kCommandSettings = 40002;          // menu item Settings, Ctrl+A
 inline constexpr UINT kCommandHistory = 40003;           // menu item History, Ctrl+H
+inline constexpr UINT kCommandDataPlan = 40004;          // menu item Data plan, Ctrl+P

@@ -30,3 +30,4 @@ std::span<const CommandRow> ConnectionCommandRows();
 std::span<const CommandRow> StatisticsBubbleCommandRows();
 std::span<const CommandRow> SettingsCommandRows();
 std::span<const CommandRow> HistoryPageCommandRows();
+std::span<const CommandRow> PlanPageCommandRows();

@@ -46,6 +46,9 @@ void ResetCycle() {
   const TrafficState& traffic = appState.traffic;
   plan.splitReceived = traffic.unfoldedReceived;
   plan.splitSent = traffic.unfoldedSent;
+  // The calendar month's cycle is the month counters, which stay as they
+  // are: its use begins again from 0 by a correction.
+  if (appState.settings.cycleDay == 0) plan.adjustmentKb = -static_cast<INT>(PlanUsedKb());
   SavePlan(true);
 }
 

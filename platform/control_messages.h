@@ -29,6 +29,15 @@ inline constexpr WORD CBN_EDITCHANGE = 5;
 inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
 
+// Edit boxes. A single-line box that is not ES_READONLY takes typing at
+// its caret. EM_LIMITTEXT: wParam the most units that typing may make its
+// text (0: no limit of its own); a text set by the program is not cut.
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+// Notification, in the high word of WM_COMMAND's wParam: the text of a
+// single-line box changed, typed or set by WM_SETTEXT (told once it is
+// shown).
+inline constexpr WORD EN_CHANGE = 0x0300;
+
 // Trackbars (window class "msctls_trackbar32"). wParam of the setters:
 // TRUE to redraw at once.
 inline constexpr char16_t TRACKBAR_CLASS[] = u"msctls_trackbar32";

@@ -23,6 +23,9 @@ inline constexpr DWORD ES_MULTILINE = 0x0004u;
 inline constexpr DWORD ES_AUTOVSCROLL = 0x0040u;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
 inline constexpr DWORD ES_READONLY = 0x0800u;
+// Only the digits 0 to 9 can be typed in (a text set by the program may
+// hold anything).
+inline constexpr DWORD ES_NUMBER = 0x2000u;
 
 // Combo boxes: the kind is the value of the low two bits.
 inline constexpr DWORD CBS_SIMPLE = 0x0001u;

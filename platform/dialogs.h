@@ -36,4 +36,12 @@ BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 // Copies at most maxCount - 1 units of the control's text and a terminator;
 // answers the units copied without the terminator.
 UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int maxCount);
+// The control's text as a number: spaces before it are passed over, and
+// it ends at the first unit that is no digit. `translated`, when given,
+// says whether there was a number (no digit, or one beyond 32 bits, gives
+// 0 and FALSE); with `isSigned` a '-' may stand before the digits.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+// Sets the control's text to the number, in decimal (with `isSigned`, as a
+// signed value).
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);

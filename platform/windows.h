@@ -74,6 +74,8 @@ inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_ACTIVATE = 0x0006;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
+// wParam TRUE when the window has just been enabled, FALSE when disabled.
+inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_PAINT = 0x000F;
@@ -107,10 +109,13 @@ inline constexpr UINT VK_CONTROL = 0x11;
 inline constexpr UINT VK_MENU = 0x12;
 inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
 inline constexpr UINT VK_LEFT = 0x25;
 inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_DELETE = 0x2E;
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41).
 
 // Answers of WM_GETDLGCODE: the arrows move inside the control.
@@ -180,6 +185,11 @@ BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
 HWND SetFocus(HWND window);
 HWND GetFocus();
+// A disabled window (WS_DISABLED) takes neither the stylus nor the focus,
+// and a control draws itself greyed; the window that had the focus loses
+// it. Sends WM_ENABLE when the state changes; answers whether the window
+// was disabled before.
+BOOL EnableWindow(HWND window, BOOL enable);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr DWORD kLastCycleDay = 31;
-// The largest quota whose kilobytes fit 32 bits.
-constexpr DWORD kLargestQuotaMb = 4194303;
-constexpr DWORD kLargestPercent = 100;
 constexpr int kSaidUnits = 160;
 
 // The value, or the end of its range that it lies beyond (said once).

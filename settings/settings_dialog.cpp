@@ -55,11 +55,6 @@ void ShowCounter(HWND dialog, const CounterChoice& choice) {
   SetDlgItemTextW(dialog, choice.button, name ? name : u"");
 }
 
-bool Confirmed(HWND dialog, TextKey question) {
-  return MessageBoxW(dialog, InterfaceText(question), InterfaceText(TextCaption),
-                     MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
 // Takes the target, hiding while offline and the language, saves every
 // setting and ends; a failed save is told by the store and ends it too.
 BOOL OnOk(HWND dialog, HWND) {
@@ -184,6 +179,11 @@ constexpr DialogMessageRow kMessageRows[] = {
 };
 
 }  // namespace
+
+bool Confirmed(HWND dialog, TextKey question) {
+  return MessageBoxW(dialog, InterfaceText(question), InterfaceText(TextCaption),
+                     MB_YESNO | MB_ICONWARNING) == IDYES;
+}
 
 void ShowCounterNames(HWND dialog) {
   ShowCounter(dialog, ChoiceOf(1, appState.editOnline));

@@ -4,6 +4,7 @@
 // saves every setting.
 #pragma once
 
+#include "app/interface_text.h"
 #include "platform/types.h"
 
 inline constexpr WORD kSettingsDialog = 105;
@@ -32,6 +33,10 @@ inline constexpr int kCloseResult = 16;
 inline constexpr int kDialogTextUnits = 300;
 
 BOOL SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A question of the settings' kind, owned by the page that asks it: Yes
+// and No, the warning icon, the program's caption. True for Yes.
+bool Confirmed(HWND dialog, TextKey question);
 
 // WM_INITDIALOG, step by step in its order; answers TRUE.
 BOOL InitSettingsDialog(HWND dialog);

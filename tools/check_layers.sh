@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the tree's folders depend on each other only as their READMEs
 # allow. Each folder of the program (app, traffic, ui, settings, connection,
-# history, historypage, plan, platform) and each host/<folder> has a README.md
-# with one line "Uses: a, b." (or "Uses: nothing.") naming the folders it
-# may use.
+# history, historypage, plan, planpage, platform) and each host/<folder> has
+# a README.md with one line "Uses: a, b." (or "Uses: nothing.") naming the
+# folders it may use.
 #
 #   check_layers.sh SOURCE_DIR [HOST_OBJECT_DIR PROGRAM_OBJECT_DIR]
 #
@@ -33,7 +33,7 @@ source_dir="$1"
 host_objects="${2:-}"
 program_objects="${3:-}"
 host="$source_dir/host"
-program_folders=" app traffic ui settings connection history historypage plan platform "
+program_folders=" app traffic ui settings connection history historypage plan planpage platform "
 status=0
 
 broken() {

@@ -38,6 +38,7 @@ void ShowContextMenu(const RECT& anchor) {
   Relabel(menu, kCommandToggleConnection, appState.traffic.online ? TextDisconnect : TextConnect);
   Relabel(menu, kCommandSettings, TextSettings);
   Relabel(menu, kCommandHistory, TextHistory);
+  Relabel(menu, kCommandDataPlan, TextDataPlan);
   Relabel(menu, kCommandExit, TextExit);
   TrackPopupMenuEx(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, anchor.left,
                    anchor.bottom + kMenuGapBelowAnchor * appState.scale, appState.mainWindow,

@@ -1,5 +1,5 @@
 // The context menu of a tap-and-hold: Connect or Disconnect, Settings,
-// History and Exit, in the current language.
+// History, Data plan and Exit, in the current language.
 #pragma once
 
 #include "platform/types.h"

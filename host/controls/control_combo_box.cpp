@@ -33,18 +33,6 @@ std::u16string FieldText(HWND combo, const ComboState& state) {
   return state.items[static_cast<std::size_t>(state.selection)];
 }
 
-void PaintCaret(HDC dc, HFONT font, const std::u16string& text, const RECT& area) {
-  RECT measured = area;
-  HFONT previous = SelectObject(dc, font);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  const int height = LineHeight(font);
-  const int top = (area.top + area.bottom - height) / 2;
-  const int x = std::min<int>(measured.right, area.right - 1);
-  Fill(dc, RECT{x, top, x + ScreenScale(), top + height}, GetSysColor(COLOR_WINDOWTEXT));
-}
-
 void Paint(HWND combo) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(combo, &paint);
@@ -65,7 +53,9 @@ void Paint(HWND combo) {
     const std::u16string shown = FieldText(combo, *state);
     Label(dc, font, shown, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
           GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    if (focused && HasEditField(combo)) PaintCaret(dc, font, shown, text);
+    if (focused && HasEditField(combo)) {
+      PaintCaret(dc, font, text.left + TextWidth(font, shown), text);
+    }
     Fill(dc, arrow, GetSysColor(state->dropped ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
   }
   Frame(dc, client, ink, scale);

@@ -1,12 +1,16 @@
-// Edit boxes as dialog 105 has them: multi-line and read-only, the text
-// wrapped at spaces and aligned by the style, with a vertical scroll bar
-// that the stylus and the Up and Down keys move line by line.
+// Edit boxes. The multi-line read-only one of dialog 105: the text wrapped
+// at spaces and aligned by the style, with a vertical scroll bar that the
+// stylus and the Up and Down keys move line by line. The single-line one
+// that takes typing, with its caret drawn while it has the focus
+// (edit_field.h); it does not scroll sideways, so it is made wide enough
+// for the text its limit allows. A disabled box draws its text grey.
 #include <algorithm>
 
 #include "host/controls/control_paint.h"
 #include "host/controls/control_state.h"
 #include "host/controls/controls.h"
 #include "host/controls/dialog_codes.h"
+#include "host/controls/edit_field.h"
 #include "host/controls/scroll_bar.h"
 #include "platform/control_styles.h"
 
@@ -19,6 +23,7 @@ constexpr DWORD kAlignmentMask = 0x0003u;
 struct EditState {
   int first = 0;  // the first line shown
   ScrollDrag drag;
+  EditField field;
 };
 
 struct EditLayout {
@@ -71,9 +76,13 @@ ScrollLines LinesOf(HWND edit, const EditLayout& layout) {
                      state ? state->first : 0};
 }
 
+COLORREF InkOf(HWND edit) {
+  return GetSysColor((StyleOf(edit) & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+}
+
 // The lines from the first one shown, drawn in a bitmap of the text area so
 // that the lines scrolled away leave no trace outside it.
-void PaintText(HDC dc, HWND edit, const EditLayout& layout, int first) {
+void PaintLines(HDC dc, HWND edit, const EditLayout& layout, int first) {
   const int width = layout.text.right - layout.text.left;
   const int height = layout.text.bottom - layout.text.top;
   if (width <= 0 || height <= 0) return;
@@ -83,11 +92,24 @@ void PaintText(HDC dc, HWND edit, const EditLayout& layout, int first) {
   Fill(memory, RECT{0, 0, width, height}, GetSysColor(COLOR_WINDOW));
   HFONT font = FontOfControl(edit);
   const RECT lines{0, -first * LineHeight(font), width, height};
-  Label(memory, font, TextOf(edit), lines, FormatOf(edit), GetSysColor(COLOR_WINDOWTEXT));
+  Label(memory, font, TextOf(edit), lines, FormatOf(edit), InkOf(edit));
   BitBlt(dc, layout.text.left, layout.text.top, width, height, memory, 0, 0, SRCCOPY);
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);
+}
+
+// The one line from where the alignment puts it, and the caret in it.
+void PaintField(HDC dc, HWND edit, const EditLayout& layout) {
+  HFONT font = FontOfControl(edit);
+  RECT line = layout.text;
+  line.left = LineOrigin(edit, font, layout.text);
+  Label(dc, font, TextOf(edit), line, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+        InkOf(edit));
+  const EditState* state = StateOf<EditState>(edit);
+  if (state && GetFocus() == edit) {
+    PaintCaret(dc, font, CaretX(edit, state->field, font, layout.text), layout.text);
+  }
 }
 
 void Paint(HWND edit) {
@@ -96,7 +118,11 @@ void Paint(HWND edit) {
   const EditLayout layout = LayOut(edit);
   const ScrollLines lines = LinesOf(edit, layout);
   Fill(dc, layout.client, GetSysColor(COLOR_WINDOW));
-  PaintText(dc, edit, layout, lines.first);
+  if (TakesTyping(edit)) {
+    PaintField(dc, edit, layout);
+  } else {
+    PaintLines(dc, edit, layout, lines.first);
+  }
   if (StyleOf(edit) & WS_BORDER) {
     Frame(dc, layout.client, GetSysColor(COLOR_WINDOWTEXT),
           GetFocus() == edit ? 2 * ScreenScale() : ScreenScale());
@@ -114,21 +140,65 @@ void ShowFrom(HWND edit, int first) {
   InvalidateRect(edit, nullptr, FALSE);
 }
 
+void PlaceCaret(HWND edit, POINT point) {
+  EditState* state = StateOf<EditState>(edit);
+  if (!state) return;
+  state->field.caret = CaretNearest(edit, FontOfControl(edit), LayOut(edit).text, point.x);
+  InvalidateRect(edit, nullptr, FALSE);
+}
+
 void OnStylus(HWND edit, UINT message, LPARAM where) {
   if (message == WM_LBUTTONDOWN) SetFocus(edit);
+  const POINT point = PointOf(where);
+  if (TakesTyping(edit)) {
+    if (message == WM_LBUTTONDOWN) PlaceCaret(edit, point);
+    return;
+  }
   const EditLayout layout = LayOut(edit);
   EditState* state = StateOf<EditState>(edit);
   if (!state || layout.bar.right <= layout.bar.left) return;
-  const POINT point = PointOf(where);
   if (message == WM_LBUTTONDOWN && !Contains(layout.bar, point)) return;
   const ScrollLines lines = LinesOf(edit, layout);
   ShowFrom(edit,
            FollowStylus(LayOutScrollBar(layout.bar, lines), lines, message, point, &state->drag));
 }
 
+// What typing changed is shown, then told.
+void Changed(HWND edit, bool changed) {
+  InvalidateRect(edit, nullptr, FALSE);
+  if (changed) Notify(edit, EN_CHANGE);
+}
+
 void OnKey(HWND edit, WPARAM key) {
+  EditState* state = StateOf<EditState>(edit);
+  if (state && TakesTyping(edit)) {
+    Changed(edit, EditKey(edit, state->field, key));
+    return;
+  }
   if (key != VK_UP && key != VK_DOWN) return;
   ShowFrom(edit, ScrolledBy(LinesOf(edit, LayOut(edit)), key == VK_UP ? -1 : 1));
+}
+
+void OnCharacter(HWND edit, WPARAM unit) {
+  EditState* state = StateOf<EditState>(edit);
+  if (!state || !TakesTyping(edit)) return;
+  Changed(edit, TypeAtCaret(edit, state->field, static_cast<char16_t>(unit)));
+}
+
+// A new text puts the caret after it, where typing goes on; a single-line
+// box tells the change as typing does.
+LRESULT SetText(HWND edit, WPARAM wParam, LPARAM lParam) {
+  const LRESULT answer = DefWindowProcW(edit, WM_SETTEXT, wParam, lParam);
+  if (EditState* state = StateOf<EditState>(edit)) {
+    state->first = 0;
+    state->field.caret = TextOf(edit).size();
+  }
+  Changed(edit, (StyleOf(edit) & ES_MULTILINE) == 0);
+  return answer;
+}
+
+void LimitText(HWND edit, WPARAM limit) {
+  if (EditState* state = StateOf<EditState>(edit)) state->field.limit = limit;
 }
 
 }  // namespace
@@ -149,18 +219,21 @@ LRESULT EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       OnKey(edit, wParam);
       return 0;
+    case WM_CHAR:
+      OnCharacter(edit, wParam);
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+    case WM_ENABLE:
       InvalidateRect(edit, nullptr, FALSE);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_SETTEXT: {
-      const LRESULT answer = DefWindowProcW(edit, message, wParam, lParam);
-      if (EditState* state = StateOf<EditState>(edit)) state->first = 0;
-      InvalidateRect(edit, nullptr, FALSE);
-      return answer;
-    }
+      return TakesTyping(edit) ? DLGC_WANTARROWS | DLGC_WANTCHARS : DLGC_WANTARROWS;
+    case WM_SETTEXT:
+      return SetText(edit, wParam, lParam);
+    case EM_LIMITTEXT:
+      LimitText(edit, wParam);
+      return 0;
     default:
       return DefWindowProcW(edit, message, wParam, lParam);
   }

@@ -79,6 +79,25 @@ int LineHeight(HFONT font) {
   return height;
 }
 
+int TextWidth(HFONT font, const std::u16string& text) {
+  HDC measuring = CreateCompatibleDC(HDC{});
+  HFONT previous = SelectObject(measuring, font);
+  RECT rect{0, 0, 0, 0};
+  DrawTextW(measuring, text.c_str(), static_cast<int>(text.size()), &rect,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(measuring, previous);
+  DeleteDC(measuring);
+  return rect.right - rect.left;
+}
+
+void PaintCaret(HDC dc, HFONT font, int x, const RECT& area) {
+  const int width = ScreenScale();
+  const int height = LineHeight(font);
+  const int top = (area.top + area.bottom - height) / 2;
+  const int left = std::max<int>(area.left, std::min<int>(x, area.right - width));
+  Fill(dc, RECT{left, top, left + width, top + height}, GetSysColor(COLOR_WINDOWTEXT));
+}
+
 HFONT FontOfControl(HWND control) {
   const auto font = static_cast<HFONT>(SendMessageW(GetParent(control), WM_GETFONT, 0, 0));
   return font != HFONT{} ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));

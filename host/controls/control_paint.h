@@ -19,8 +19,12 @@ void DottedFrame(HDC dc, const RECT& rect, COLORREF colour);
 void Arrow(HDC dc, const RECT& box, bool pointsDown, COLORREF colour);
 // The text in the font, in the colour, transparent over what is there.
 void Label(HDC dc, HFONT font, const std::u16string& text, RECT rect, UINT format, COLORREF colour);
-// The height of one line of text in the font.
+// The height of one line of text in the font, and the width of a line.
 int LineHeight(HFONT font);
+int TextWidth(HFONT font, const std::u16string& text);
+// The caret of a field that takes typing: a bar as high as a line of the
+// font at `x`, kept inside the area, centred in it from top to bottom.
+void PaintCaret(HDC dc, HFONT font, int x, const RECT& area);
 
 // The font a control draws with: its parent's (for a list that drops down,
 // its owner's), the system font when the parent has none.

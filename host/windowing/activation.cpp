@@ -1,4 +1,4 @@
-// The foreground window, the focus, and finding top-level windows.
+// The foreground window, the focus, enabling, and finding top-level windows.
 #include <string>
 
 #include "host/peers/peer_windows.h"
@@ -93,6 +93,22 @@ HWND SetFocus(HWND handle) {
 }
 
 HWND GetFocus() { return TheStore().focus; }
+
+BOOL EnableWindow(HWND handle, BOOL enable) {
+  Window* window = host::windows::FindWindowRecord(handle);
+  if (!window) return FALSE;
+  const bool wasDisabled = (window->style & WS_DISABLED) != 0;
+  if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+  if (enable) {
+    window->style &= ~WS_DISABLED;
+  } else {
+    window->style |= WS_DISABLED;
+    if (IsWithin(LookUpWindow(TheStore().focus), handle)) MoveFocus(HWND{});
+  }
+  InvalidateRect(handle, nullptr, TRUE);
+  SendMessageW(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled ? TRUE : FALSE;
+}
 
 // Top-level windows only: this process's, the highest first, then those of
 // other Wenlox processes. When another copy holds the device, a window that

@@ -18,6 +18,7 @@ namespace {
 
 using harness::CommandFrom;
 using harness::DialogMessage;
+using harness::RunSteps;
 using harness::TestDialog;
 
 class DialogControls : public message_log::ScriptedBoot {};
@@ -39,25 +40,11 @@ BEGIN
 END
 )";
 
-constexpr std::int64_t kStart = 1000;
-
 POINT Offset(POINT point, int dx, int dy) { return POINT{point.x + dx, point.y + dy}; }
 
 // The text that a call wrote into a buffer: up to its terminating zero.
 std::u16string UpToTheZero(const std::u16string& buffer) {
   return buffer.substr(0, buffer.find(u'\0'));
-}
-
-// Runs the dialog with `script` acting from kStart on, one step every 100 ms
-// of virtual time, and ends it after the last step.
-void RunSteps(TestDialog& dialog, const std::vector<std::function<void()>>& steps) {
-  std::int64_t at = kStart;
-  for (const auto& step : steps) {
-    host::scripted::At(at, step);
-    at += 100;
-  }
-  host::scripted::At(at, [&dialog] { EndDialog(dialog.window(), 1); });
-  dialog.Run();
 }
 
 TEST_F(DialogControls, ATappedButtonReportsItsClickWithItsWindow) {

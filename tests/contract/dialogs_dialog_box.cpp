@@ -210,6 +210,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogItemText,
                                          TextCase{"no room", 0, u"", 0}),
                          tests::RowName{});
 
+struct NumberCase {
+  const char* name;
+  std::u16string text;
+  BOOL isSigned;
+  UINT value;
+  BOOL translated;
+  friend void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class DialogItemNumber : public message_log::ScriptedBoot,
+                         public testing::WithParamInterface<NumberCase> {};
+
+// The number begins after the spaces and ends at the first unit that is
+// no digit; no digit, or a number beyond 32 bits, is none.
+TEST_P(DialogItemNumber, GetDlgItemIntReadsTheDigitsOfTheText) {
+  const NumberCase& row = GetParam();
+  TestDialog dialog(kSmallDialog);
+  UINT value = 12345;
+  BOOL translated = 2;
+  dialog.React([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+    if (message != WM_INITDIALOG) return std::nullopt;
+    SetDlgItemTextW(window, 11, row.text.c_str());
+    value = GetDlgItemInt(window, 11, &translated, row.isSigned);
+    EndDialog(window, 1);
+    return TRUE;
+  });
+  dialog.Run();
+  EXPECT_EQ(value, row.value);
+  EXPECT_EQ(translated, row.translated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogItemNumber,
+    testing::Values(NumberCase{"digits", u"4096", FALSE, 4096, TRUE},
+                    NumberCase{"zero", u"0", FALSE, 0, TRUE},
+                    NumberCase{"spaces before", u"  75", FALSE, 75, TRUE},
+                    NumberCase{"ends at a letter", u"12ab", FALSE, 12, TRUE},
+                    NumberCase{"empty", u"", FALSE, 0, FALSE},
+                    NumberCase{"no digit first", u"x12", FALSE, 0, FALSE},
+                    NumberCase{"the largest", u"4294967295", FALSE, 4294967295u, TRUE},
+                    NumberCase{"beyond 32 bits", u"4294967296", FALSE, 0, FALSE},
+                    NumberCase{"a minus unsigned", u"-5", FALSE, 0, FALSE},
+                    NumberCase{"a minus signed", u"-5", TRUE, static_cast<UINT>(-5), TRUE},
+                    NumberCase{"the smallest signed", u"-2147483648", TRUE, 0x80000000u, TRUE},
+                    NumberCase{"beyond signed", u"2147483648", TRUE, 0, FALSE}),
+    tests::RowName{});
+
+TEST_F(DialogBox, SetDlgItemIntWritesTheNumberInDecimal) {
+  TestDialog dialog(kSmallDialog);
+  std::vector<std::u16string> texts;
+  dialog.React([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+    if (message != WM_INITDIALOG) return std::nullopt;
+    for (const auto& [value, isSigned] :
+         {std::pair{4194303u, FALSE}, std::pair{0u, FALSE}, std::pair{static_cast<UINT>(-42), TRUE},
+          std::pair{static_cast<UINT>(-42), FALSE}}) {
+      SetDlgItemInt(window, 11, value, isSigned);
+      char16_t text[16] = {};
+      GetDlgItemTextW(window, 11, text, 16);
+      texts.emplace_back(text);
+    }
+    EndDialog(window, 1);
+    return TRUE;
+  });
+  dialog.Run();
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"4194303", u"0", u"-42", u"4294967254"}));
+}
+
 TEST_F(DialogBox, AnUnknownItemIsNoneWithItsError) {
   TestDialog dialog(kSmallDialog);
   HWND unknown{};

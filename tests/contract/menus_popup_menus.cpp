@@ -352,7 +352,7 @@ TEST_F(Menus, ItIsOnTheComposedScreenWhereItsLevelsAreAndGoneAfter) {
   EXPECT_GT(ink, 3) << "the text of the last item";
 }
 
-TEST_F(Menus, TheResourceMenusPopupHoldsItsFiveItemsAndTakesNewTexts) {
+TEST_F(Menus, TheResourceMenusPopupHoldsItsSixItemsAndTakesNewTexts) {
   HINSTANCE instance = host::LoadModule(kWenloxResources);
   HMENU bar = LoadMenuW(instance, MAKEINTRESOURCEW(102));
   ASSERT_NE(bar, HMENU{});
@@ -378,10 +378,11 @@ TEST_F(Menus, TheResourceMenusPopupHoldsItsFiveItemsAndTakesNewTexts) {
 
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(TextsOf(loaded[0]),
-            (std::vector<std::u16string>{u"Соединить", u"", u"Настройки", u"История", u"Выход"}));
+            (std::vector<std::u16string>{u"Соединить", u"", u"Настройки", u"История",
+                                         u"Тарифный план", u"Выход"}));
   std::vector<UINT> commands;
   for (const host::OpenMenuItem& item : loaded[0].items) commands.push_back(item.command);
-  EXPECT_EQ(commands, (std::vector<UINT>{32773, 0, 40002, 40003, 32772}));
+  EXPECT_EQ(commands, (std::vector<UINT>{32773, 0, 40002, 40003, 40004, 32772}));
   EXPECT_TRUE(loaded[0].items[1].separator);
   ASSERT_EQ(relabelled.size(), 1u);
   EXPECT_EQ(relabelled[0].items[0].text, u"Disconnect");

@@ -72,7 +72,7 @@ TEST_F(Resources, MissingResourcesFailWithNameNotFound) {
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
   SetLastError(0);
-  EXPECT_EQ(FindResourceW(instance, MAKEINTRESOURCEW(107), RT_DIALOG), HRSRC{});
+  EXPECT_EQ(FindResourceW(instance, MAKEINTRESOURCEW(108), RT_DIALOG), HRSRC{});
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
   SetLastError(0);
@@ -127,13 +127,12 @@ TEST_P(Accelerators, TurnControlKeysIntoCommands) {
   EXPECT_EQ(translated, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
-                         testing::Values(KeyCase{"Ctrl+A", 'A', true, 40002},
-                                         KeyCase{"Ctrl+H", 'H', true, 40003},
-                                         KeyCase{"Ctrl+Q", 'Q', true, 40000},
-                                         KeyCase{"A alone", 'A', false, 0},
-                                         KeyCase{"Ctrl+B", 'B', true, 0}),
-                         tests::RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Accelerators,
+    testing::Values(KeyCase{"Ctrl+A", 'A', true, 40002}, KeyCase{"Ctrl+H", 'H', true, 40003},
+                    KeyCase{"Ctrl+P", 'P', true, 40004}, KeyCase{"Ctrl+Q", 'Q', true, 40000},
+                    KeyCase{"A alone", 'A', false, 0}, KeyCase{"Ctrl+B", 'B', true, 0}),
+    tests::RowName{});
 
 TEST_F(Resources, AcceleratorTableIsSharedAndAnUnknownTableTranslatesNothing) {
   EXPECT_EQ(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(2)),
@@ -200,7 +199,38 @@ TEST_F(Resources, HistoryPageTemplateNamesItsChartsClasses) {
   EXPECT_EQ(dialog.controls[4].id, 1105);
 }
 
-TEST_F(Resources, ContextMenuHasOnePopupWithItsFiveItems) {
+// The data plan's page: its number fields are single-line edit boxes that
+// take digits only.
+TEST_F(Resources, PlanPageTemplateHoldsItsFieldsOfDigits) {
+  std::vector<unsigned char> data = Load(MAKEINTRESOURCEW(107), RT_DIALOG);
+  host::DialogTemplate dialog;
+  ASSERT_TRUE(host::ParseDialogTemplate(data.data(), data.size(), &dialog));
+  EXPECT_EQ(dialog.caption, u"Тарифный план");
+  EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | DS_SETFONT | DS_FIXEDSYS);
+  EXPECT_EQ(dialog.exStyle, WS_EX_CAPTIONOKBTN);
+  const DWORD shown = WS_CHILD | WS_VISIBLE;
+  const DWORD label = shown | SS_LEFT | WS_GROUP;
+  const DWORD field = shown | ES_LEFT | ES_NUMBER | WS_BORDER | WS_TABSTOP;
+  const DWORD button = shown | BS_PUSHBUTTON | WS_TABSTOP;
+  const harness::ExpectedControl expected[] = {
+      {1201, u"Static", u"Начало цикла", 7, 7, 53, 9, label},
+      {1202, u"ComboBox", u"", 63, 4, 90, 100, shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+      {1203, u"Static", u"Лимит, MB", 7, 23, 93, 9, label},
+      {1204, u"Edit", u"", 103, 20, 50, 12, field},
+      {1205, u"Button", u"Только входящий", 7, 36, 146, 10, shown | BS_AUTOCHECKBOX | WS_TABSTOP},
+      {1206, u"Static", u"Предупредить при, %", 7, 53, 93, 9, label},
+      {1207, u"Edit", u"", 103, 50, 23, 12, field},
+      {1208, u"Edit", u"", 130, 50, 23, 12, field},
+      {1209, u"Static", u"Использовано в цикле, MB", 7, 66, 146, 9, label},
+      {1210, u"Edit", u"", 7, 76, 50, 12, field},
+      {1211, u"Button", u"Задать", 60, 76, 40, 12, button},
+      {1212, u"Button", u"Сбросить цикл", 7, 94, 70, 12, button},
+      {1213, u"Button", u"OK", 103, 94, 50, 12, button},
+  };
+  harness::ExpectControls(dialog.controls, expected);
+}
+
+TEST_F(Resources, ContextMenuHasOnePopupWithItsSixItems) {
   std::vector<unsigned char> data = Load(MAKEINTRESOURCEW(102), RT_MENU);
   std::vector<host::MenuTemplateItem> items;
   ASSERT_TRUE(host::ParseMenuTemplate(data.data(), data.size(), &items));
@@ -208,7 +238,7 @@ TEST_F(Resources, ContextMenuHasOnePopupWithItsFiveItems) {
   EXPECT_TRUE(items[0].popup);
   EXPECT_EQ(items[0].text, u"m1");
   const std::vector<host::MenuTemplateItem>& popup = items[0].children;
-  ASSERT_EQ(popup.size(), 5u);
+  ASSERT_EQ(popup.size(), 6u);
   EXPECT_EQ(popup[0].command, 32773);
   EXPECT_EQ(popup[0].text, u"Соединить");
   EXPECT_TRUE(popup[1].separator);
@@ -216,8 +246,10 @@ TEST_F(Resources, ContextMenuHasOnePopupWithItsFiveItems) {
   EXPECT_EQ(popup[2].text, u"Настройки");
   EXPECT_EQ(popup[3].command, 40003);
   EXPECT_EQ(popup[3].text, u"История");
-  EXPECT_EQ(popup[4].command, 32772);
-  EXPECT_EQ(popup[4].text, u"Выход");
+  EXPECT_EQ(popup[4].command, 40004);
+  EXPECT_EQ(popup[4].text, u"Тарифный план");
+  EXPECT_EQ(popup[5].command, 32772);
+  EXPECT_EQ(popup[5].text, u"Выход");
 }
 
 TEST_F(Resources, HighResolutionMarkerIsTheSixteenBitValueOne) {

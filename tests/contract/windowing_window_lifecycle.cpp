@@ -193,6 +193,7 @@ TEST_F(WindowLifecycle, CallsOnUnknownHandlesFailWithTheDevicesCode) {
       {"SetTimer", [&] { return SetTimer(destroyed, 1, 100, nullptr) == 0; }},
       {"SetForegroundWindow", [&] { return !SetForegroundWindow(destroyed); }},
       {"SetFocus", [&] { return SetFocus(destroyed) == HWND{}; }},
+      {"EnableWindow", [&] { return !EnableWindow(destroyed, FALSE); }},
       {"CreateWindowExW with it as parent",
        [&] { return MakeWindow("orphan", WS_CHILD, destroyed) == HWND{}; }},
   };
@@ -324,6 +325,29 @@ TEST_F(WindowLifecycle, FocusMovesWithNotices) {
                                                                  {"first", WM_KILLFOCUS},
                                                                  {"second", WM_SETFOCUS},
                                                                  {"second", WM_KILLFOCUS}}));
+}
+
+// A change of state is told with WM_ENABLE and the answer is the state
+// before; disabling the focused window, or the parent of the focused one,
+// takes the focus away. Setting the state it has tells nothing.
+TEST_F(WindowLifecycle, EnablingTellsTheWindowAndDisablingTakesTheFocusAway) {
+  HWND parent = MakeWindow("parent", WS_POPUP | WS_VISIBLE);
+  HWND child = MakeWindow("child", WS_CHILD | WS_VISIBLE, parent);
+  SetFocus(child);
+  message_log::ClearLog();
+
+  EXPECT_FALSE(EnableWindow(child, TRUE)) << "it was enabled";
+  EXPECT_FALSE(EnableWindow(parent, FALSE));
+  EXPECT_EQ(GetFocus(), HWND{});
+  EXPECT_TRUE(EnableWindow(parent, FALSE)) << "it was disabled";
+  EXPECT_TRUE(EnableWindow(parent, TRUE));
+
+  EXPECT_TRUE(SequenceIs(Recorded({WM_ENABLE, WM_KILLFOCUS}),
+                         {{"child", WM_KILLFOCUS}, {"parent", WM_ENABLE}, {"parent", WM_ENABLE}}));
+  const std::vector<message_log::Received> enables = Recorded({WM_ENABLE});
+  ASSERT_EQ(enables.size(), 2u);
+  EXPECT_EQ(enables[0].wParam, static_cast<WPARAM>(FALSE));
+  EXPECT_EQ(enables[1].wParam, static_cast<WPARAM>(TRUE));
 }
 
 TEST_F(WindowLifecycle, WindowTextIsKeptAndCutToTheBuffer) {

@@ -39,6 +39,7 @@ const Files kTree = {
     {"history/README.md", "Uses: app, platform.\n"},
     {"plan/README.md", "Uses: app, platform.\n"},
     {"historypage/README.md", "Uses: app, platform.\n"},
+    {"planpage/README.md", "Uses: app, platform.\n"},
     {"platform/README.md", "Uses: app.\n"},
     {"platform/windows.h", "#pragma once\nint GetTickCount();\n"},
     {"host/system/README.md", "Uses: nothing.\n"},

@@ -197,8 +197,8 @@ TEST(HistoryPage, TheMenusHistoryOpensItWithTheDaysAsBarsInProportion) {
   });
   harness::CloseProgramAt(kOpenAt + 3000);
   EXPECT_EQ(device.RunProgram(), 0);
-  EXPECT_EQ(items,
-            (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History", u"Exit"}));
+  EXPECT_EQ(items, (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History",
+                                                u"Data plan", u"Exit"}));
   ExpectBarsOfTheFixture(picture);
   EXPECT_TRUE(scaleShown) << "the largest day's figure";
   EXPECT_EQ(datesShown, std::vector<bool>(5, true)) << "every seventh day back from today";
@@ -333,8 +333,8 @@ TEST(HistoryPage, InRussianEveryTextIsRussian) {
                      [&] { shown.push_back(ShowsLine(kSelectedDayLine, u"08.02:  нет данных")); });
   harness::CloseProgramAt(kOpenAt + 3500);
   EXPECT_EQ(device.RunProgram(), 0);
-  EXPECT_EQ(items,
-            (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"История", u"Выход"}));
+  EXPECT_EQ(items, (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"История",
+                                                u"Тарифный план", u"Выход"}));
   EXPECT_EQ(caption, u"История");
   EXPECT_EQ(shown, std::vector<bool>(7, true));
 }

@@ -112,6 +112,46 @@ TEST_F(PlanCycle, StartDayZeroIsTheMonth) {
   EXPECT_EQ(PlanLine(PlanFile(), "used"), "712");
 }
 
+// A reset begins the cycle's use again from 0, whether it counts on its own
+// or is the calendar month, whose counters stay as they are.
+struct ResetCase {
+  const char* name;
+  const char* values;
+  friend void PrintTo(const ResetCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AResetCycle : public PlanCycle, public testing::WithParamInterface<ResetCase> {};
+
+TEST_P(AResetCycle, BeginsItsUseAgainFromZero) {
+  Settings(GetParam().values);
+  harness::WriteFile(device_.DevicePath("Windows/info.tm"), "5 6 300 400 900 900 9063");
+  HRASCONN link{};
+  At(1000, [&] { link = script::Connect(u"GPRS"); });
+  At(15000, [&] { script::SetCounts(link, 2 * kKilobyte, 10 * kKilobyte); });
+  At(40000, [&] { script::Drop(link); });
+  DWORD usedBefore = 0;
+  DWORD usedAfter = 0;
+  At(45000, [&] {
+    usedBefore = PlanUsedKb();
+    ResetCycle();
+    usedAfter = PlanUsedKb();
+  });
+  harness::CloseProgramAt(60000);
+  ASSERT_EQ(device_.RunProgram(), 0);
+  EXPECT_GT(usedBefore, 0u);
+  EXPECT_EQ(usedAfter, 0u);
+  EXPECT_EQ(PlanLine(PlanFile(), "used"), "0");
+  EXPECT_EQ(appState.traffic.monthIn, 310) << "the month counters stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, AResetCycle,
+                         testing::Values(ResetCase{"the calendar month",
+                                                   "\"quota\"=dword:00000064\n"},
+                                         ResetCase{"a cycle of its own",
+                                                   "\"quota\"=dword:00000064\n"
+                                                   "\"cycleday\"=dword:0000000a\n"}),
+                         tests::RowName{});
+
 // A year, 2024, a leap year, of one session a day of (day of the year) KB
 // in, for the start days 1, 14, 29 and 31: after each day's session the
 // cycle holds the days from its start, as the test's own calendar says.

@@ -118,8 +118,8 @@ TEST_F(TapHandling, AHoldShowsTheRingAndThenTheMenuInsteadOfTheBubble) {
   EXPECT_GT(ringPixels, 0) << "the ring grows round the press";
   EXPECT_FALSE(beforeHold.open);
   EXPECT_TRUE(afterHold.open) << "opened while the stylus is still down";
-  EXPECT_EQ(afterHold.items,
-            (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History", u"Exit"}));
+  EXPECT_EQ(afterHold.items, (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History",
+                                                          u"Data plan", u"Exit"}));
   EXPECT_FALSE(bubbleAfterLift) << "a hold shows no bubble, not even when it is lifted";
   EXPECT_LT(host::scripted::Now(), 9000) << "Exit ended the program";
 }
@@ -221,22 +221,26 @@ TEST_P(MenuItems, SpeakTheLanguageAndFollowTheConnection) {
 INSTANTIATE_TEST_SUITE_P(
     States, MenuItems,
     testing::Values(
-        ItemsCase{
-            "English offline", "", false, {u"Connect", u"-", u"Settings", u"History", u"Exit"}},
-        ItemsCase{
-            "English online", "", true, {u"Disconnect", u"-", u"Settings", u"History", u"Exit"}},
+        ItemsCase{"English offline",
+                  "",
+                  false,
+                  {u"Connect", u"-", u"Settings", u"History", u"Data plan", u"Exit"}},
+        ItemsCase{"English online",
+                  "",
+                  true,
+                  {u"Disconnect", u"-", u"Settings", u"History", u"Data plan", u"Exit"}},
         ItemsCase{"Russian offline",
                   "\"lang\"=dword:00000001\n",
                   false,
-                  {u"Соединить", u"-", u"Настройки", u"История", u"Выход"}},
+                  {u"Соединить", u"-", u"Настройки", u"История", u"Тарифный план", u"Выход"}},
         ItemsCase{"Russian online",
                   "\"lang\"=dword:00000001\n",
                   true,
-                  {u"Отсоединить", u"-", u"Настройки", u"История", u"Выход"}},
+                  {u"Отсоединить", u"-", u"Настройки", u"История", u"Тарифный план", u"Выход"}},
         ItemsCase{"language 2 is Russian",
                   "\"lang\"=dword:00000002\n",
                   false,
-                  {u"Соединить", u"-", u"Настройки", u"История", u"Выход"}}),
+                  {u"Соединить", u"-", u"Настройки", u"История", u"Тарифный план", u"Выход"}}),
     tests::RowName{});
 
 enum class Route { BubbleButton, MenuItem };
@@ -318,12 +322,12 @@ TEST_F(TapHandling, AfterTheSettingsOkTheMenuSpeaksTheNewLanguage) {
   SampleMenuAt(5800, &after);
   CloseProgramAt(7000);
   EXPECT_EQ(device_.RunProgram(), 0);
-  EXPECT_EQ(before.items,
-            (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History", u"Exit"}));
+  EXPECT_EQ(before.items, (std::vector<std::u16string>{u"Connect", u"-", u"Settings", u"History",
+                                                       u"Data plan", u"Exit"}));
   EXPECT_TRUE(dialogOpen);
   EXPECT_TRUE(dialogClosed);
-  EXPECT_EQ(after.items,
-            (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"История", u"Выход"}));
+  EXPECT_EQ(after.items, (std::vector<std::u16string>{u"Соединить", u"-", u"Настройки", u"История",
+                                                      u"Тарифный план", u"Выход"}));
 }
 
 }  // namespace

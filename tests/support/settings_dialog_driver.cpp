@@ -44,8 +44,9 @@ void PressControlA() { host::scripted::PressKey('A', true); }
 
 void TapItem(int id) { Tap(CentreOf(SettingsItem(id))); }
 
-void ChooseListItem(int id, int index) {
-  HWND combo = SettingsItem(id);
+void ChooseListItem(int id, int index) { ChooseComboItem(SettingsItem(id), index); }
+
+void ChooseComboItem(HWND combo, int index) {
   const POINT item = Middle(host::controls::DroppedItemRect(combo, index));
   RECT field{};
   GetWindowRect(combo, &field);

@@ -25,6 +25,8 @@ void TapItem(int id);
 // the list is there, a tap on its item `index`.
 inline constexpr std::int64_t kListDelayMs = 100;
 void ChooseListItem(int id, int index);
+// The same for a combo box of any dialog.
+void ChooseComboItem(HWND combo, int index);
 // A tap on the taskbar's "ok".
 void TapDoneButton();
 

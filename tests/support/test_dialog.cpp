@@ -60,6 +60,17 @@ BOOL TestDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   return self->react_(dialog, message, wParam, lParam).value_or(FALSE);
 }
 
+void RunSteps(TestDialog& dialog, const std::vector<std::function<void()>>& steps,
+              std::int64_t startMs) {
+  std::int64_t at = startMs;
+  for (const auto& step : steps) {
+    host::scripted::At(at, step);
+    at += 100;
+  }
+  host::scripted::At(at, [&dialog] { EndDialog(dialog.window(), 1); });
+  dialog.Run();
+}
+
 POINT CentreOf(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);

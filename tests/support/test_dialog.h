@@ -3,6 +3,7 @@
 // receives, and the stylus and keys aimed at their controls on the screen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ class TestDialog {
   HWND window_{};
   std::vector<DialogMessage> received_;
 };
+
+// Runs the dialog with `steps` acting from virtual time `startMs` on, one
+// every 100 ms, and ends it after the last one.
+void RunSteps(TestDialog& dialog, const std::vector<std::function<void()>>& steps,
+              std::int64_t startMs = 1000);
 
 // The window a message carries in its lParam.
 inline HWND WindowOf(LPARAM lParam) { return static_cast<HWND>(static_cast<DWORD>(lParam)); }

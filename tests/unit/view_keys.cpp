@@ -36,6 +36,9 @@ TEST(ViewKeys, EachDesktopKeyIsTheDeviceKeyOfTheSameName) {
       {XK_Up, VK_UP},
       {XK_Right, VK_RIGHT},
       {XK_Down, VK_DOWN},
+      {XK_Home, VK_HOME},
+      {XK_End, VK_END},
+      {XK_Delete, VK_DELETE},
   };
   for (const KeyCase& key : cases) {
     EXPECT_EQ(host::x11::VirtualKeyOfKeysym(key.keysym), key.virtualKey) << "keysym " << key.keysym;
@@ -43,7 +46,7 @@ TEST(ViewKeys, EachDesktopKeyIsTheDeviceKeyOfTheSameName) {
 }
 
 TEST(ViewKeys, KeysTheDeviceHasNotAreNone) {
-  const unsigned long others[] = {XK_F1,     XK_Delete,     XK_Home,        XK_KP_5,
+  const unsigned long others[] = {XK_F1,     XK_Insert,     XK_Page_Up,     XK_KP_5,
                                   XK_eacute, XK_Cyrillic_a, XK_bracketleft, 0};
   for (const unsigned long keysym : others) {
     EXPECT_EQ(host::x11::VirtualKeyOfKeysym(keysym), 0u) << "keysym " << keysym;

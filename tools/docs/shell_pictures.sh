@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the pictures of the statistics bubble, of the context menu, of the
-# settings dialog and of the history page that docs/ shows, from the
-# running program: wenlox on a virtual X display of its own at zoom 1, in a
-# home of its own with some counters and a few weeks of history, the stylus
-# being xdotool's mouse, the pictures taken by wenlox --screenshot. Needs
-# Xvfb and xdotool (apt-get install xvfb xdotool).
+# settings dialog, of the history page and of the data plan's page that
+# docs/ shows, from the running program: wenlox on a virtual X display of
+# its own at zoom 1, in a home of its own with some counters, a few weeks
+# of history and a data plan, the stylus being xdotool's mouse, the
+# pictures taken by wenlox --screenshot. Needs Xvfb and xdotool (apt-get
+# install xvfb xdotool).
 #
 #   tools/docs/shell_pictures.sh [build/wenlox] [docs]
 set -euo pipefail
@@ -41,6 +42,12 @@ echo "2816 410 51200 9800 1310720 204800 $today" >"$XDG_DATA_HOME/wenlox/device/
   done
 } >"$XDG_DATA_HOME/wenlox/device/Windows/history.txt"
 
+# A data plan: a cycle that starts on the 14th, a quota of 2000 MB, the
+# warnings at their defaults.
+mkdir -p "$XDG_CONFIG_HOME/wenlox"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n"cycleday"=dword:0000000e\n"quota"=dword:000007d0\n' \
+  >"$XDG_CONFIG_HOME/wenlox/registry.reg"
+
 "$wenlox" &
 program=$!
 window="$(xdotool search --sync --pid "$program" | head -n 1)"
@@ -73,3 +80,10 @@ sleep 0.5
 xdotool key --window "$window" ctrl+h
 sleep 1
 "$wenlox" --screenshot "$out/history-page.png"
+
+# Escape closes the history; Ctrl+P opens the data plan.
+xdotool key --window "$window" Escape
+sleep 0.5
+xdotool key --window "$window" ctrl+p
+sleep 1
+"$wenlox" --screenshot "$out/plan-page.png"
