@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "historypage/page_figures.h"
+#include "plan/plan_state.h"
 #include "platform/shell.h"
 #include "platform/types.h"
-#include "plan/plan_state.h"
 #include "settings/settings.h"
 #include "traffic/active_connections.h"
 #include "traffic/traffic_state.h"

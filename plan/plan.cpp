@@ -1,8 +1,8 @@
 #include "plan/plan.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #include "app/app_state.h"
 #include "app/log.h"
@@ -27,9 +27,7 @@ DWORD SessionShare(DWORD unfolded, DWORD split) {
   return (unfolded >> kBytesPerKilobyteShift) - (split >> kBytesPerKilobyteShift);
 }
 
-DWORD CountedKb() {
-  return Chosen().quotaIncoming != 0 ? CycleInKb() : CycleInKb() + CycleOutKb();
-}
+DWORD CountedKb() { return Chosen().quotaIncoming != 0 ? CycleInKb() : CycleInKb() + CycleOutKb(); }
 
 // Today's allowance is fixed with what was used before today.
 void FixAllowance(INT today) {
@@ -56,9 +54,9 @@ int PlanThresholds(BYTE (&thresholds)[kPlanThresholds]) {
 
 bool PlanReached(int percent) {
   const DWORD quota = PlanQuotaKb();
-  return quota != 0 && std::uint64_t{PlanUsedKb()} * kWholePercent >= std::uint64_t{quota} * percent;
+  return quota != 0 &&
+         std::uint64_t{PlanUsedKb()} * kWholePercent >= std::uint64_t{quota} * percent;
 }
-
 
 // A new cycle begins on `start` with nothing counted; a session running
 // now leaves what it carried so far to the cycle before.
@@ -84,7 +82,8 @@ bool PlanActive() { return Chosen().cycleDay != 0 || Chosen().quotaMb != 0; }
 DWORD CycleInKb() {
   const TrafficState& traffic = appState.traffic;
   if (Chosen().cycleDay == 0) {
-    return static_cast<DWORD>(traffic.monthIn) + (traffic.unfoldedReceived >> kBytesPerKilobyteShift);
+    return static_cast<DWORD>(traffic.monthIn) +
+           (traffic.unfoldedReceived >> kBytesPerKilobyteShift);
   }
   return static_cast<DWORD>(Plan().cycleIn) +
          SessionShare(traffic.unfoldedReceived, Plan().splitReceived);
@@ -129,7 +128,7 @@ PlanLevel CurrentPlanLevel() {
   BYTE thresholds[kPlanThresholds] = {};
   const int count = PlanThresholds(thresholds);
   return count > 0 && thresholds[0] < kWholePercent && PlanReached(thresholds[0]) ? PlanLevelWarned
-                                                                               : PlanLevelNone;
+                                                                                  : PlanLevelNone;
 }
 
 void AddToCycle(DWORD receivedKb, DWORD sentKb) {

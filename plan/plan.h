@@ -13,9 +13,9 @@
 #include "platform/types.h"
 
 enum PlanLevel {
-  PlanLevelNone,     // below the first threshold, or no quota
-  PlanLevelWarned,   // at or above the lowest threshold below 100%
-  PlanLevelUsedUp,   // at or above the quota
+  PlanLevelNone,    // below the first threshold, or no quota
+  PlanLevelWarned,  // at or above the lowest threshold below 100%
+  PlanLevelUsedUp,  // at or above the quota
 };
 
 bool PlanActive();

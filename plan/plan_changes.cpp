@@ -60,8 +60,8 @@ int TakeNewPlanWarning() {
   bool changed = false;
   for (int index = 0; index < count; ++index) {
     const int percent = thresholds[index];
-    const bool was = std::find(std::begin(plan.warned), std::end(plan.warned), percent) !=
-                     std::end(plan.warned);
+    const bool was =
+        std::find(std::begin(plan.warned), std::end(plan.warned), percent) != std::end(plan.warned);
     const bool reached = PlanReached(percent);
     if (reached) warned[kept++] = static_cast<BYTE>(percent);
     if (reached && !was) highestNew = percent;

@@ -10,10 +10,10 @@ inline constexpr int kPlanThresholds = 3;
 inline constexpr int kPlanFileUnits = 512;
 
 struct PlanState {
-  bool loaded;      // start-up has read the plan file
-  bool known;       // the fields below describe a cycle
-  INT cycleDay;     // the start day the cycle was made with (0: the month)
-  INT cycleStart;   // its first day, a day number (plan_dates.h)
+  bool loaded;     // start-up has read the plan file
+  bool known;      // the fields below describe a cycle
+  INT cycleDay;    // the start day the cycle was made with (0: the month)
+  INT cycleStart;  // its first day, a day number (plan_dates.h)
   // KB of the cycle without the running session's share; with start day 0
   // the month counters are the cycle's, and these stay 0.
   INT cycleIn;
@@ -24,12 +24,12 @@ struct PlanState {
   DWORD splitSent;
   INT adjustmentKb;  // the user's correction: the operator's figure less what was counted
   BYTE warned[kPlanThresholds];  // the percentages warned in this cycle, ascending; 0 ends them
-  bool partial;       // rebuilt from a history that lacks some of its days
-  INT partialSince;   // then the first day it has figures of
+  bool partial;                  // rebuilt from a history that lacks some of its days
+  INT partialSince;              // then the first day it has figures of
   INT agreedTotalIn;  // the counter file's all-time figures as the plan last agreed with them
   INT agreedTotalOut;
-  INT allowanceDay;       // the day that today's allowance was fixed for
-  DWORD usedBeforeToday;  // KB used in the cycle before that day
-  bool fileBehind;        // the last write of the plan file failed
+  INT allowanceDay;               // the day that today's allowance was fixed for
+  DWORD usedBeforeToday;          // KB used in the cycle before that day
+  bool fileBehind;                // the last write of the plan file failed
   WCHAR written[kPlanFileUnits];  // the plan file as this run last wrote it
 };

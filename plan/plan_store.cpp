@@ -104,8 +104,8 @@ void LoadPlan() {
   GetLocalTime(&now);
   const INT today = DayNumberOf(now);
   const int cycleDay = appState.settings.cycleDay;
-  const bool current = kept && plan.cycleDay == cycleDay &&
-                       plan.cycleStart == CycleStartOn(today, cycleDay);
+  const bool current =
+      kept && plan.cycleDay == cycleDay && plan.cycleStart == CycleStartOn(today, cycleDay);
   if (current) {
     CatchUpWithTheCounterFile();
   } else {
