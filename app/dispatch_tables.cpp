@@ -6,9 +6,9 @@ namespace {
 
 std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
-std::array<CommandRows, 5> CommandTable() {
-  return {MainWindowCommandRows(), ConnectionCommandRows(), StatisticsBubbleCommandRows(),
-          SettingsCommandRows(), HistoryPageCommandRows()};
+std::array<CommandRows, 6> CommandTable() {
+  return {MainWindowCommandRows(),  ConnectionCommandRows(), StatisticsBubbleCommandRows(),
+          PlanWarningCommandRows(), SettingsCommandRows(),   HistoryPageCommandRows()};
 }
 
 template <typename Row, typename Key>

@@ -39,6 +39,10 @@ enum TextKey {
   TextOutgoingShort,
   TextToday,
   TextNoData,
+  TextPlanWarning,
+  TextPlanUsedUp,
+  TextPlanWarningHtml,
+  TextPlanWarningDisconnect,
   // The same in both languages.
   TextCaption,
   TextBubbleTitle,

@@ -32,5 +32,6 @@ struct PlanState {
   INT allowanceDay;               // the day that today's allowance was fixed for
   DWORD usedBeforeToday;          // KB used in the cycle before that day
   bool fileBehind;                // the last write of the plan file failed
+  bool warningProgramFailed;      // the last start of `onwarn` failed
   WCHAR written[kPlanFileUnits];  // the plan file as this run last wrote it
 };
