@@ -112,10 +112,12 @@ void Forget(pid_t process) {
   programs.running.erase(found);
 }
 
-// Answers whether it had ended; then it is recorded and forgotten.
+// Answers whether it had ended; then it is recorded and forgotten. One
+// that cannot be waited for (a process that ignores SIGCHLD has its
+// children reaped for it) has ended too.
 bool Collect(pid_t process) {
   int status = 0;
-  if (waitpid(process, &status, WNOHANG) != process) return false;
+  if (waitpid(process, &status, WNOHANG) == 0) return false;
   programs.ends.push_back({process, programs.running[process].endedAtLimit, status});
   Forget(process);
   return true;
