@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -105,8 +106,8 @@ Warning ShownWarning() {
   }
   for (const std::string& line : lines) seen.text += (seen.text.empty() ? "" : " ") + line;
   seen.onScreen = bool(harness::BubbleIsOnScreen(*notification));
-  seen.ownClass = notification->notificationClass.Data1 == kPlanWarningClsid.Data1 &&
-                  notification->notificationClass.Data4[7] == kPlanWarningClsid.Data4[7];
+  seen.ownClass = std::memcmp(&notification->notificationClass, &kPlanWarningClsid,
+                              sizeof kPlanWarningClsid) == 0;
   seen.title = notification->title;
   seen.seconds = notification->durationSeconds;
   seen.sink = notification->sink;
