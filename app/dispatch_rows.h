@@ -28,6 +28,7 @@ std::span<const MessageRow> TapMessageRows();
 std::span<const CommandRow> MainWindowCommandRows();
 std::span<const CommandRow> ConnectionCommandRows();
 std::span<const CommandRow> StatisticsBubbleCommandRows();
+std::span<const CommandRow> PlanWarningCommandRows();
 std::span<const CommandRow> SettingsCommandRows();
 std::span<const CommandRow> HistoryPageCommandRows();
 std::span<const CommandRow> PlanPageCommandRows();

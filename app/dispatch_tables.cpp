@@ -6,9 +6,10 @@ namespace {
 
 std::array<MessageRows, 2> MessageTable() { return {MainWindowMessageRows(), TapMessageRows()}; }
 
-std::array<CommandRows, 6> CommandTable() {
-  return {MainWindowCommandRows(), ConnectionCommandRows(),  StatisticsBubbleCommandRows(),
-          SettingsCommandRows(),   HistoryPageCommandRows(), PlanPageCommandRows()};
+std::array<CommandRows, 7> CommandTable() {
+  return {MainWindowCommandRows(),  ConnectionCommandRows(), StatisticsBubbleCommandRows(),
+          PlanWarningCommandRows(), SettingsCommandRows(),   HistoryPageCommandRows(),
+          PlanPageCommandRows()};
 }
 
 template <typename Row, typename Key>

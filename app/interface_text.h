@@ -53,6 +53,10 @@ enum TextKey {
   TextSet,
   TextResetCycle,
   TextResetCycleQuestion,
+  TextPlanWarning,
+  TextPlanUsedUp,
+  TextPlanWarningHtml,
+  TextPlanWarningDisconnect,
   // The same in both languages.
   TextCaption,
   TextBubbleTitle,

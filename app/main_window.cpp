@@ -5,6 +5,8 @@
 #include "app/dispatch_tables.h"
 #include "app/log.h"
 #include "app/start_up.h"
+#include "plan/plan.h"
+#include "plan/warning_program.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/shell_services.h"
@@ -13,12 +15,23 @@
 #include "traffic/calendar.h"
 #include "traffic/connection_poll.h"
 #include "traffic/planner_request.h"
+#include "ui/plan_warning.h"
 #include "ui/taskbar_display.h"
 
 namespace {
 
+// After each poll: a threshold of the plan that the use reached for the
+// first time in the cycle shows its warning and starts `onwarn`.
+void WarnOfThePlan(HWND window) {
+  const int percent = TakeNewPlanWarning();
+  if (percent == 0) return;
+  ShowPlanWarning(percent, window);
+  StartWarningProgram(percent);
+}
+
 LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
   PollConnection(window);
+  WarnOfThePlan(window);
   SetTimer(window, kTickTimer, kTickMs, nullptr);
   return 0;
 }
@@ -31,6 +44,7 @@ LRESULT OnTimer(HWND window, WPARAM, LPARAM) {
     CheckCalendar();
   }
   PollConnection(window);
+  WarnOfThePlan(window);
   return 0;
 }
 
@@ -44,6 +58,7 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
 
 LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
   CloseBubble();
+  ClosePlanWarning();
   KillTimer(window, kTickTimer);
   if (appState.settings.trayIcon) SetTrayIcon(false);
   // What the counters gained since the last write reaches the file, with the

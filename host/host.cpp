@@ -30,6 +30,7 @@
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
 #include "host/system/resident_pages.h"
+#include "host/system/started_programs.h"
 #include "host/system/text_fields.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/idle_step.h"
@@ -122,6 +123,7 @@ void Boot(const DeviceConfig& config) {
   }
   InstallEventSource(MakeEventSource(config));
   RunEveryTimerAt(config.timerPeriodMs);
+  SetStartedProgramLimit(config.startedProgramLimitMs);
   SetIdleStep(LetGoOfWhatIsDone);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
   RaiseRequestedWindowsWith(SetForegroundWindow);
@@ -142,6 +144,7 @@ void PowerOff() {
   ResetGdi();
   ResetResources();
   ResetProcesses();
+  EndStartedPrograms();
   ResetDialup();
   ResetRegistry();
   RemoveEventSource();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/resources/modules.h"
+#include "host/system/started_programs.h"
 #include "platform/types.h"
 
 namespace host {
@@ -32,6 +33,9 @@ struct DeviceConfig {
   // Tests of the whole process only: every timer runs at this period (0:
   // as its caller asks).
   UINT timerPeriodMs = 0;
+  // How long a program that the device starts may run before it is ended,
+  // in milliseconds of the real clock; tests shorten it.
+  std::int64_t startedProgramLimitMs = kStartedProgramLimitMs;
 };
 
 // WENLOX_SCREEN ("240x320", the default) and DISPLAY pick the screen and the

@@ -71,8 +71,9 @@ void ChangeCycleDay(int cycleDay);
 void SetPlanUsedKb(DWORD usedKb);
 void ResetCycle();
 
-// The thresholds reached since the last look: all are kept as warned (a
-// threshold no longer reached, after a larger quota or a correction, is
-// warned again when reached again); answers the highest of those newly
-// reached, or 0. Writes the plan file at once when one was.
+// The thresholds reached since the last look: all are kept as warned until
+// the cycle ends (a threshold no longer reached after another quota or a
+// correction is warned again when reached again); answers the highest of
+// those newly reached, or 0. Writes the plan file at once when the warned
+// ones changed.
 int TakeNewPlanWarning();

@@ -18,6 +18,48 @@ INT Today() {
   return DayNumberOf(now);
 }
 
+bool WasWarned(int percent) {
+  const PlanState& plan = appState.plan;
+  return std::find(std::begin(plan.warned), std::end(plan.warned), percent) !=
+         std::end(plan.warned);
+}
+
+// Of the thresholds set, ascending: those reached now and, when they are
+// kept, those warned before; answers the highest newly reached, or 0.
+int JudgeWarnings(bool keepWarned, BYTE (&warned)[kPlanThresholds]) {
+  BYTE thresholds[kPlanThresholds] = {};
+  const int count = PlanThresholds(thresholds);
+  int kept = 0;
+  int highestNew = 0;
+  for (int index = 0; index < count; ++index) {
+    const int percent = thresholds[index];
+    const bool was = WasWarned(percent);
+    const bool reached = PlanReached(percent);
+    if ((was && keepWarned) || reached) warned[kept++] = static_cast<BYTE>(percent);
+    if (reached && !was) highestNew = percent;
+  }
+  return highestNew;
+}
+
+// Takes `warned` as the thresholds warned; answers whether they changed.
+bool SetWarned(const BYTE (&warned)[kPlanThresholds]) {
+  PlanState& plan = appState.plan;
+  if (std::equal(std::begin(warned), std::end(warned), std::begin(plan.warned))) return false;
+  std::copy(std::begin(warned), std::end(warned), std::begin(plan.warned));
+  return true;
+}
+
+// A threshold warned and no longer reached is warned again when it is
+// reached again; none is warned here.
+void ForgetWarningsNoLongerReached() {
+  BYTE warned[kPlanThresholds] = {};
+  int kept = 0;
+  for (const BYTE percent : appState.plan.warned) {
+    if (percent != 0 && PlanReached(percent)) warned[kept++] = percent;
+  }
+  SetWarned(warned);
+}
+
 }  // namespace
 
 void ChangeCycleDay(int cycleDay) {
@@ -36,6 +78,7 @@ void SetPlanUsedKb(DWORD usedKb) {
   PlanState& plan = appState.plan;
   const std::int64_t counted = std::int64_t{PlanUsedKb()} - plan.adjustmentKb;
   plan.adjustmentKb = static_cast<INT>(std::int64_t{usedKb} - counted);
+  ForgetWarningsNoLongerReached();
   SavePlan(true);
 }
 
@@ -52,29 +95,19 @@ void ResetCycle() {
   SavePlan(true);
 }
 
+// A threshold warned stays warned in its cycle however the count moves: a
+// start after a kill counts the running session's last part only at its
+// second poll. Only another quota than the one they were judged by judges
+// them anew, and a correction does at once (SetPlanUsedKb).
 int TakeNewPlanWarning() {
   if (!PlanActive() || PlanQuotaKb() == 0) return 0;
   PlanState& plan = appState.plan;
-  BYTE thresholds[kPlanThresholds] = {};
-  const int count = PlanThresholds(thresholds);
+  const bool newQuota = plan.warnedQuotaKb != PlanQuotaKb();
   BYTE warned[kPlanThresholds] = {};
-  int kept = 0;
-  int highestNew = 0;
-  bool changed = false;
-  for (int index = 0; index < count; ++index) {
-    const int percent = thresholds[index];
-    const bool was =
-        std::find(std::begin(plan.warned), std::end(plan.warned), percent) != std::end(plan.warned);
-    const bool reached = PlanReached(percent);
-    if (reached) warned[kept++] = static_cast<BYTE>(percent);
-    if (reached && !was) highestNew = percent;
-    changed = changed || reached != was;
-  }
-  // Warnings of thresholds that are no longer set go too.
-  changed = changed || std::count_if(std::begin(plan.warned), std::end(plan.warned),
-                                     [](BYTE percent) { return percent != 0; }) != kept;
+  const int highestNew = JudgeWarnings(!newQuota, warned);
+  plan.warnedQuotaKb = PlanQuotaKb();
+  const bool changed = SetWarned(warned) || newQuota;
   if (!changed) return 0;
-  std::copy(std::begin(warned), std::end(warned), std::begin(plan.warned));
   if (highestNew != 0) ReportEvent(u"plan warning", highestNew);
   SavePlan(true);
   return highestNew;

@@ -64,7 +64,9 @@ bool ReadWord(LPCWSTR& cursor, DWORD* value) {
   return true;
 }
 
+// " 75 90": the blank after "warned" comes before the first number.
 void ReadWarned(LPCWSTR cursor, PlanState* plan) {
+  if (*cursor == u' ') ++cursor;
   int count = 0;
   long long percent = 0;
   while (count < kPlanThresholds && ReadNumber(cursor, &percent)) {
@@ -87,6 +89,8 @@ void ReadLine(LPCWSTR line, PlanState* plan) {
     ReadInt(cursor, &plan->adjustmentKb);
   } else if (Expect(cursor, u"warned")) {
     ReadWarned(cursor, plan);
+  } else if (Expect(cursor, u"warnquota ")) {
+    ReadWord(cursor, &plan->warnedQuotaKb);
   } else if (Expect(cursor, u"partial ")) {
     plan->partial = ReadDate(cursor, &plan->partialSince);
   } else if (Expect(cursor, u"agreed ")) {

@@ -7,6 +7,7 @@
 //   counted 48210 5120          KB in and out, the running session's share included
 //   adjustment -1024            KB the user's correction adds
 //   warned 75 90                the percentages warned in this cycle
+//   warnquota 512000            the quota, in KB, that they were judged by
 //   partial 2027-01-16          rebuilt from a history without some of its days,
 //                               counted since this day; "-" when whole
 //   agreed 980 120              the counter file's all-time figures it agrees with

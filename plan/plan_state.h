@@ -24,6 +24,7 @@ struct PlanState {
   DWORD splitSent;
   INT adjustmentKb;  // the user's correction: the operator's figure less what was counted
   BYTE warned[kPlanThresholds];  // the percentages warned in this cycle, ascending; 0 ends them
+  DWORD warnedQuotaKb;           // the quota they were judged by
   bool partial;                  // rebuilt from a history that lacks some of its days
   INT partialSince;              // then the first day it has figures of
   INT agreedTotalIn;  // the counter file's all-time figures as the plan last agreed with them
@@ -31,5 +32,6 @@ struct PlanState {
   INT allowanceDay;               // the day that today's allowance was fixed for
   DWORD usedBeforeToday;          // KB used in the cycle before that day
   bool fileBehind;                // the last write of the plan file failed
+  bool warningProgramFailed;      // the last start of `onwarn` failed
   WCHAR written[kPlanFileUnits];  // the plan file as this run last wrote it
 };

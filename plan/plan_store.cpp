@@ -49,6 +49,8 @@ void PlanText(WCHAR (&text)[kPlanFileUnits]) {
     wsprintfW(line, u" %d", percent);
     AppendLine(text, &length, line);
   }
+  wsprintfW(line, u"\nwarnquota %u", plan.warnedQuotaKb);
+  AppendLine(text, &length, line);
   if (plan.partial) {
     DateText(plan.partialSince, first);
   } else {

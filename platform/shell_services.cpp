@@ -5,6 +5,8 @@
 
 void CloseBubble() { SHNotificationRemove(&kBubbleClsid, kBubbleId); }
 
+void ClosePlanWarning() { SHNotificationRemove(&kPlanWarningClsid, kPlanWarningId); }
+
 void SetTrayIcon(bool show) {
   NOTIFYICONDATA& record = appState.trayRecord;
   if (!show) {

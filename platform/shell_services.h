@@ -1,5 +1,5 @@
-// The statistics bubble's removal, the tray icon and the full-screen page,
-// shared by several parts.
+// The removal of the statistics bubble and of the plan's warning, the tray
+// icon and the full-screen page, shared by several parts.
 #pragma once
 
 #include "platform/shell.h"
@@ -12,7 +12,14 @@ inline constexpr WORD kIconResource = 131;
 inline constexpr CLSID kBubbleClsid = {
     0x33765136, 0x8CB9, 0x449A, {0xB0, 0x20, 0x43, 0xED, 0x40, 0x0A, 0xB8, 0xFC}};
 
+// The data plan's warning, a notification of its own beside the bubble.
+inline constexpr DWORD kPlanWarningId = 8090;
+// {F5B68ACE-B229-4E74-91EF-C7F798346E01}
+inline constexpr CLSID kPlanWarningClsid = {
+    0xF5B68ACE, 0xB229, 0x4E74, {0x91, 0xEF, 0xC7, 0xF7, 0x98, 0x34, 0x6E, 0x01}};
+
 void CloseBubble();
+void ClosePlanWarning();
 void SetTrayIcon(bool show);
 // During WM_INITDIALOG: the dialog fills the screen as the device's own
 // pages do, with the "ok" button in the taskbar, the input panel lowered

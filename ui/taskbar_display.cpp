@@ -1,6 +1,7 @@
 #include "ui/taskbar_display.h"
 
 #include "app/app_state.h"
+#include "plan/plan.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "traffic/counters.h"
@@ -8,6 +9,30 @@
 #include "ui/display_font.h"
 
 namespace {
+
+// The plan's level, silently: amber from the first threshold, red at 100%.
+// On the light top of the taskbar's gradient neither stands out by itself,
+// so their strokes get a dark edge below and to the right.
+constexpr COLORREF kWarnedText = RGB(0xFF, 0xC0, 0x00);
+constexpr COLORREF kUsedUpText = RGB(0xFF, 0x40, 0x40);
+constexpr COLORREF kTextEdge = RGB(0x00, 0x10, 0x40);
+
+struct TextColour {
+  COLORREF text;
+  bool edged;
+};
+
+TextColour TextColourNow() {
+  switch (CurrentPlanLevel()) {
+    case PlanLevelWarned:
+      return {kWarnedText, true};
+    case PlanLevelUsedUp:
+      return {kUsedUpText, true};
+    case PlanLevelNone:
+      break;
+  }
+  return {GetSysColor(COLOR_CAPTIONTEXT), false};
+}
 
 // Every column of the bitmap becomes a copy of the taskbar's column just left
 // of the display, so the display shows the taskbar's own background.
@@ -21,18 +46,32 @@ void CopyTaskbarBackground(HDC memoryDc, HWND window, const RECT& client) {
   ReleaseDC(taskbar, taskbarDc);
 }
 
+// The edge is the text drawn once more, `scale` pixels lower and to the
+// right, before the text itself.
+void DrawLineText(HDC dc, LPCWSTR text, RECT* client, UINT format, const TextColour& colour) {
+  if (colour.edged) {
+    SetTextColor(dc, kTextEdge);
+    const LONG offset = appState.scale;
+    RECT edge{client->left + offset, client->top + offset, client->right + offset,
+              client->bottom + offset};
+    DrawTextW(dc, text, -1, &edge, format);
+  }
+  SetTextColor(dc, colour.text);
+  DrawTextW(dc, text, -1, client, format);
+}
+
 // A line too wide for the display is drawn in a condensed font of its own.
-void DrawCounterLine(HDC dc, CounterId id, RECT* client, UINT format) {
+void DrawCounterLine(HDC dc, CounterId id, RECT* client, UINT format, const TextColour& colour) {
   WCHAR text[kCounterTextUnits];
   FormatCounterText(CounterValue(id), text);
   const LONG width = CondensedFontWidth(dc, text, *client);
   if (width == 0) {
-    DrawTextW(dc, text, -1, client, format);
+    DrawLineText(dc, text, client, format, colour);
     return;
   }
   HFONT condensed = CreateDisplayFont(width);
   HFONT previous = SelectObject(dc, condensed);
-  DrawTextW(dc, text, -1, client, format);
+  DrawLineText(dc, text, client, format, colour);
   SelectObject(dc, previous);
   DeleteObject(condensed);
 }
@@ -50,16 +89,16 @@ void PaintTaskbarDisplay(HDC paintDc, HWND window) {
   CopyTaskbarBackground(memoryDc, window, client);
 
   SetBkMode(memoryDc, TRANSPARENT);
-  SetTextColor(memoryDc, GetSysColor(COLOR_CAPTIONTEXT));
+  const TextColour colour = TextColourNow();
   HFONT font = CreateDisplayFont(0);
   HFONT previousFont = SelectObject(memoryDc, font);
 
   const Settings& settings = appState.settings;
   const bool online = appState.traffic.online;
   DrawCounterLine(memoryDc, online ? settings.lowerOnline : settings.lowerOffline, &client,
-                  DT_BOTTOM | DT_CENTER);
+                  DT_BOTTOM | DT_CENTER, colour);
   DrawCounterLine(memoryDc, online ? settings.upperOnline : settings.upperOffline, &client,
-                  DT_CENTER);
+                  DT_CENTER, colour);
 
   BitBlt(paintDc, 0, 0, client.right, client.bottom, memoryDc, 0, 0, SRCCOPY);
 

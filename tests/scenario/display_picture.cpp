@@ -256,4 +256,65 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1000000 402982 1000 0 0 0 8627", u"0k", u"1370.10m"}),
     tests::RowName{});
 
+// The data plan's level colours the text: amber from the first threshold,
+// red at 100%, each with a dark edge under its strokes, white otherwise and
+// without a plan. A quota of 1 MB (1024 KB) is reached by Month:all, the
+// offline lower line: 75% at 768 KB. The strokes stand out by at least
+// 3:1, white's on the light top of the taskbar included.
+struct ColourCase {
+  const char* name;
+  int scale;
+  std::string registryValues;
+  int monthKb;
+  COLORREF colour;
+  bool edged;
+  std::u16string lower;
+  friend void PrintTo(const ColourCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlanColours : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(PlanColours, ShowTheLevelReadably) {
+  const ColourCase& row = GetParam();
+  ScriptedDevice device({240 * row.scale, 320 * row.scale});
+  harness::WriteFile(device.RegistryPath(),
+                     "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n" + row.registryValues);
+  harness::WriteFile(device.DevicePath("Windows/info.tm"),
+                     "0 0 " + std::to_string(row.monthKb) + " 0 0 0 8627");
+  const int taskbarX = 116 * row.scale;
+  const DisplayLines lines{u"0k", row.lower, false, 0, 0, row.colour, row.edged};
+  Comparison display;
+  host::scripted::At(1000, [&] { display = CompareDisplay(taskbarX, row.scale, lines); });
+  CloseProgramAt(2000);
+  ASSERT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(display.seen.pixels, display.expected.pixels);
+  EXPECT_GE(harness::WeakestStrokeContrast(display.seen, row.colour, row.scale), 3.0);
+  const auto background = harness::ScreenColumn(taskbarX - 1, 26 * row.scale);
+  for (const bool upper : {true, false}) {
+    EXPECT_GE(harness::FewestChangedByADigit(display.seen, background, row.scale, lines, upper),
+              3 * row.scale)
+        << (upper ? "upper" : "lower") << " line: a digit could pass for another";
+  }
+}
+
+const std::string kQuotaOfOneMegabyte = "\"quota\"=dword:00000001\n";
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kAmber = RGB(0xFF, 0xC0, 0x00);
+constexpr COLORREF kRed = RGB(0xFF, 0x40, 0x40);
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PlanColours,
+    testing::Values(
+        ColourCase{"no plan", 1, "", 1024, kWhite, false, u"1.00m"},
+        ColourCase{"below the first threshold", 1, kQuotaOfOneMegabyte, 767, kWhite, false,
+                   u"767k"},
+        ColourCase{"at the first threshold", 1, kQuotaOfOneMegabyte, 768, kAmber, true, u"768k"},
+        ColourCase{"at the first threshold, scale 2", 2, kQuotaOfOneMegabyte, 768, kAmber, true,
+                   u"768k"},
+        ColourCase{"between the thresholds", 1, kQuotaOfOneMegabyte, 922, kAmber, true, u"922k"},
+        ColourCase{"used up", 1, kQuotaOfOneMegabyte, 1024, kRed, true, u"1.00m"},
+        ColourCase{"used up, scale 2", 2, kQuotaOfOneMegabyte, 1024, kRed, true, u"1.00m"},
+        ColourCase{"no plan, scale 2", 2, "", 1024, kWhite, false, u"1.00m"}),
+    tests::RowName{});
+
 }  // namespace

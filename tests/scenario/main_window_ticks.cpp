@@ -2,6 +2,7 @@
 // also closes the bubble and checks the calendar, and the count wraps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
 #include "platform/shell.h"
+#include "platform/shell_services.h"
 #include "platform/windows.h"
 #include "tests/support/program_harness.h"
 
@@ -19,7 +21,13 @@ using harness::CloseProgramAt;
 using harness::ScriptedDevice;
 namespace dialup = host::dialup_script;
 
-std::size_t BubbleRemovals() { return host::NotificationRemovals().size(); }
+// The statistics bubble's: the plan warning's are of another id.
+std::size_t BubbleRemovals() {
+  const auto& removals = host::NotificationRemovals();
+  return static_cast<std::size_t>(
+      std::count_if(removals.begin(), removals.end(),
+                    [](const auto& removal) { return removal.id == kBubbleId; }));
+}
 
 // The program starts 40 seconds before the midnight that ends 27 December.
 TEST(MainWindowTicks, FifthTicksCloseTheBubbleAndRollTheCalendar) {

@@ -182,8 +182,8 @@ TEST(PlanPage, OkWritesTheRegistryAndThePlanFileAtOnce) {
   EXPECT_EQ(lines[1], "cycleday 5");
   EXPECT_EQ(lines[2], "cycle 2008-12-05 2009-01-04");
   EXPECT_EQ(lines[3], "counted 1600 500");
-  EXPECT_EQ(lines[9], "quota 524288 1");
-  EXPECT_EQ(lines[10], "used 1600");
+  EXPECT_EQ(lines[10], "quota 524288 1");
+  EXPECT_EQ(lines[11], "used 1600");
   EXPECT_EQ(harness::ReadFile(device.DevicePath("Windows/info.tm")), kCounterFile);
 }
 
@@ -317,7 +317,7 @@ TEST(PlanPage, SetCorrectsWhatTheCycleUsedAtOnce) {
   ASSERT_GE(lines.size(), 11u) << planAfterSet;
   EXPECT_EQ(lines[3], "counted 1300 400") << "the counters as they counted";
   EXPECT_EQ(lines[4], "adjustment 715100");
-  EXPECT_EQ(lines[10], "used 716800");
+  EXPECT_EQ(lines[11], "used 716800");
   EXPECT_EQ(shownAfterSet, u"700");
   EXPECT_EQ(PlanFile(device), planAfterSet);
   EXPECT_EQ(harness::ReadFile(device.DevicePath("Windows/info.tm")), kCounterFile);
@@ -357,7 +357,7 @@ TEST(PlanPage, ResetCycleAsksAndYesBeginsTheCycleAgain) {
     ASSERT_GE(lines.size(), 11u) << planAfter;
     EXPECT_EQ(lines[2], "cycle 2008-12-20 2009-01-19");
     EXPECT_EQ(lines[3], "counted 0 0");
-    EXPECT_EQ(lines[10], "used 0");
+    EXPECT_EQ(lines[11], "used 0");
     EXPECT_EQ(shownAfter, u"0");
   }
 }

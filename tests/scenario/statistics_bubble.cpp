@@ -297,8 +297,11 @@ TEST_F(BubbleLife, ExitTakesItDown) {
   CloseProgramAt(2000);
   EXPECT_EQ(device_.RunProgram(), 0);
   EXPECT_TRUE(host::Notifications().empty());
-  ASSERT_EQ(host::NotificationRemovals().size(), 1u);
-  EXPECT_TRUE(host::NotificationRemovals().front().wasShown);
+  std::vector<bool> bubbleRemovals;
+  for (const host::NotificationRemoval& removal : host::NotificationRemovals()) {
+    if (removal.id == kBubbleId) bubbleRemovals.push_back(removal.wasShown);
+  }
+  EXPECT_EQ(bubbleRemovals, (std::vector<bool>{true}));
 }
 
 TEST_F(BubbleLife, CloseTakesItDown) {

@@ -96,9 +96,9 @@ int InkIn(const host::Surface& screen, const RECT& area, std::uint32_t face) {
 
 }  // namespace
 
-const host::NotificationRecord* ProgramBubble() {
+const host::NotificationRecord* ProgramBubble(DWORD id) {
   for (const host::NotificationRecord& shown : host::Notifications()) {
-    if (shown.id == kBubbleId) return &shown;
+    if (shown.id == id) return &shown;
   }
   return nullptr;
 }
@@ -169,9 +169,9 @@ POINT BubbleButtonOnScreen(const host::NotificationRecord& notification,
   return POINT{-1, -1};
 }
 
-void TapBubbleButtonAt(std::int64_t timeMs, const std::u16string& label) {
-  host::scripted::At(timeMs, [label] {
-    const host::NotificationRecord* bubble = ProgramBubble();
+void TapBubbleButtonAt(std::int64_t timeMs, const std::u16string& label, DWORD id) {
+  host::scripted::At(timeMs, [label, id] {
+    const host::NotificationRecord* bubble = ProgramBubble(id);
     ASSERT_NE(bubble, nullptr) << "no bubble to tap";
     const POINT at = BubbleButtonOnScreen(*bubble, label);
     ASSERT_GE(at.x, 0) << "no button";

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "host/shell/shell_records.h"
+#include "platform/shell_services.h"
 
 namespace harness {
 
-// The program's statistics bubble (its id) while it is shown; else null.
-const host::NotificationRecord* ProgramBubble();
+// The program's notification of this id (the statistics bubble's, or the
+// plan warning's) while it is shown; else null.
+const host::NotificationRecord* ProgramBubble(DWORD id = kBubbleId);
 
 // The bubble's body line by line, in UTF-8: texts as they read (bold ones
 // between asterisks, a no-break space as a space), buttons as "[label]",
@@ -27,8 +29,8 @@ std::string BubbleText(const host::NotificationRecord& notification);
 POINT BubbleButtonOnScreen(const host::NotificationRecord& notification,
                            const std::u16string& label);
 
-// A tap at virtual time `timeMs` on the program's bubble's button `label`,
-// looked up then; the stylus comes up 100 ms later.
-void TapBubbleButtonAt(std::int64_t timeMs, const std::u16string& label);
+// A tap at virtual time `timeMs` on the button `label` of the program's
+// notification of this id, looked up then; the stylus comes up 100 ms later.
+void TapBubbleButtonAt(std::int64_t timeMs, const std::u16string& label, DWORD id = kBubbleId);
 
 }  // namespace harness

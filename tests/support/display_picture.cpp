@@ -1,6 +1,7 @@
 #include "tests/support/display_picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "host/drawing/screen.h"
@@ -30,9 +31,20 @@ LOGFONTW DisplayFont(int scale, bool bold, LONG width) {
   return font;
 }
 
-void DrawLine(HDC dc, const LOGFONTW& font, const std::u16string& text, RECT* area, UINT format) {
+constexpr COLORREF kEdge = RGB(0x00, 0x10, 0x40);
+
+// An edged line has its text drawn first in the edge's colour, `edge`
+// pixels lower and to the right.
+void DrawLine(HDC dc, const LOGFONTW& font, const std::u16string& text, RECT* area, UINT format,
+              int edge = 0) {
   HFONT created = CreateFontIndirectW(&font);
   HFONT previous = SelectObject(dc, created);
+  if (edge != 0) {
+    const COLORREF colour = SetTextColor(dc, kEdge);
+    RECT edged{area->left + edge, area->top + edge, area->right + edge, area->bottom + edge};
+    DrawTextW(dc, text.c_str(), -1, &edged, format);
+    SetTextColor(dc, colour);
+  }
   DrawTextW(dc, text.c_str(), -1, area, format);
   SelectObject(dc, previous);
   DeleteObject(created);
@@ -87,11 +99,13 @@ host::Surface ExpectedDisplay(const std::vector<std::uint32_t>& backgroundColumn
     for (int x = 0; x < width; ++x) SetPixel(dc, x, y, ToColorref(backgroundColumn[y]));
   }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, lines.colour);
   RECT area{0, 0, width, height};
+  const int edge = lines.edged ? scale : 0;
   DrawLine(dc, DisplayFont(scale, lines.bold, lines.lowerWidth), lines.lower, &area,
-           DT_BOTTOM | DT_CENTER);
-  DrawLine(dc, DisplayFont(scale, lines.bold, lines.upperWidth), lines.upper, &area, DT_CENTER);
+           DT_BOTTOM | DT_CENTER, edge);
+  DrawLine(dc, DisplayFont(scale, lines.bold, lines.upperWidth), lines.upper, &area, DT_CENTER,
+           edge);
 
   host::Surface picture;
   picture.Resize(width, height);
@@ -162,6 +176,45 @@ int InkWidthAlone(int scale, bool bold, const std::u16string& text, LONG fontWid
   DeleteObject(bitmap);
   DeleteDC(dc);
   return right > left ? right - left : 0;
+}
+
+namespace {
+
+double Linear(std::uint32_t channel) {
+  const double value = static_cast<double>(channel & 0xFF) / 255.0;
+  return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(std::uint32_t pixel) {
+  return 0.2126 * Linear(pixel >> 16) + 0.7152 * Linear(pixel >> 8) + 0.0722 * Linear(pixel);
+}
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b) {
+  const double lighter = std::max(Luminance(a), Luminance(b));
+  const double darker = std::min(Luminance(a), Luminance(b));
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+}  // namespace
+
+double WeakestStrokeContrast(const host::Surface& picture, COLORREF colour, int scale) {
+  const std::uint32_t ink = ToPixel(colour);
+  const int surround = 2 * scale;
+  double weakest = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.At(x, y) != ink) continue;
+      double best = 0;
+      for (int dy = -surround; dy <= surround; ++dy) {
+        for (int dx = -surround; dx <= surround; ++dx) {
+          if (!picture.Contains(x + dx, y + dy) || picture.At(x + dx, y + dy) == ink) continue;
+          best = std::max(best, ContrastRatio(ink, picture.At(x + dx, y + dy)));
+        }
+      }
+      if (best > 0) weakest = weakest == 0 ? best : std::min(weakest, best);
+    }
+  }
+  return weakest;
 }
 
 int InkPixels(const host::Surface& picture, const std::vector<std::uint32_t>& backgroundColumn) {

@@ -22,11 +22,16 @@ struct DisplayLines {
   // The lines' font widths (lfWidth): 0 for the face's own proportions.
   LONG upperWidth = 0;
   LONG lowerWidth = 0;
+  // The text's colour, and whether each stroke has a dark edge, scale
+  // pixels below and to its right (the data plan's warning colours).
+  COLORREF colour = RGB(255, 255, 255);
+  bool edged = false;
 };
 
 // The display drawn independently: the background column repeated across,
 // the lower line centred at the bottom and the upper line centred at the
-// top, white, in the system font at 13 × scale pixels.
+// top, in their colour (white unless they say otherwise), in the system
+// font at 13 × scale pixels.
 host::Surface ExpectedDisplay(const std::vector<std::uint32_t>& backgroundColumn, int scale,
                               const DisplayLines& lines);
 
@@ -48,6 +53,13 @@ int FewestChangedByADigit(const host::Surface& seen,
                           const DisplayLines& lines, bool upper);
 // The width of the ink of a line drawn alone with room to spare.
 int InkWidthAlone(int scale, bool bold, const std::u16string& text, LONG fontWidth);
+
+// How well the strokes of a text in `colour` stand out: for each pixel of
+// exactly that colour with others near it, the best contrast ratio (as
+// WCAG reckons it, 1 to 21) with the pixels up to 2 × scale away, past the
+// antialiased fringe and across a stroke; the least of these. 0 when no
+// pixel has the colour.
+double WeakestStrokeContrast(const host::Surface& picture, COLORREF colour, int scale);
 
 // Pixels that differ from the background of their row.
 int InkPixels(const host::Surface& picture, const std::vector<std::uint32_t>& backgroundColumn);

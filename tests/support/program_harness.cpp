@@ -26,6 +26,7 @@ ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
   config.screenHeight = options.screenHeight;
   config.source = host::EventSourceKind::Scripted;
   config.scriptedStart = options.start;
+  config.startedProgramLimitMs = options.startedProgramLimitMs;
   config.claimDevice = true;
   host::Boot(config);
   // The device runs the program alone, whatever else runs on this machine

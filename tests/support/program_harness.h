@@ -14,6 +14,8 @@ struct DeviceOptions {
   int screenWidth = 240;
   int screenHeight = 320;
   SYSTEMTIME start{2008, 12, 6, 27, 9, 5, 7, 0};  // local time at virtual time 0
+  // How long a program that the device starts may run, in real time.
+  std::int64_t startedProgramLimitMs = host::kStartedProgramLimitMs;
 };
 
 // A new temporary home (HOME and the XDG folders point into it), a scripted

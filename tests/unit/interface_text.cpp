@@ -92,6 +92,17 @@ const TextCase kTexts[] = {
     {TextSet, u"Set", u"Задать"},
     {TextResetCycle, u"Reset cycle", u"Сбросить цикл"},
     {TextResetCycleQuestion, u"Reset the cycle's counters to 0?", u"Обнулить счётчики цикла?"},
+    {TextPlanWarning, u"%d%% of the plan used: %.2f MB of %u MB. %d days left: %.2f MB a day.",
+     u"Использовано %d%% тарифа: %.2f MB из %u MB. Осталось дней: %d, по %.2f MB в день."},
+    {TextPlanUsedUp, u"The plan is used up: %.2f MB of %u MB.",
+     u"Тариф исчерпан: %.2f MB из %u MB."},
+    {TextPlanWarningHtml,
+     u"<html><body><p>%s</p><p align=center><input type=button name='cmd:%u' "
+     u"value='Close'>%s</p></body></html>",
+     u"<html><body><p>%s</p><p align=center><input type=button name='cmd:%u' "
+     u"value='Закрыть'>%s</p></body></html>"},
+    {TextPlanWarningDisconnect, u"&nbsp;<input type=button name='cmd:%u' value='Disconnect'>",
+     u"&nbsp;<input type=button name='cmd:%u' value='Отключить'>"},
     {TextCaption, u" Wenlox", u" Wenlox"},
     {TextBubbleTitle, u"Wenlox", u"Wenlox"},
     {TextLanguageEnglish, u"English", u"English"},
