@@ -58,8 +58,12 @@ void PlanText(WCHAR (&text)[kPlanFileUnits]) {
   }
   const TrafficState& traffic = appState.traffic;
   const CounterFileContent& file = traffic.fileContent;
-  wsprintfW(line, u"\npartial %s\nagreed %d %d\n", first, file.count > 5 ? file.values[4] : 0,
-            file.count > 5 ? file.values[5] : 0);
+  // Until this run writes the counter file, the plan agrees with it as it
+  // was read at the start.
+  const bool written = file.count >= kCounterFileValues;
+  wsprintfW(line, u"\npartial %s\nagreed %d %d\n", first,
+            written ? file.values[4] : plan.agreedTotalIn,
+            written ? file.values[5] : plan.agreedTotalOut);
   AppendLine(text, &length, line);
   DateText(plan.allowanceDay, first);
   wsprintfW(line, u"allowance %s %u\nquota %u %d\n", first, plan.usedBeforeToday, PlanQuotaKb(),
@@ -112,6 +116,8 @@ void LoadPlan() {
   } else {
     RebuildCycle(today);
   }
+  plan.agreedTotalIn = appState.traffic.totalIn;
+  plan.agreedTotalOut = appState.traffic.totalOut;
   RollCycle(now);
 }
 

@@ -152,6 +152,21 @@ INSTANTIATE_TEST_SUITE_P(Cycles, AResetCycle,
                                                    "\"cycleday\"=dword:0000000a\n"}),
                          tests::RowName{});
 
+// Before this run writes the counter file, the plan agrees with it as it
+// was read at the start, so that a later start adds nothing twice.
+TEST_F(PlanCycle, APlanWrittenBeforeTheCounterFileAgreesWithItAsRead) {
+  Settings("\"quota\"=dword:00000064\n");
+  harness::WriteFile(device_.DevicePath("Windows/info.tm"), "5 6 300 400 900 950 9063");
+  std::string file;
+  At(2000, [&] {
+    SavePlan(true);
+    file = PlanFile();
+  });
+  harness::CloseProgramAt(3000);
+  ASSERT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(PlanLine(file, "agreed"), "900 950") << file;
+}
+
 // A year, 2024, a leap year, of one session a day of (day of the year) KB
 // in, for the start days 1, 14, 29 and 31: after each day's session the
 // cycle holds the days from its start, as the test's own calendar says.
