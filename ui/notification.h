@@ -9,3 +9,7 @@
 // a button "cmd:N" of the body reaches `sink` as command N.
 void PostNotification(const CLSID& notificationClass, DWORD id, LPCWSTR html, LPCWSTR title,
                       HICON icon, DWORD durationSeconds, HWND sink);
+
+// A kilobyte figure in megabytes as the notifications show it: the figure
+// in single precision, so that one above 2^24 is first rounded to a float.
+double NotificationMegabytes(DWORD kilobytes);

@@ -12,22 +12,14 @@
 namespace {
 
 constexpr int kWholePercent = 100;
-constexpr float kMegabytesPerKilobyte = 0.0009765625f;  // 2^-10, exact in single precision
-
-// Megabytes as the statistics bubble shows them: the kilobytes in single
-// precision.
-double Megabytes(DWORD kilobytes) {
-  return static_cast<double>(static_cast<float>(kilobytes) * kMegabytesPerKilobyte);
-}
-
 void WarningText(int percent, WCHAR (&text)[kPlanWarningTextUnits]) {
   const UINT quotaMb = appState.settings.quotaMb;
   if (percent >= kWholePercent) {
-    wsprintfW(text, InterfaceText(TextPlanUsedUp), Megabytes(PlanUsedKb()), quotaMb);
+    wsprintfW(text, InterfaceText(TextPlanUsedUp), NotificationMegabytes(PlanUsedKb()), quotaMb);
     return;
   }
-  wsprintfW(text, InterfaceText(TextPlanWarning), percent, Megabytes(PlanUsedKb()), quotaMb,
-            PlanDaysLeft(), Megabytes(PlanAllowanceTodayKb()));
+  wsprintfW(text, InterfaceText(TextPlanWarning), percent, NotificationMegabytes(PlanUsedKb()),
+            quotaMb, PlanDaysLeft(), NotificationMegabytes(PlanAllowanceTodayKb()));
 }
 
 // Offline there is nothing to hang up: no button.

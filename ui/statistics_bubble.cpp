@@ -11,21 +11,14 @@
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/shell_services.h"
+#include "ui/notification.h"
 
 namespace {
-
-constexpr float kMegabytesPerKilobyte = 0.0009765625f;  // 2^-10, exact in single precision
 
 constexpr DWORD Kilobytes(DWORD bytes) { return bytes >> 10; }
 
 // The counters are kept signed; the bubble adds them as 32-bit words.
 constexpr DWORD Word(INT counter) { return static_cast<DWORD>(counter); }
-
-// A kilobyte figure in megabytes as the bubble shows it: the figure in
-// single precision, so that one above 2^24 is first rounded to a float.
-double Megabytes(DWORD kilobytes) {
-  return static_cast<double>(static_cast<float>(kilobytes) * kMegabytesPerKilobyte);
-}
 
 int Integer(DWORD kilobytes) { return static_cast<int>(kilobytes); }
 
@@ -50,8 +43,9 @@ void FormatPlanLine(WCHAR (&line)[kPlanLineUnits]) {
   const DWORD used = PlanUsedKb();
   const DWORD quota = PlanQuotaKb();
   const auto percent = static_cast<UINT>(std::uint64_t{used} * 100 / quota);
-  wsprintfW(line, InterfaceText(TextPlanLine), Megabytes(used), appState.settings.quotaMb, percent,
-            Megabytes(PlanLeftKb()), Megabytes(PlanAllowanceTodayKb()),
+  wsprintfW(line, InterfaceText(TextPlanLine), NotificationMegabytes(used),
+            appState.settings.quotaMb, percent, NotificationMegabytes(PlanLeftKb()),
+            NotificationMegabytes(PlanAllowanceTodayKb()),
             appState.plan.adjustmentKb != 0 ? InterfaceText(TextPlanAdjusted) : u"",
             appState.plan.partial ? InterfaceText(TextPlanPartial) : u"");
 }
@@ -92,30 +86,17 @@ void ShowStatisticsBubble() {
   wsprintfW(html, InterfaceText(TextBubbleHtml), FirstPart(sessionLine),
             Integer(Word(traffic.dayOut) + Word(traffic.dayIn) + sessionKb),
             Integer(Word(traffic.dayIn) + receivedKb), Integer(Word(traffic.dayOut) + sentKb),
-            Megabytes(Word(traffic.monthOut) + sessionKb + Word(traffic.monthIn)),
-            Megabytes(Word(traffic.monthIn) + receivedKb),
-            Megabytes(Word(traffic.monthOut) + sentKb),
-            Megabytes(Word(traffic.totalIn) + sessionKb + Word(traffic.totalOut)),
-            Megabytes(Word(traffic.totalIn) + receivedKb),
-            Megabytes(Word(traffic.totalOut) + sentKb), buttonLabel);
+            NotificationMegabytes(Word(traffic.monthOut) + sessionKb + Word(traffic.monthIn)),
+            NotificationMegabytes(Word(traffic.monthIn) + receivedKb),
+            NotificationMegabytes(Word(traffic.monthOut) + sentKb),
+            NotificationMegabytes(Word(traffic.totalIn) + sessionKb + Word(traffic.totalOut)),
+            NotificationMegabytes(Word(traffic.totalIn) + receivedKb),
+            NotificationMegabytes(Word(traffic.totalOut) + sentKb), buttonLabel);
   InsertPlanLine(html);
   const HICON icon = LoadIconW(appState.instance, MAKEINTRESOURCEW(kIconResource));
   PostBubble(html, InterfaceText(TextBubbleTitle), icon, kBubbleSeconds, appState.mainWindow);
 }
 
-// The record lives for the call only: the shell copies it.
 void PostBubble(LPCWSTR html, LPCWSTR title, HICON icon, DWORD durationSeconds, HWND sink) {
-  SHNOTIFICATIONDATA record{};
-  record.cbStruct = SHNOTIFICATIONDATA_SIZE;
-  record.dwID = kBubbleId;
-  record.npPriority = SHNP_INFORM;
-  record.csDuration = durationSeconds;
-  record.hicon = icon;
-  record.grfFlags = 0;
-  record.clsid = kBubbleClsid;
-  record.hwndSink = sink;
-  record.pszHTML = html;
-  record.pszTitle = title;
-  record.lParam = 0;
-  SHNotificationAdd(&record);
+  PostNotification(kBubbleClsid, kBubbleId, html, title, icon, durationSeconds, sink);
 }
