@@ -20,6 +20,7 @@
 #include "host/events/x11_picture.h"
 #include "host/events/x11_view_options.h"
 #include "host/peers/peer_windows.h"
+#include "host/system/device_lock.h"
 #include "host/system/diagnostics.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
@@ -362,7 +363,7 @@ std::unique_ptr<EventSource> MakeViewEventSource(const ViewIcon& icon) {
       {DisplayWidth(display, screen), DisplayHeight(display, screen)});
   // A copy of the program that runs already decides whether this one may
   // run; until this one shows something, it has no window.
-  const bool anotherCopyRuns = FindPeerWindow(nullptr, nullptr) != HWND{};
+  const bool anotherCopyRuns = FindPeerWindow(nullptr, nullptr) != HWND{} || DeviceHeldElsewhere();
   auto view = std::make_unique<ViewEventSource>(display, zoom, icon, anotherCopyRuns);
   if (!view->Start()) {
     ReportNoDisplay(("\"" + displayName + "\" has no true-colour visual").c_str());

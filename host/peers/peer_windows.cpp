@@ -19,7 +19,6 @@
 #include <map>
 
 #include "host/peers/peer_directory.h"
-#include "host/system/device_lock.h"
 
 namespace host {
 
@@ -236,13 +235,6 @@ HWND FindPeerWindow(LPCWSTR className, LPCWSTR title) {
     }
   }
   return HWND{};
-}
-
-HWND DeviceHolderWindow() {
-  const pid_t holder = DeviceHolder();
-  const std::optional<std::string> directory = PeerDirectory();
-  const std::optional<std::uint64_t> started = ProcessStartTime(holder);
-  return HandleFor(RemoteWindow{holder, started.value_or(0), directory.value_or(""), 0});
 }
 
 bool IsPeerWindow(HWND window) { return RemoteOf(window) != nullptr; }

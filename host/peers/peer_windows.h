@@ -35,13 +35,7 @@ void WithdrawWindow(HWND window);
 // lie from 0x7E000000 on, with the two lowest bits clear, a range that no
 // window of this process uses. Class and title are compared exactly.
 HWND FindPeerWindow(LPCWSTR className, LPCWSTR title);
-// A handle that stands for the top-level window of the copy that holds the
-// device (host/system/device_lock.h), for when its own window cannot be
-// found: its window registry lies elsewhere, or it has none yet. Raising
-// it asks that process when its request socket can be found.
-HWND DeviceHolderWindow();
-// True for a handle that FindPeerWindow or DeviceHolderWindow answered (the
-// lowest bit may be set).
+// True for a handle that FindPeerWindow answered (the lowest bit may be set).
 bool IsPeerWindow(HWND window);
 // The process that owns such a window; 0 for any other handle.
 pid_t PeerProcessOf(HWND window);

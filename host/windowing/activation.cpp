@@ -2,7 +2,6 @@
 #include <string>
 
 #include "host/peers/peer_windows.h"
-#include "host/system/device_lock.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::LookUpWindow;
@@ -95,9 +94,9 @@ HWND SetFocus(HWND handle) {
 HWND GetFocus() { return TheStore().focus; }
 
 // Top-level windows only: this process's, the highest first, then those of
-// other Wenlox processes. When another copy holds the device, a window that
-// is found nowhere is that copy's: its registry of windows may lie in
-// another runtime directory, or it may have no window yet.
+// other Wenlox processes that share the runtime directory. A copy on the
+// same device whose windows are published elsewhere, or that has none yet,
+// is found by the program's process scan instead (system/processes.h).
 HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
   std::vector<HWND> stacked = host::windows::StackedTopLevelWindows();
   for (auto handle = stacked.rbegin(); handle != stacked.rend(); ++handle) {
@@ -105,6 +104,5 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     if (window->destroying) continue;
     if (ClassMatches(*window, className) && TitleMatches(*window, title)) return *handle;
   }
-  if (HWND peer = host::FindPeerWindow(className, title)) return peer;
-  return host::DeviceHeldElsewhere() ? host::DeviceHolderWindow() : HWND{};
+  return host::FindPeerWindow(className, title);
 }
