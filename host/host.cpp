@@ -96,6 +96,12 @@ void LetGoOfWhatIsDone() {
   startUpOver = true;
 }
 
+// Another start's request brings the window forward on the device, and the
+// device's screen forward on the desktop.
+void BringForward(HWND window, const Activation& asked) {
+  if (SetForegroundWindow(window)) CurrentEventSource().ComeForward(asked);
+}
+
 }  // namespace
 
 DeviceConfig ConfigFromEnvironment() {
@@ -124,7 +130,7 @@ void Boot(const DeviceConfig& config) {
   RunEveryTimerAt(config.timerPeriodMs);
   SetIdleStep(LetGoOfWhatIsDone);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
-  RaiseRequestedWindowsWith(SetForegroundWindow);
+  RaiseRequestedWindowsWith(BringForward);
   RegisterControlClasses();
   RegisterDialogClass();
   StartShell();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "host/peers/peer_windows.h"
+#include "host/system/event_source.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::LookUpWindow;
@@ -67,11 +68,14 @@ void PassActivationFrom(const Window* leaving) {
 
 }  // namespace host::windows
 
-// A window of another Wenlox process is raised by that process.
+// A window of another Wenlox process is raised by that process, which is
+// handed what lets its window come forward on the desktop.
 BOOL SetForegroundWindow(HWND handle) {
   auto value = static_cast<std::uint32_t>(handle);
   if (!LookUpWindow(static_cast<HWND>(value & ~kWithOwnedWindows)) && host::IsPeerWindow(handle)) {
-    return host::RaisePeerWindow(handle) ? TRUE : FALSE;
+    return host::RaisePeerWindow(handle, host::CurrentEventSource().ActivationOfThisStart())
+               ? TRUE
+               : FALSE;
   }
   Window* window = host::windows::FindWindowRecord(static_cast<HWND>(value & ~kWithOwnedWindows));
   if (!window || window->IsChild()) return FALSE;

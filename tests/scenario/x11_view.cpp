@@ -459,6 +459,49 @@ TEST_F(X11View, ASecondCopyEndsWithoutEverShowingAWindow) {
   EXPECT_EQ(wenlox_->WaitForExit(seconds(0)), -1) << "the first copy ended";
 }
 
+// The top-most of the root's children.
+Window TopMostWindow(Display* display) {
+  Window root{}, parent{};
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  const Window top = count > 0 ? children[count - 1] : 0;
+  if (children) XFree(children);
+  return top;
+}
+
+Window FocusedWindow(Display* display) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus;
+}
+
+// Without a window manager, a second start raises the first copy's window
+// over the window the user works in and gives it the keyboard.
+TEST_F(X11View, WithoutAWindowManagerASecondStartRaisesTheFirstCopysWindow) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  const Window other =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 800, 0, 0, 0);
+  XMapRaised(display_, other);
+  XSync(display_, False);
+  XSetInputFocus(display_, other, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  ASSERT_EQ(TopMostWindow(display_), other);
+  ASSERT_EQ(FocusedWindow(display_), other);
+
+  WenloxProcess second(WenloxProcess::SameHomeAs{*wenlox_});
+  second.Start(WENLOX_BINARY, {{"DISPLAY", view_.server().Name()}});
+  EXPECT_EQ(second.WaitForExit(seconds(10)), 0) << second.ErrorOutput();
+  EXPECT_TRUE(WaitUntil([&] { return TopMostWindow(display_) == window_; }, kPatience))
+      << "the first copy's window stays under the other";
+  EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(display_) == window_; }, kPatience))
+      << "the first copy's window has no keyboard";
+  XDestroyWindow(display_, other);
+  XSync(display_, False);
+}
+
 TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {
   for (const bool closeTheWindow : {true, false}) {
     SCOPED_TRACE(closeTheWindow ? "the window closed" : "SIGTERM");
