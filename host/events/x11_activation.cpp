@@ -89,7 +89,7 @@ void SendStartupMessage(Display* display, ::Window messenger, const std::string&
   const std::size_t length = message.size() + 1;
   for (std::size_t at = 0; at < length; at += kMessagePiece) {
     for (std::size_t index = 0; index < kMessagePiece; ++index) {
-      event.xclient.data.b[index] = at + index < message.size() ? message[at + index] : 0;
+      event.xclient.data.b[index] = at + index < message.size() ? message[at + index] : '\0';
     }
     X().XSendEvent(display, DefaultRootWindow(display), False, PropertyChangeMask, &event);
     event.xclient.message_type = following;

@@ -57,7 +57,7 @@ void ExpectSecondCopyKeptOut(WenloxProcess& first,
 // A runtime folder of its own in the first copy's home, where a second copy
 // finds no published window of the first.
 std::string OtherRuntimeFolder(const WenloxProcess& first) {
-  const std::string folder = first.home() + "/other-runtime";
+  std::string folder = first.home() + "/other-runtime";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::owner_all);
   return folder;
