@@ -118,12 +118,21 @@ class X11WindowManager : public testing::Test {
     first_ = &view_.wenlox();
   }
 
-  // A window of the test's own, the one the user works in, made active.
+  // A window of the test's own, the one the user works in, made active as
+  // the user would, once the window manager shows it.
   Window OtherWindowActive() {
     const Window other =
         XCreateSimpleWindow(display_, DefaultRootWindow(display_), 300, 0, 200, 200, 0, 0, 0);
     XMapWindow(display_, other);
     XSync(display_, False);
+    WaitUntil(
+        [&] {
+          XWindowAttributes attributes{};
+          XGetWindowAttributes(display_, other, &attributes);
+          return attributes.map_state == IsViewable;
+        },
+        kPatience);
+    ActivateAsTheUser(display_, other);
     WaitUntil([&] { return ActiveWindow(display_) == other; }, kPatience);
     return other;
   }
