@@ -97,6 +97,12 @@ void LetGoOfWhatIsDone() {
   startUpOver = true;
 }
 
+// Another start's request brings the window forward on the device, and the
+// device's screen forward on the desktop.
+void BringForward(HWND window, const Activation& asked) {
+  if (SetForegroundWindow(window)) CurrentEventSource().ComeForward(asked);
+}
+
 }  // namespace
 
 DeviceConfig ConfigFromEnvironment() {
@@ -126,7 +132,7 @@ void Boot(const DeviceConfig& config) {
   SetStartedProgramLimit(config.startedProgramLimitMs);
   SetIdleStep(LetGoOfWhatIsDone);
   AnswerPeerQuestionsWith(cli::AnswerPeerQuestion);
-  RaiseRequestedWindowsWith(SetForegroundWindow);
+  RaiseRequestedWindowsWith(BringForward);
   RegisterControlClasses();
   RegisterDialogClass();
   StartShell();

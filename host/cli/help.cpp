@@ -16,7 +16,9 @@ constexpr char kHelp[] = R"(Usage: wenlox [OPTION]
 Wenlox, the traffic monitor of a Windows Mobile handheld, on an emulated
 handheld. Without an option it starts: in a window when DISPLAY names an X
 display, else headless, until the window is closed, Ctrl+C or SIGTERM. Only
-one copy runs at a time; starting another brings the first one forward.
+one copy runs on the same files; starting another brings the first one's
+window forward (the window manager may only mark it as wanting attention)
+and ends, or, when the tray icon is hidden, asks whether to show it again.
 
 Options:
   --status             print the counters of the counter file (0 before the
@@ -50,6 +52,9 @@ Environment:
   WENLOX_INPUT_TRACE   a file to which the window adds a line per stylus event
                        and key that it delivers
   DISPLAY              the X display for the window; headless without it
+  DESKTOP_STARTUP_ID   the launch that a desktop's launcher started, ended
+                       once the window shows, or handed to the running copy
+                       whose window a second start brings forward
 
 Files:
   $XDG_CONFIG_HOME/wenlox/registry.reg (default ~/.config/wenlox/)

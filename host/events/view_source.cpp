@@ -20,6 +20,7 @@
 #include "host/events/x11_picture.h"
 #include "host/events/x11_view_options.h"
 #include "host/peers/peer_windows.h"
+#include "host/system/device_lock.h"
 #include "host/system/diagnostics.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
@@ -32,6 +33,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include "host/events/x11_activation.h"
+#include "host/events/x11_startup.h"
 #include "host/events/xlib_calls.h"
 
 namespace host {
@@ -106,7 +109,17 @@ void SetIcon(Display* display, ::Window window, const ViewIcon& icon) {
                       static_cast<int>(data.size()));
 }
 
-::Window CreateViewWindow(Display* display, int zoom, const ViewIcon& icon, Atom* deleteWindow) {
+// The launch that started this process is its own to end, or to hand over
+// to the copy that it brings forward; nothing started from here inherits it.
+std::string TakeStartupId() {
+  const char* id = std::getenv("DESKTOP_STARTUP_ID");
+  std::string taken = id != nullptr ? id : "";
+  unsetenv("DESKTOP_STARTUP_ID");
+  return taken;
+}
+
+::Window CreateViewWindow(Display* display, int zoom, const ViewIcon& icon,
+                          const std::string& startupId, Atom* deleteWindow) {
   const int width = ScreenWidth() * zoom, height = ScreenHeight() * zoom;
   const int screen = DefaultScreen(display);
   const ::Window window = X().XCreateSimpleWindow(
@@ -122,6 +135,7 @@ void SetIcon(Display* display, ::Window window, const ViewIcon& icon) {
   *deleteWindow = X().XInternAtom(display, "WM_DELETE_WINDOW", False);
   X().XSetWMProtocols(display, window, deleteWindow, 1);
   X().XSelectInput(display, window, kViewEvents);
+  if (!startupId.empty()) x11::SetStartupId(display, window, startupId);
   X().XMapWindow(display, window);
   return window;
 }
@@ -131,10 +145,18 @@ class ViewEventSource final : public EventSource {
   // A deferred window opens only once the program shows something of its
   // own, so that a copy that finds another one running, and ends at once,
   // never shows a window.
-  ViewEventSource(Display* display, int zoom, const ViewIcon& icon, bool deferred)
-      : display_(display), zoom_(zoom), icon_(icon), deferred_(deferred) {}
+  ViewEventSource(Display* display, int zoom, const ViewIcon& icon, bool deferred,
+                  std::string startupId)
+      : display_(display),
+        zoom_(zoom),
+        icon_(icon),
+        deferred_(deferred),
+        startupId_(std::move(startupId)) {}
 
+  // A launch that no window came up for, nor was handed over, ends all the
+  // same.
   ~ViewEventSource() override {
+    if (!startupId_.empty()) x11::EndLaunch(display_, 0, startupId_);
     if (headless_) UnwatchDescriptor(ConnectionNumber(display_));
     headless_.reset();
     picture_.reset();
@@ -175,10 +197,29 @@ class ViewEventSource final : public EventSource {
     headless_->Sleep(untilMs);
   }
 
+  // The time of a start that its launcher did not give is the server's
+  // time now, just after the user started it.
+  Activation ActivationOfThisStart() override {
+    Activation activation{std::move(startupId_), 0};
+    startupId_.clear();
+    activation.userTime = x11::TimeOfStartupId(activation.startupId);
+    if (activation.userTime == 0) activation.userTime = x11::ServerTime(display_);
+    return activation;
+  }
+
+  void ComeForward(const Activation& asked) override {
+    if (window_ == 0 || windowGone_) return;
+    if (!asked.startupId.empty()) x11::SetStartupId(display_, window_, asked.startupId);
+    x11::Activate(display_, window_, asked.userTime);
+    if (!asked.startupId.empty()) x11::EndLaunch(display_, window_, asked.startupId);
+  }
+
  private:
   // Answers whether the window can show the screen.
   bool OpenWindow() {
-    window_ = CreateViewWindow(display_, zoom_, icon_, &deleteWindow_);
+    window_ = CreateViewWindow(display_, zoom_, icon_, startupId_, &deleteWindow_);
+    if (!startupId_.empty()) x11::EndLaunch(display_, window_, startupId_);
+    startupId_.clear();
     picture_ =
         std::make_unique<x11::Picture>(display_, window_, ScreenWidth(), ScreenHeight(), zoom_);
     // A key held down repeats as presses alone, as the device's keys do.
@@ -327,6 +368,7 @@ class ViewEventSource final : public EventSource {
   int zoom_;
   ViewIcon icon_;
   bool deferred_;
+  std::string startupId_;  // the launch's, until it ends or is handed over
   ::Window window_{};
   Atom deleteWindow_{};
   bool windowGone_ = false;
@@ -362,8 +404,9 @@ std::unique_ptr<EventSource> MakeViewEventSource(const ViewIcon& icon) {
       {DisplayWidth(display, screen), DisplayHeight(display, screen)});
   // A copy of the program that runs already decides whether this one may
   // run; until this one shows something, it has no window.
-  const bool anotherCopyRuns = FindPeerWindow(nullptr, nullptr) != HWND{};
-  auto view = std::make_unique<ViewEventSource>(display, zoom, icon, anotherCopyRuns);
+  const bool anotherCopyRuns = FindPeerWindow(nullptr, nullptr) != HWND{} || DeviceHeldElsewhere();
+  auto view =
+      std::make_unique<ViewEventSource>(display, zoom, icon, anotherCopyRuns, TakeStartupId());
   if (!view->Start()) {
     ReportNoDisplay(("\"" + displayName + "\" has no true-colour visual").c_str());
     return nullptr;

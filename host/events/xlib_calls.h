@@ -17,10 +17,13 @@ struct XlibCalls {
   decltype(&::XCreateGC) XCreateGC;
   decltype(&::XCreateImage) XCreateImage;
   decltype(&::XCreateSimpleWindow) XCreateSimpleWindow;
+  decltype(&::XCreateWindow) XCreateWindow;
+  decltype(&::XDeleteProperty) XDeleteProperty;
   decltype(&::XDestroyWindow) XDestroyWindow;
   decltype(&::XFlush) XFlush;
   decltype(&::XFree) XFree;
   decltype(&::XFreeGC) XFreeGC;
+  decltype(&::XGetWindowProperty) XGetWindowProperty;
   decltype(&::XInternAtom) XInternAtom;
   decltype(&::XLookupKeysym) XLookupKeysym;
   decltype(&::XMapWindow) XMapWindow;
@@ -28,13 +31,19 @@ struct XlibCalls {
   decltype(&::XOpenDisplay) XOpenDisplay;
   decltype(&::XPending) XPending;
   decltype(&::XPutImage) XPutImage;
+  decltype(&::XRaiseWindow) XRaiseWindow;
   decltype(&::XRefreshKeyboardMapping) XRefreshKeyboardMapping;
   decltype(&::XSelectInput) XSelectInput;
+  decltype(&::XSendEvent) XSendEvent;
   decltype(&::XSetClassHint) XSetClassHint;
+  decltype(&::XSetErrorHandler) XSetErrorHandler;
+  decltype(&::XSetInputFocus) XSetInputFocus;
   decltype(&::XSetWMClientMachine) XSetWMClientMachine;
   decltype(&::XSetWMNormalHints) XSetWMNormalHints;
   decltype(&::XSetWMProtocols) XSetWMProtocols;
   decltype(&::XStringListToTextProperty) XStringListToTextProperty;
+  decltype(&::XSync) XSync;
+  decltype(&::XWindowEvent) XWindowEvent;
   decltype(&::XkbSetDetectableAutoRepeat) XkbSetDetectableAutoRepeat;
 };
 

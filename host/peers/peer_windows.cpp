@@ -1,5 +1,6 @@
-// Requests to raise a window are datagrams of eight bytes: the magic
-// "WNLX" and the window's handle (its lowest bit as the asker gave it). A
+// A request to raise a window is a datagram of the magic "WNLX", the
+// window's handle (its lowest bit as the asker gave it), the asker's user
+// time and then its startup id, which may be empty. A
 // question is "WNLQ" and its text; the answer, "WNLA" and its text, goes
 // back to the address the question came from. Every socket of the channel
 // has SO_PASSCRED set, so the kernel attaches the sender's credentials to
@@ -19,7 +20,6 @@
 #include <map>
 
 #include "host/peers/peer_directory.h"
-#include "host/system/device_lock.h"
 
 namespace host {
 
@@ -32,7 +32,7 @@ constexpr std::size_t kMagicSize = 4;
 constexpr char kRaiseMagic[kMagicSize + 1] = "WNLX";
 constexpr char kQuestionMagic[kMagicSize + 1] = "WNLQ";
 constexpr char kAnswerMagic[kMagicSize + 1] = "WNLA";
-constexpr std::size_t kRaiseSize = kMagicSize + sizeof(std::uint32_t);
+constexpr std::size_t kRaiseHeadSize = kMagicSize + 2 * sizeof(std::uint32_t);
 
 struct RemoteWindow {
   pid_t process = 0;
@@ -140,13 +140,28 @@ std::optional<std::string> TextAfter(const std::string& payload, const char* mag
   return payload.substr(kMagicSize);
 }
 
-// A window of this process that a raise request names.
-std::optional<std::uint32_t> RaisedWindow(const std::string& payload) {
-  if (payload.size() != kRaiseSize || !TextAfter(payload, kRaiseMagic)) return std::nullopt;
+struct RaiseRequest {
   std::uint32_t window = 0;
-  std::memcpy(&window, payload.data() + kMagicSize, sizeof window);
-  if (state.publishedPaths.count(window & ~kForegroundOwnedBit) == 0) return std::nullopt;
-  return window;
+  Activation activation;
+};
+
+// A request to raise a window of this process.
+std::optional<RaiseRequest> RaiseRequestIn(const std::string& payload) {
+  if (payload.size() < kRaiseHeadSize || !TextAfter(payload, kRaiseMagic)) return std::nullopt;
+  RaiseRequest request;
+  std::memcpy(&request.window, payload.data() + kMagicSize, sizeof request.window);
+  std::memcpy(&request.activation.userTime, payload.data() + kMagicSize + sizeof request.window,
+              sizeof request.activation.userTime);
+  request.activation.startupId = payload.substr(kRaiseHeadSize);
+  if (state.publishedPaths.count(request.window & ~kForegroundOwnedBit) == 0) return std::nullopt;
+  return request;
+}
+
+std::string RaisePayload(std::uint32_t window, const Activation& activation) {
+  std::string payload(kRaiseMagic, kMagicSize);
+  payload.append(reinterpret_cast<const char*>(&window), sizeof window);
+  payload.append(reinterpret_cast<const char*>(&activation.userTime), sizeof activation.userTime);
+  return payload + activation.startupId.substr(0, kLargestPeerMessage);
 }
 
 void Answer(const Datagram& question, const std::string& text) {
@@ -238,25 +253,16 @@ HWND FindPeerWindow(LPCWSTR className, LPCWSTR title) {
   return HWND{};
 }
 
-HWND DeviceHolderWindow() {
-  const pid_t holder = DeviceHolder();
-  const std::optional<std::string> directory = PeerDirectory();
-  const std::optional<std::uint64_t> started = ProcessStartTime(holder);
-  return HandleFor(RemoteWindow{holder, started.value_or(0), directory.value_or(""), 0});
-}
-
 bool IsPeerWindow(HWND window) { return RemoteOf(window) != nullptr; }
 
-bool RaisePeerWindow(HWND window) {
+bool RaisePeerWindow(HWND window, const Activation& activation) {
   const RemoteWindow* remote = RemoteOf(window);
   if (remote == nullptr) return false;
-  std::string payload(kRaiseMagic, kMagicSize);
   const std::uint32_t asked =
       remote->window | (static_cast<std::uint32_t>(window) & kForegroundOwnedBit);
-  payload.append(reinterpret_cast<const char*>(&asked), sizeof asked);
   const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (sender < 0) return false;
-  const bool sent = SendTo(sender, *remote, payload);
+  const bool sent = SendTo(sender, *remote, RaisePayload(asked, activation));
   close(sender);
   return sent;
 }
@@ -293,9 +299,10 @@ std::vector<HWND> TakePeerRequests() {
   Datagram datagram;
   while (state.listener >= 0 && Receive(state.listener, &datagram)) {
     if (!FromThisUser(datagram)) continue;
-    if (const std::optional<std::uint32_t> window = RaisedWindow(datagram.payload)) {
-      if (state.raise) state.raise(static_cast<HWND>(*window));
-      raised.push_back(static_cast<HWND>(*window));
+    if (const std::optional<RaiseRequest> request = RaiseRequestIn(datagram.payload)) {
+      const auto window = static_cast<HWND>(request->window);
+      if (state.raise) state.raise(window, request->activation);
+      raised.push_back(window);
     } else if (std::optional<std::string> question = TextAfter(datagram.payload, kQuestionMagic);
                question && state.answer) {
       Answer(datagram, state.answer(*question));

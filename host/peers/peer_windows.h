@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "host/system/event_source.h"
 #include "platform/types.h"
 
 namespace host {
@@ -35,31 +36,27 @@ void WithdrawWindow(HWND window);
 // lie from 0x7E000000 on, with the two lowest bits clear, a range that no
 // window of this process uses. Class and title are compared exactly.
 HWND FindPeerWindow(LPCWSTR className, LPCWSTR title);
-// A handle that stands for the top-level window of the copy that holds the
-// device (host/system/device_lock.h), for when its own window cannot be
-// found: its window registry lies elsewhere, or it has none yet. Raising
-// it asks that process when its request socket can be found.
-HWND DeviceHolderWindow();
-// True for a handle that FindPeerWindow or DeviceHolderWindow answered (the
-// lowest bit may be set).
+// True for a handle that FindPeerWindow answered (the lowest bit may be set).
 bool IsPeerWindow(HWND window);
 // The process that owns such a window; 0 for any other handle.
 pid_t PeerProcessOf(HWND window);
 // Asks the owning process to call SetForegroundWindow on its window, with the
-// lowest bit of `window` passed on; false when it cannot be asked.
-bool RaisePeerWindow(HWND window);
+// lowest bit of `window` passed on, and to bring it forward on the desktop
+// with this start's `activation`; false when it cannot be asked.
+bool RaisePeerWindow(HWND window, const Activation& activation);
 
 // Readable when another process has asked to raise a window of this one;
 // -1 until this process publishes a window. The event source waits on it.
 int PeerRequestDescriptor();
 // What this process does with a window of its own that another copy asked
-// it to raise; boot makes it SetForegroundWindow. It runs on the thread that
+// it to raise, with the asker's activation; boot makes it SetForegroundWindow
+// and brings the device forward on the desktop. It runs on the thread that
 // takes the requests.
-using RaiseRequested = std::function<void(HWND window)>;
+using RaiseRequested = std::function<void(HWND window, const Activation& activation)>;
 void RaiseRequestedWindowsWith(RaiseRequested raise);
 // Takes every waiting request, hands each named window to the raise (with
-// the lowest bit as the asker gave it) and answers each question; answers
-// the windows so raised, as they were asked for.
+// the lowest bit as the asker gave it, and its activation) and answers each
+// question; answers the windows so raised, as they were asked for.
 std::vector<HWND> TakePeerRequests();
 
 // What this process answers to a question of another copy; without it, a

@@ -4,9 +4,9 @@
 // files ($XDG_DATA_HOME/wenlox/device.lock) and holds it for the life of
 // the process, whatever the runtime directory of the other copies says. A
 // copy that finds the lock held by another process does not own the device:
-// it writes none of the device's files, and the window system answers the
-// program's search for a running copy with that process (see FindWindowW),
-// so that the program's own single-copy rule ends the start. Standard error
+// it writes none of the device's files, and tool help lists that process
+// under the device's executable name (see processes.cpp), so that the
+// program's own process scan ends the start. Standard error
 // says so, and says why when the device's files cannot be kept at all.
 #pragma once
 

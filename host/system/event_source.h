@@ -13,11 +13,21 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace host {
 
 // "No timer is pending": a wait with this deadline lasts until input.
 inline constexpr std::int64_t kNoDeadline = std::numeric_limits<std::int64_t>::max();
+
+// What a desktop needs to let a window come forward at the request of a
+// start that the user made: the startup id that its launcher gave that
+// start (DESKTOP_STARTUP_ID; empty without one) and the desktop's time of
+// that start (an X server time; 0 when not known).
+struct Activation {
+  std::string startupId;
+  std::uint32_t userTime = 0;
+};
 
 class EventSource {
  public:
@@ -38,6 +48,15 @@ class EventSource {
   // delivering anything to windows: a platform call that holds the thread
   // (the planner's establish). Input that arrives meanwhile stays pending.
   virtual void Sleep(std::int64_t untilMs) = 0;
+
+  // What this start hands to another copy whose window it brings forward;
+  // it hands its startup id over, so the launch is that copy's to end.
+  // Nothing without a desktop.
+  virtual Activation ActivationOfThisStart() { return {}; }
+
+  // Another start asked for the device to come forward: a source with a
+  // window on the desktop raises and activates it. Nothing without one.
+  virtual void ComeForward(const Activation& /*asked*/) {}
 };
 
 // The device has been asked to end (a termination signal): platform calls

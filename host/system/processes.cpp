@@ -4,6 +4,12 @@
 // any process can set its own; a process whose program file cannot be
 // read (one that has ended, a kernel thread) or that ends while the list is
 // made is left out.
+//
+// The program that runs on the device has the device's own executable
+// name, whatever its file is called here: this process, and the copy that
+// holds the lock on the same device's files. Every other process keeps its
+// file's name, a copy of Wenlox with another home and `wenlox --status`
+// among them, so that only a copy on the same files counts as running.
 #include "host/system/processes.h"
 
 #include <dirent.h>
@@ -16,6 +22,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/system/device_lock.h"
 #include "host/system/text_fields.h"
 #include "host/system/utf8.h"
 #include "platform/toolhelp.h"
@@ -26,6 +33,7 @@ namespace {
 
 constexpr std::uint32_t kFirstSnapshotHandle = 0x00D00000u;
 constexpr DWORD kFirstScriptedProcessId = 1000;
+constexpr char16_t kDeviceExecutable[] = u"Wenlox2.exe";
 
 struct ProcessRecord {
   DWORD processId = 0;
@@ -67,6 +75,8 @@ bool ReadExecutableName(const std::string& directory, std::string* name) {
   return !name->empty();
 }
 
+bool RunsOnThisDevice(pid_t process) { return process == getpid() || process == DeviceHolder(); }
+
 bool OfThisUser(const std::string& directory, uid_t user) {
   struct stat status {};
   return stat(directory.c_str(), &status) == 0 && status.st_uid == user;
@@ -104,7 +114,7 @@ std::vector<ProcessRecord> RealProcesses() {
     if (!OfThisUser(directory, user) || !ReadExecutableName(directory, &name)) continue;
     ProcessRecord record;
     record.processId = static_cast<DWORD>(*processId);
-    record.executable = FromUtf8(name);
+    record.executable = RunsOnThisDevice(*processId) ? kDeviceExecutable : FromUtf8(name);
     if (const std::optional<ProcessStat> stat = ReadProcessStat(*processId)) {
       record.parentId = static_cast<DWORD>(stat->parent);
       record.threads = stat->threads;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "host/peers/peer_windows.h"
-#include "host/system/device_lock.h"
+#include "host/system/event_source.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::LookUpWindow;
@@ -68,11 +68,14 @@ void PassActivationFrom(const Window* leaving) {
 
 }  // namespace host::windows
 
-// A window of another Wenlox process is raised by that process.
+// A window of another Wenlox process is raised by that process, which is
+// handed what lets its window come forward on the desktop.
 BOOL SetForegroundWindow(HWND handle) {
   auto value = static_cast<std::uint32_t>(handle);
   if (!LookUpWindow(static_cast<HWND>(value & ~kWithOwnedWindows)) && host::IsPeerWindow(handle)) {
-    return host::RaisePeerWindow(handle) ? TRUE : FALSE;
+    return host::RaisePeerWindow(handle, host::CurrentEventSource().ActivationOfThisStart())
+               ? TRUE
+               : FALSE;
   }
   Window* window = host::windows::FindWindowRecord(static_cast<HWND>(value & ~kWithOwnedWindows));
   if (!window || window->IsChild()) return FALSE;
@@ -111,9 +114,9 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
 }
 
 // Top-level windows only: this process's, the highest first, then those of
-// other Wenlox processes. When another copy holds the device, a window that
-// is found nowhere is that copy's: its registry of windows may lie in
-// another runtime directory, or it may have no window yet.
+// other Wenlox processes that share the runtime directory. A copy on the
+// same device whose windows are published elsewhere, or that has none yet,
+// is found by the program's process scan instead (system/processes.h).
 HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
   std::vector<HWND> stacked = host::windows::StackedTopLevelWindows();
   for (auto handle = stacked.rbegin(); handle != stacked.rend(); ++handle) {
@@ -121,6 +124,5 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     if (window->destroying) continue;
     if (ClassMatches(*window, className) && TitleMatches(*window, title)) return *handle;
   }
-  if (HWND peer = host::FindPeerWindow(className, title)) return peer;
-  return host::DeviceHeldElsewhere() ? host::DeviceHolderWindow() : HWND{};
+  return host::FindPeerWindow(className, title);
 }

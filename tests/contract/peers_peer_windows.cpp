@@ -239,10 +239,20 @@ OwnersWindows BootWithADisplay() {
   return OwnersWindows{make(u"Wenlox"), make(u"Other")};
 }
 
+const host::Activation kLaunched{"launcher/host-42_TIME1234", 5678};
+
+// The owner is handed the asker's activation with the request, for the
+// desktop to bring its window forward; boot's raise makes the window the
+// foreground one.
 TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
   Peer child([](Peer& test) {
     const auto [display, other] = BootWithADisplay();
     SetForegroundWindow(other);
+    host::Activation heard;
+    host::RaiseRequestedWindowsWith([&heard](HWND window, const host::Activation& activation) {
+      heard = activation;
+      SetForegroundWindow(window);
+    });
     host::PublishWindow(display, u"WENLOX", u"Wenlox");
     test.Send(display);
     pollfd wait{host::PeerRequestDescriptor(), POLLIN, 0};
@@ -250,6 +260,8 @@ TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
     std::vector<HWND> raised = host::TakePeerRequests();
     test.Send(raised.size() == 1 ? static_cast<std::uint32_t>(raised[0]) : 0xFFFFFFFFu);
     test.Send(GetForegroundWindow());
+    test.Send(heard.userTime);
+    test.Send(heard.startupId == kLaunched.startupId ? 1u : 0u);
     host::PowerOff();
   });
   std::uint32_t display = child.Receive();
@@ -257,10 +269,12 @@ TEST_F(PeerWindows, RaiseRequestMakesTheOwnerBringItsWindowForward) {
 
   HWND found = host::FindPeerWindow(u"WENLOX", u"Wenlox");
   ASSERT_NE(found, HWND{});
-  EXPECT_TRUE(host::RaisePeerWindow(static_cast<HWND>(found | 1u)));
+  EXPECT_TRUE(host::RaisePeerWindow(static_cast<HWND>(found | 1u), kLaunched));
 
   EXPECT_EQ(child.Receive(), display | 1u);
   EXPECT_EQ(child.Receive(), display);
+  EXPECT_EQ(child.Receive(), kLaunched.userTime);
+  EXPECT_EQ(child.Receive(), 1u) << "the startup id did not come along";
 }
 
 // Sends `request` to the socket at `path` as if another user had sent it:
@@ -329,7 +343,7 @@ TEST_F(PeerWindows, ARaiseRequestFromAnotherUserIsDropped) {
     host::ResetPeerWindows();
   });
   ASSERT_EQ(recorder.Receive(), 1u);
-  ASSERT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Recorder")));
+  ASSERT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Recorder"), {}));
   const std::uint32_t length = recorder.Receive();
   ASSERT_GT(length, 0u);
   ASSERT_LE(length, 64u);
@@ -344,7 +358,7 @@ TEST_F(PeerWindows, ARaiseRequestFromAnotherUserIsDropped) {
       host::RequestSocketName(ownerProcess, host::ProcessStartTime(ownerProcess).value_or(0));
   ASSERT_TRUE(SendAsAnotherUser(ownerSocket, request));
   EXPECT_EQ(owner.Receive(), 0u) << "a request of another user raised the window";
-  EXPECT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Wenlox")));
+  EXPECT_TRUE(host::RaisePeerWindow(host::FindPeerWindow(u"WENLOX", u"Wenlox"), {}));
   EXPECT_EQ(owner.Receive(), 1u);
 }
 
@@ -359,8 +373,8 @@ TEST_F(PeerWindows, RaisingTheWindowOfAnEndedProcessFails) {
     child.Send(2);
   }
   ASSERT_NE(found, HWND{});
-  EXPECT_FALSE(host::RaisePeerWindow(found));
-  EXPECT_FALSE(host::RaisePeerWindow(static_cast<HWND>(0x7E0F0000u)));
+  EXPECT_FALSE(host::RaisePeerWindow(found, {}));
+  EXPECT_FALSE(host::RaisePeerWindow(static_cast<HWND>(0x7E0F0000u), {}));
 }
 
 // Publishes the window and answers questions until the test says stop.

@@ -1,6 +1,7 @@
 // Tool help's process snapshot: the host's real processes of this user by
-// their program files, the size check of the process record, a scripted
-// list and a snapshot that fails.
+// their program files and this one by the device's executable name, the
+// size check of the process record, a scripted list and a snapshot that
+// fails.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -57,16 +58,6 @@ class ProcessSnapshot : public testing::Test {
  protected:
   void TearDown() override { host::ResetProcesses(); }
 };
-
-TEST_F(ProcessSnapshot, RealListHoldsThisProcessByItsProgramFileName) {
-  std::u16string ownName =
-      host::FromUtf8(std::filesystem::read_symlink("/proc/self/exe").filename().string());
-  bool found = false;
-  for (const Listed& process : Walk()) {
-    found = found || (process.processId == static_cast<DWORD>(getpid()) && process.name == ownName);
-  }
-  EXPECT_TRUE(found);
-}
 
 TEST_F(ProcessSnapshot, ARealRecordHoldsTheParentAndTheThreadCount) {
   std::mutex held;
@@ -156,6 +147,46 @@ class Processes {
 };
 
 constexpr uid_t kNobody = 65534;
+
+// The name the real list gives a process; empty when it is not listed.
+std::u16string ListedName(pid_t process) {
+  for (const Listed& listed : Walk()) {
+    if (listed.processId == static_cast<DWORD>(process)) return listed.name;
+  }
+  return u"";
+}
+
+// A child that sleeps, once its program file is /bin/sleep.
+pid_t StartSleeper(Processes* processes) {
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  processes->Add(child);
+  const std::string link = "/proc/" + std::to_string(child) + "/exe";
+  EXPECT_TRUE(harness::WaitUntil(
+      [&] {
+        std::error_code error;
+        return std::filesystem::read_symlink(link, error).filename() == "sleep";
+      },
+      std::chrono::seconds(5)))
+      << "the sleeper did not start";
+  return child;
+}
+
+// The program on the device is the device's executable, whatever its file
+// here is called; any other process keeps the name of its file.
+TEST_F(ProcessSnapshot, TheRealListNamesThisProcessAsTheDevicesExecutableAndOthersByTheirFiles) {
+  ASSERT_NE(std::filesystem::read_symlink("/proc/self/exe").filename(), "Wenlox2.exe");
+  Processes processes;
+  const pid_t sleeper = StartSleeper(&processes);
+  EXPECT_EQ(ListedName(getpid()), u"Wenlox2.exe");
+  EXPECT_EQ(ListedName(sleeper), u"sleep");
+  appState.settings.trayIcon = true;  // a wrong answer would be silent
+  EXPECT_FALSE(FindRunningCopy(u"Wenlox2.exe")) << "this process alone is no copy";
+}
 
 // A copy of sleep named Wenlox2.exe, run by another user.
 void StartForeignCopy(const std::string& folder, Processes* processes) {
@@ -250,6 +281,7 @@ TEST_P(Pretenders, AreNotListedAsCopies) {
     Processes processes;
     for (int copy = 0; copy < 2; ++copy) GetParam().start(folder, &processes);
     for (const Listed& process : Walk()) {
+      if (process.processId == static_cast<DWORD>(getpid())) continue;
       EXPECT_NE(process.name, u"Wenlox2.exe") << "process " << process.processId;
     }
     appState.settings.trayIcon = true;  // a wrong answer would be silent

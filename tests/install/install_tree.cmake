@@ -54,7 +54,8 @@ function(expect_lines file)
   endforeach()
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
-expect_lines(share/applications/wenlox.desktop "Exec=wenlox\n" "Icon=wenlox\n" "Type=Application\n")
+expect_lines(share/applications/wenlox.desktop "Exec=wenlox\n" "Icon=wenlox\n" "Type=Application\n"
+             "StartupNotify=true\n")
 expect_lines(lib/systemd/user/wenlox.service "ExecStart=${prefix}/bin/wenlox\n"
              "KillSignal=SIGTERM\n" "WantedBy=default.target\n")
 expect_lines(lib/systemd/user/wenlox-metrics@.service "Type=oneshot\n"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,135 @@ TEST_F(X11View, ASecondCopyEndsWithoutEverShowingAWindow) {
   }
   EXPECT_EQ(made, 0) << "windows made while the second copy ran";
   EXPECT_EQ(wenlox_->WaitForExit(seconds(0)), -1) << "the first copy ended";
+}
+
+// The top-most of the root's children.
+Window TopMostWindow(Display* display) {
+  Window root{}, parent{};
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  const Window top = count > 0 ? children[count - 1] : 0;
+  if (children) XFree(children);
+  return top;
+}
+
+Window FocusedWindow(Display* display) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus;
+}
+
+// Without a window manager, a second start raises the first copy's window
+// over the window the user works in and gives it the keyboard.
+TEST_F(X11View, WithoutAWindowManagerASecondStartRaisesTheFirstCopysWindow) {
+  StartWenlox();
+  ASSERT_FALSE(HasFatalFailure());
+  const Window other =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 800, 0, 0, 0);
+  XMapRaised(display_, other);
+  XSync(display_, False);
+  XSetInputFocus(display_, other, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  ASSERT_EQ(TopMostWindow(display_), other);
+  ASSERT_EQ(FocusedWindow(display_), other);
+
+  WenloxProcess second(WenloxProcess::SameHomeAs{*wenlox_});
+  second.Start(WENLOX_BINARY, {{"DISPLAY", view_.server().Name()}});
+  EXPECT_EQ(second.WaitForExit(seconds(10)), 0) << second.ErrorOutput();
+  EXPECT_TRUE(WaitUntil([&] { return TopMostWindow(display_) == window_; }, kPatience))
+      << "the first copy's window stays under the other";
+  EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(display_) == window_; }, kPatience))
+      << "the first copy's window has no keyboard";
+  XDestroyWindow(display_, other);
+  XSync(display_, False);
+}
+
+// The X server's time now, from a change of a property of `window`.
+Time ServerTimeNow(Display* display, Window window) {
+  const Atom stamp = XInternAtom(display, "_TEST_TIME", False);
+  const unsigned char nothing = 0;
+  XSelectInput(display, window, PropertyChangeMask);
+  XChangeProperty(display, window, stamp, stamp, 8, PropModeAppend, &nothing, 0);
+  XEvent event{};
+  do {
+    XWindowEvent(display, window, PropertyChangeMask, &event);
+  } while (event.xproperty.atom != stamp);
+  return event.xproperty.time;
+}
+
+// The test as a window manager that activates windows on request: it
+// takes the root's redirected requests and says so in the root's
+// properties, the way a window manager does.
+Window ActAsAWindowManager(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Window check = XCreateSimpleWindow(display, root, -1, -1, 1, 1, 0, 0, 0);
+  const Atom checkName = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  for (const Window window : {root, check}) {
+    XChangeProperty(display, window, checkName, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+  }
+  const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&active), 1);
+  XSelectInput(display, root, SubstructureRedirectMask);
+  XSync(display, False);
+  return check;
+}
+
+// The first request to activate a window that reached the window manager.
+std::optional<XClientMessageEvent> ActivationAsked(Display* display) {
+  const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  std::optional<XClientMessageEvent> asked;
+  WaitUntil(
+      [&] {
+        XEvent event;
+        while (!asked && XCheckTypedEvent(display, ClientMessage, &event)) {
+          if (event.xclient.message_type == active) asked = event.xclient;
+        }
+        return asked.has_value();
+      },
+      kPatience);
+  return asked;
+}
+
+// A second start asks the window manager to activate the first copy's
+// window as an application (source 1), with the time of the start: its
+// launcher's, or else the X server's while it started.
+TEST_F(X11View, ASecondStartAsksTheWindowManagerWithTheTimeOfTheStart) {
+  for (const bool launched : {false, true}) {
+    SCOPED_TRACE(launched ? "from a launcher" : "from a terminal");
+    StartWenlox();
+    ASSERT_FALSE(HasFatalFailure());
+    const Window check = ActAsAWindowManager(display_);
+    const Time before = ServerTimeNow(display_, check);
+    WenloxProcess second(WenloxProcess::SameHomeAs{*wenlox_});
+    std::map<std::string, std::string> environment{{"DISPLAY", view_.server().Name()}};
+    if (launched) environment["DESKTOP_STARTUP_ID"] = "launcher/test-3-0_TIME1234";
+    second.Start(WENLOX_BINARY, environment);
+    EXPECT_EQ(second.WaitForExit(seconds(10)), 0) << second.ErrorOutput();
+    const Time after = ServerTimeNow(display_, check);
+
+    const std::optional<XClientMessageEvent> asked = ActivationAsked(display_);
+    ASSERT_TRUE(asked) << "no request reached the window manager";
+    EXPECT_EQ(asked->window, window_);
+    EXPECT_EQ(asked->data.l[0], 1) << "not asked as an application";
+    const auto time = static_cast<Time>(asked->data.l[1]);
+    if (launched) {
+      EXPECT_EQ(time, 1234u);
+    } else {
+      EXPECT_GE(time, before);
+      EXPECT_LE(time, after);
+    }
+    XSelectInput(display_, DefaultRootWindow(display_), NoEventMask);
+    XDeleteProperty(display_, DefaultRootWindow(display_),
+                    XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False));
+    XDestroyWindow(display_, check);
+    XSync(display_, False);
+    wenlox_->Signal(SIGTERM);
+    EXPECT_EQ(wenlox_->WaitForExit(seconds(10)), 0);
+  }
 }
 
 TEST_F(X11View, ClosingTheWindowOrSigtermEndsTheProgramOnItsOwnPath) {

@@ -66,18 +66,24 @@ host::Surface DrawnLine(const std::u16string& text, HFONT font, COLORREF colour,
   return line;
 }
 
-std::optional<POINT> FindLineOnScreen(const RECT& area, const std::u16string& text, HFONT font,
-                                      COLORREF colour, COLORREF background) {
+std::optional<POINT> FindLineIn(const host::Surface& picture, const std::u16string& text,
+                                HFONT font, COLORREF colour, COLORREF background) {
   const host::Surface line = DrawnLine(text, font, colour, background);
-  const host::Surface screen = ScreenArea(area);
-  if (line.width == 0 || line.width > screen.width || line.height > screen.height) return {};
+  if (line.width == 0 || line.width > picture.width || line.height > picture.height) return {};
   const std::vector<int> order = InkFirst(line, ToPixel(background));
-  for (int top = 0; top + line.height <= screen.height; ++top) {
-    for (int left = 0; left + line.width <= screen.width; ++left) {
-      if (ShowsAt(screen, line, order, left, top)) return POINT{area.left + left, area.top + top};
+  for (int top = 0; top + line.height <= picture.height; ++top) {
+    for (int left = 0; left + line.width <= picture.width; ++left) {
+      if (ShowsAt(picture, line, order, left, top)) return POINT{left, top};
     }
   }
   return {};
+}
+
+std::optional<POINT> FindLineOnScreen(const RECT& area, const std::u16string& text, HFONT font,
+                                      COLORREF colour, COLORREF background) {
+  const std::optional<POINT> found = FindLineIn(ScreenArea(area), text, font, colour, background);
+  if (!found) return {};
+  return POINT{area.left + found->x, area.top + found->y};
 }
 
 }  // namespace harness

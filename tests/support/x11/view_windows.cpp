@@ -31,21 +31,73 @@ std::string WindowTitle(Display* display, Window window) {
   return title;
 }
 
-std::vector<Window> TopLevelWindows(Display* display) {
+namespace {
+
+// The window's descendants, each after the windows below it and before
+// its own children. A window destroyed meanwhile has none.
+void AddDescendants(Display* display, Window window, std::vector<Window>* windows) {
   Window root{}, parent{};
   Window* children = nullptr;
   unsigned int count = 0;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  std::vector<Window> windows(children, children + count);
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return;
+  const std::vector<Window> found(children, children + count);
   if (children) XFree(children);
+  for (const Window child : found) {
+    windows->push_back(child);
+    AddDescendants(display, child, windows);
+  }
+}
+
+// The first 32-bit item of a window property; 0 when it is missing.
+unsigned long FirstItem(Display* display, Window window, const char* name, Atom type) {
+  Atom actualType{};
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  unsigned long item = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, type,
+                         &actualType, &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    item = *reinterpret_cast<const unsigned long*>(data);
+  }
+  if (data) XFree(data);
+  return item;
+}
+
+}  // namespace
+
+std::vector<Window> AllWindows(Display* display) {
+  std::vector<Window> windows;
+  AddDescendants(display, DefaultRootWindow(display), &windows);
   return windows;
 }
 
 Window FindWindowTitled(Display* display, const std::string& title) {
-  for (const Window window : TopLevelWindows(display)) {
+  for (const Window window : AllWindows(display)) {
     if (WindowTitle(display, window) == title) return window;
   }
   return 0;
+}
+
+Window AwaitWindowOfProcess(Display* display, pid_t process) {
+  Window found = 0;
+  WaitUntil(
+      [&] {
+        for (const Window window : AllWindows(display)) {
+          if (FirstItem(display, window, "_NET_WM_PID", XA_CARDINAL) ==
+              static_cast<unsigned long>(process)) {
+            found = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      kPatience);
+  return found;
+}
+
+Window ActiveWindow(Display* display) {
+  return FirstItem(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
 }
 
 Window AwaitWindowTitled(Display* display, const std::string& title) {
@@ -55,7 +107,7 @@ Window AwaitWindowTitled(Display* display, const std::string& title) {
 }
 
 bool IsGone(Display* display, Window window) {
-  const std::vector<Window> windows = TopLevelWindows(display);
+  const std::vector<Window> windows = AllWindows(display);
   return std::find(windows.begin(), windows.end(), window) == windows.end();
 }
 

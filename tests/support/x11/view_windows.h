@@ -1,10 +1,13 @@
 // The real program's X11 view as the X server has it: its window found by
-// title among the top-level windows, and the stylus and the keys worked in
+// title or by its process among the windows of the screen, the window that
+// the window manager holds active, and the stylus and the keys worked in
 // it, through the server's test extension.
 //
 // Include this header last: Xlib's macros (None, Bool, Status) would clash
 // with the names of the headers after it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -18,14 +21,22 @@
 namespace harness {
 
 std::string WindowTitle(Display* display, Window window);
-// Without a window manager, every top-level window is a child of the root.
-std::vector<Window> TopLevelWindows(Display* display);
-// The top-level window with this title; 0 when there is none.
+// Every window of the screen below the root, the lowest in the stacking
+// order first: without a window manager the top-level windows are the
+// root's children, under one they lie inside its frames.
+std::vector<Window> AllWindows(Display* display);
+// The window with this title; 0 when there is none.
 Window FindWindowTitled(Display* display, const std::string& title);
-// Waits (ten seconds at most) for the top-level window with this title; 0
-// when none came.
+// Waits (ten seconds at most) for the window with this title; 0 when none
+// came.
 Window AwaitWindowTitled(Display* display, const std::string& title);
+// Waits (ten seconds at most) for a window that tells this process as its
+// own (_NET_WM_PID); 0 when none came.
+Window AwaitWindowOfProcess(Display* display, pid_t process);
 bool IsGone(Display* display, Window window);
+// The window that the window manager says is active (the root's
+// _NET_ACTIVE_WINDOW); 0 when none is.
+Window ActiveWindow(Display* display);
 
 // The mouse, moved to the window pixel that shows a device point at the
 // view's zoom.
