@@ -201,7 +201,8 @@ TEST(SettingsDialog, AConfirmedResetSurvivesAnExitWhileOffline) {
 // The slider's position is a screen x: dragging its thumb moves the
 // display along at once, and shows it while offline hiding keeps it away;
 // the next poll hides it again, and closing without OK keeps the place for
-// this run only.
+// this run only. The thumb travels 203 pixels for the 194 positions from
+// 16 to 210, so a drag of 34 pixels moves the display by 33.
 TEST(SettingsDialog, DraggingTheSliderMovesTheDisplayAtOnceAndShowsItWhileHidden) {
   ScriptedDevice device;
   harness::WriteFile(device.RegistryPath(), std::string(kSettingsKey) + "\"hideoff\"=dword:1\n");
@@ -233,11 +234,11 @@ TEST(SettingsDialog, DraggingTheSliderMovesTheDisplayAtOnceAndShowsItWhileHidden
   EXPECT_EQ(device.RunProgram(), 0);
   EXPECT_TRUE(hiddenBefore);
   EXPECT_TRUE(shownAfterDrag);
-  EXPECT_EQ(displayAfterDrag.left, 150);
+  EXPECT_EQ(displayAfterDrag.left, 149);
   EXPECT_EQ(displayAfterDrag.top, 0);
   EXPECT_EQ(displayAfterDrag.right - displayAfterDrag.left, 30);
   EXPECT_TRUE(hiddenAfterPoll);
-  EXPECT_EQ(appState.settings.taskbarX, 150);
+  EXPECT_EQ(appState.settings.taskbarX, 149);
   EXPECT_EQ(harness::SettingsDword(device, u"xtask"), std::nullopt);
 }
 
