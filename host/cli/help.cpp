@@ -46,6 +46,9 @@ Environment:
   WENLOX_INPUT_TRACE   a file to which the window adds a line per stylus event
                        and key that it delivers
   DISPLAY              the X display for the window; headless without it
+  LC_ALL, LC_MESSAGES, LANG
+                       the first set is the device's language, which the
+                       buttons of message boxes speak (ru...: Russian)
 
 Files:
   $XDG_CONFIG_HOME/wenlox/registry.reg (default ~/.config/wenlox/)

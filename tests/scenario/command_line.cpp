@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Usage: wenlox [OPTION]", "--status", "--json", "--screenshot [FILE]",
                     "--history", "--days N", "--months", "--csv", "--metrics", "--list-targets",
                     "--version", "WENLOX_SCREEN", "WENLOX_ZOOM", "WENLOX_INPUT_TRACE",
-                    "registry.reg", "Windows/info.tm", "Windows/history.txt"},
+                    "LC_MESSAGES", "registry.reg", "Windows/info.tm", "Windows/history.txt"},
                    ""},
         OptionCase{"version", {"--version"}, 0, {"wenlox 2.2\n"}, ""},
         OptionCase{"unknown option", {"--bogus"}, 2, {}, "wenlox: unknown option '--bogus'"},
