@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "host/events/scripted.h"
+#include "platform/planner.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
 #include "tests/support/active_connections.h"
@@ -394,6 +395,43 @@ TEST_F(InterfaceSessions, AConnectWithoutAPlannerEntryOrAnInterfaceNamedInternet
   EXPECT_NE(report.at("said").find("wenlox: cannot connect: no interface is named Internet; with "
                                    "no \"Internet\"=\"<interface>\" under "
                                    "[HKEY_LOCAL_MACHINE\\Comm\\Planner] in "),
+            std::string::npos)
+      << report.at("said");
+}
+
+// Without the right to bring an interface up, the planner's request fails
+// at once, and standard error says why and what right it needs.
+TEST_F(InterfaceSessions, AConnectWithoutTheRightSaysWhichRightItNeeds) {
+  ASSERT_TRUE(Shell(link_.InGprs() + "link add Internet type veth peer name Internet-peer"));
+  const Report report = RunInGprsSpace([](int, int, Report& report) {
+    host::DeviceConfig config;
+    config.source = host::EventSourceKind::Scripted;
+    host::Boot(config);
+    if (setresuid(65534, 65534, 65534) != 0) return;
+    PLANNER_CONNECTION_INFO request{};
+    request.size = sizeof(request);
+    request.parameterMask = PLANNER_PARAM_DESTINATION_NETWORK;
+    request.priority = PLANNER_PRIORITY_USER_INTERACTIVE;
+    request.destinationNetwork = PLANNER_NETWORK_INTERNET;
+    HANDLE connection{};
+    DWORD status = 0;
+    testing::internal::CaptureStderr();
+    const HRESULT result = PlannerEstablishSync(&request, &connection, 30000, &status);
+    std::string said = testing::internal::GetCapturedStderr();
+    std::replace(said.begin(), said.end(), '\n', '|');
+    report["result"] = result == S_OK ? "S_OK" : "failed";
+    report["status"] = std::to_string(status);
+    report["said"] = said;
+    report["Internet up"] = InterfaceUp("Internet") ? "yes" : "no";
+    host::PowerOff();
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  ASSERT_EQ(report.count("result"), 1u) << "the child could not give up root";
+  EXPECT_EQ(report.at("result"), "failed");
+  EXPECT_EQ(report.at("status"), std::to_string(PLANNER_STATUS_CONNECTION_FAILED));
+  EXPECT_EQ(report.at("Internet up"), "no");
+  EXPECT_NE(report.at("said").find("wenlox: cannot connect: cannot bring up Internet: Operation "
+                                   "not permitted (it needs root or CAP_NET_ADMIN); "),
             std::string::npos)
       << report.at("said");
 }
