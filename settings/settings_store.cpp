@@ -25,6 +25,12 @@ void ReadTarget(HKEY key, WCHAR (&target)[kTargetUnits]) {
   target[kTargetUnits - 1] = u'\0';
 }
 
+// A position stored on another screen, or by hand, is brought into the
+// range that this screen's slider offers.
+INT StoredPosition(DWORD value) {
+  return PositionWithin(static_cast<INT>(value), TaskbarPositionRange());
+}
+
 // The registry keeps "tray" inverted: 0 means the icon is shown.
 DWORD StoredTray(BYTE trayIcon) { return trayIcon ? 0 : 1; }
 
@@ -75,8 +81,7 @@ void LoadSettings() {
   if (ReadDword(key, u"hideoff", value)) settings.hideOffline = value != 0 ? 1 : 0;
   if (ReadDword(key, u"tray", value)) settings.trayIcon = value == 0 ? 1 : 0;
   if (ReadDword(key, u"lang", value)) settings.language = static_cast<INT>(value);
-  if (ReadDword(key, u"xtask", value))
-    settings.taskbarX = PositionWithin(static_cast<INT>(value), TaskbarPositionRange());
+  if (ReadDword(key, u"xtask", value)) settings.taskbarX = StoredPosition(value);
   if (ReadDword(key, u"tdon", value)) settings.lowerOnline = value;
   if (ReadDword(key, u"tdoff", value)) settings.lowerOffline = value;
   if (ReadDword(key, u"tuon", value)) settings.upperOnline = value;
