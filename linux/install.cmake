@@ -26,6 +26,14 @@ add_custom_command(
 add_custom_target(wenlox_desktop_files ALL DEPENDS ${WENLOX_MAN_PAGE} ${WENLOX_ICON_PNG})
 
 install(TARGETS wenlox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The build keeps its debug information (18 of its 20 MB) for debugging and
+# the tests; the installed program goes without it, as with --strip.
+install(CODE "
+  set(wenlox_binary \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/wenlox\")
+  execute_process(COMMAND ${CMAKE_STRIP} \"\${wenlox_binary}\" RESULT_VARIABLE stripped)
+  if(NOT stripped EQUAL 0)
+    message(FATAL_ERROR \"cannot strip \${wenlox_binary}\")
+  endif()")
 install(FILES linux/wenlox.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${WENLOX_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(FILES ${WENLOX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

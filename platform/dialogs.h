@@ -29,6 +29,12 @@ int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, 
 // Ends the modal dialog with `result` once the message being handled returns.
 BOOL EndDialog(HWND dialog, int result);
 
+// The dialog base units of the device's dialog font, in pixels: the
+// average character width in the low word, the height in the high word. A
+// template's x and width are in quarters of the first, its y and height in
+// eighths of the second.
+LONG GetDialogBaseUnits();
+
 // The control with this id; none (ERROR_CONTROL_ID_NOT_FOUND) when the
 // dialog has no such control.
 HWND GetDlgItem(HWND dialog, int id);

@@ -10,11 +10,9 @@
 #include "platform/shell_services.h"
 #include "platform/windows.h"
 #include "settings/settings_dialog.h"
+#include "settings/taskbar_position.h"
 
 namespace {
-
-// The slider's ends stay this far (times `scale`) inside its screen extent.
-constexpr int kSliderMargin = 5;
 
 struct Label {
   int control;
@@ -55,13 +53,13 @@ void SetCheckMarks(HWND dialog) {
 }
 
 // A slider position is a screen x coordinate, within the slider's own
-// extent on the screen.
+// extent on the screen and the display's room in the taskbar.
 void SetUpPositionSlider(HWND dialog) {
   RECT slider{};
   GetWindowRect(GetDlgItem(dialog, kPositionSlider), &slider);
-  const int margin = kSliderMargin * appState.scale;
-  SendDlgItemMessageW(dialog, kPositionSlider, TBM_SETRANGEMIN, FALSE, slider.left + margin);
-  SendDlgItemMessageW(dialog, kPositionSlider, TBM_SETRANGEMAX, FALSE, slider.right - margin);
+  const PositionRange range = PositionRangeOf(slider);
+  SendDlgItemMessageW(dialog, kPositionSlider, TBM_SETRANGEMIN, FALSE, range.minimum);
+  SendDlgItemMessageW(dialog, kPositionSlider, TBM_SETRANGEMAX, FALSE, range.maximum);
   SendDlgItemMessageW(dialog, kPositionSlider, TBM_SETPOS, TRUE, appState.settings.taskbarX);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/registry.h"
 #include "platform/windows.h"
 #include "settings/plan_settings.h"
-#include "ui/display_geometry.h"
+#include "settings/taskbar_position.h"
 
 namespace {
 
@@ -25,13 +25,10 @@ void ReadTarget(HKEY key, WCHAR (&target)[kTargetUnits]) {
   target[kTargetUnits - 1] = u'\0';
 }
 
-// A stored position that would put the display beyond either end of the
-// taskbar, where no tap reaches it, is brought back to the nearest end.
-INT PositionOnScreen(DWORD stored) {
-  const INT rightmost = GetSystemMetrics(SM_CXSCREEN) - kDisplayWidth * appState.scale;
-  const INT position = static_cast<INT>(stored);
-  if (position > rightmost) return rightmost > 0 ? rightmost : 0;
-  return position < 0 ? 0 : position;
+// A position stored on another screen, or by hand, is brought into the
+// range that this screen's slider offers.
+INT StoredPosition(DWORD value) {
+  return PositionWithin(static_cast<INT>(value), TaskbarPositionRange());
 }
 
 // The registry keeps "tray" inverted: 0 means the icon is shown.
@@ -84,7 +81,7 @@ void LoadSettings() {
   if (ReadDword(key, u"hideoff", value)) settings.hideOffline = value != 0 ? 1 : 0;
   if (ReadDword(key, u"tray", value)) settings.trayIcon = value == 0 ? 1 : 0;
   if (ReadDword(key, u"lang", value)) settings.language = static_cast<INT>(value);
-  if (ReadDword(key, u"xtask", value)) settings.taskbarX = PositionOnScreen(value);
+  if (ReadDword(key, u"xtask", value)) settings.taskbarX = StoredPosition(value);
   if (ReadDword(key, u"tdon", value)) settings.lowerOnline = value;
   if (ReadDword(key, u"tdoff", value)) settings.lowerOffline = value;
   if (ReadDword(key, u"tuon", value)) settings.upperOnline = value;

@@ -55,6 +55,9 @@ Environment:
   DESKTOP_STARTUP_ID   the launch that a desktop's launcher started, ended
                        once the window shows, or handed to the running copy
                        whose window a second start brings forward
+  LC_ALL, LC_MESSAGES, LANG
+                       the first set is the device's language, which the
+                       buttons of message boxes speak (ru...: Russian)
 
 Files:
   $XDG_CONFIG_HOME/wenlox/registry.reg (default ~/.config/wenlox/)

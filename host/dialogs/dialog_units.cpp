@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/controls/control_paint.h"
+#include "platform/dialogs.h"
 
 namespace host::dialogs {
 
@@ -49,3 +50,10 @@ RECT ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
 }
 
 }  // namespace host::dialogs
+
+// The 8-point font, which dialog templates name and one without a font
+// gets.
+LONG GetDialogBaseUnits() {
+  const host::dialogs::BaseUnits units = host::dialogs::BaseUnitsOf(host::DialogTemplate{});
+  return static_cast<LONG>(MAKELPARAM(static_cast<WORD>(units.x), static_cast<WORD>(units.y)));
+}

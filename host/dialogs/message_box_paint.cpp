@@ -3,6 +3,7 @@
 
 #include "host/controls/control_paint.h"
 #include "host/controls/push_button_paint.h"
+#include "host/dialogs/device_language.h"
 #include "host/dialogs/message_box_layout.h"
 #include "host/drawing/screen.h"
 #include "host/drawing/solid_fill.h"
@@ -21,9 +22,21 @@ constexpr COLORREF kCaptionTextColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kTextColour = RGB(0x00, 0x00, 0x00);
 constexpr COLORREF kWarningColour = RGB(0xFF, 0xD2, 0x00);
 
+struct ButtonLabels {
+  const char16_t* yes;
+  const char16_t* no;
+  const char16_t* ok;
+};
+
+constexpr ButtonLabels kEnglishLabels{u"Yes", u"No", u"OK"};
+constexpr ButtonLabels kRussianLabels{u"Да", u"Нет", u"ОК"};
+
+// The buttons speak the device's language, whatever the program's is.
 std::vector<Button> ButtonsOf(UINT type) {
-  if ((type & MB_YESNO) == MB_YESNO) return {{IDYES, u"Yes", {}}, {IDNO, u"No", {}}};
-  return {{IDOK, u"OK", {}}};
+  const ButtonLabels& labels =
+      CurrentDeviceLanguage() == DeviceLanguage::Russian ? kRussianLabels : kEnglishLabels;
+  if ((type & MB_YESNO) == MB_YESNO) return {{IDYES, labels.yes, {}}, {IDNO, labels.no, {}}};
+  return {{IDOK, labels.ok, {}}};
 }
 
 int TextHeight(const std::u16string& text, int width) {

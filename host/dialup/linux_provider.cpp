@@ -20,6 +20,7 @@
 #include "host/system/clock.h"
 #include "host/system/diagnostics.h"
 #include "host/system/event_source.h"
+#include "host/system/utf8.h"
 
 namespace host::dialup {
 
@@ -73,6 +74,11 @@ bool Unsettled(const netlink::LinkRecord& link) {
 
 bool SameEntry(const EntryName& left, const EntryName& right) {
   return std::u16string_view(left.units) == std::u16string_view(right.units);
+}
+
+// Said after a refusal to take an interface up or down.
+std::string NeededRight(int error) {
+  return error == EPERM || error == EACCES ? " (it needs root or CAP_NET_ADMIN)" : "";
 }
 
 DWORD ErrorOfErrno(int error) {
@@ -149,19 +155,32 @@ class LinuxInterfaces final : public Provider {
     return ERROR_SUCCESS;
   }
 
-  bool StartEntry(const EntryName& entry) override {
+  EntryStart StartEntry(const EntryName& entry) override {
     const Interface* known = FindInterface(entry);
-    if (known == nullptr) return false;
-    if (known->link.flags & IFF_UP) return true;
-    return netlink::SetInterfaceUp(known->link.name, true) == 0;
+    if (known == nullptr) {
+      return EntryRefused("no interface is named " + ToUtf8(entry.units));
+    }
+    if (known->link.flags & IFF_UP) return EntryStarted(false);
+    const int failure = netlink::SetInterfaceUp(known->link.name, true);
+    if (failure == 0) return EntryStarted(true);
+    return EntryRefused(std::string("cannot bring up ") + known->link.name + ": " +
+                        ReasonOf(failure) + NeededRight(failure));
   }
 
-  // Whatever life the interface is in: the planner waits for the entry.
+  void StopEntry(const EntryName& entry) override {
+    const Interface* known = FindInterface(entry);
+    if (known != nullptr) netlink::SetInterfaceUp(known->link.name, false);
+  }
+
+  // Whatever life the interface is in: the planner waits for the entry's
+  // carrier. Its running flag alone may be one that the kernel has not
+  // settled yet since the interface last went down, and stand without one.
   bool EntryRunning(const EntryName& entry) override {
     Interface* known = FindInterface(entry);
     if (known == nullptr) return false;
     if (Unsettled(known->link)) Settle(known);
-    return known->handle != 0 && (known->link.flags & IFF_RUNNING);
+    const unsigned running = IFF_RUNNING | kCarrierUp;
+    return known->handle != 0 && (known->link.flags & running) == running;
   }
 
   // Wakes on the kernel's news of any link. Without it, or in virtual time,

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ras.h"
@@ -30,6 +32,16 @@ struct LinkCounts {
   DWORD received;  // likewise
 };
 
+// What the connection planner's request to bring up an entry did.
+struct EntryStart {
+  bool started = false;    // the entry is up, or coming up
+  bool broughtUp = false;  // it was down, and this request brings it up
+  std::string why;         // when not started: why not, in words for the user
+};
+
+inline EntryStart EntryStarted(bool broughtUp) { return EntryStart{true, broughtUp, {}}; }
+inline EntryStart EntryRefused(std::string why) { return EntryStart{false, false, std::move(why)}; }
+
 class Provider {
  public:
   virtual ~Provider() = default;
@@ -47,9 +59,11 @@ class Provider {
   // Drops the connection. A handle not active: ERROR_INVALID_HANDLE.
   virtual DWORD HangUp(DWORD handle) = 0;
 
-  // For the connection planner. Starts bringing up the entry and answers
-  // true; false for an unknown entry or one that cannot be brought up.
-  virtual bool StartEntry(const EntryName& entry) = 0;
+  // For the connection planner. Starts bringing up the entry unless it is
+  // up already; not for an unknown entry or one that cannot be brought up.
+  virtual EntryStart StartEntry(const EntryName& entry) = 0;
+  // Takes down an entry that StartEntry brought up and that never ran.
+  virtual void StopEntry(const EntryName& entry) = 0;
   // True once a connection of the entry is up and running.
   virtual bool EntryRunning(const EntryName& entry) = 0;
   // Holds the thread, delivering nothing to windows, until a link may have

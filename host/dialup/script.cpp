@@ -8,6 +8,7 @@
 #include "host/dialup/provider.h"
 #include "host/system/clock.h"
 #include "host/system/event_source.h"
+#include "host/system/utf8.h"
 
 namespace host::dialup_script {
 
@@ -115,13 +116,26 @@ class Script final : public dialup::Provider {
     return ERROR_SUCCESS;
   }
 
-  bool StartEntry(const EntryName& entry) override {
-    if (!HasEntry(entry)) return false;
-    if (ConnectionOf(entry) == nullptr && establish.comesUp) {
-      comingUp.push_back(BringUp{entry, clock::MonotonicMs() + establish.delayMs});
-      BringUpDue();
+  // An entry that never comes up is active at once and never connected, as
+  // an interface without a carrier.
+  dialup::EntryStart StartEntry(const EntryName& entry) override {
+    if (!HasEntry(entry)) {
+      return dialup::EntryRefused("the phonebook has no entry " + ToUtf8(entry.units));
     }
-    return true;
+    if (ConnectionOf(entry) != nullptr) return dialup::EntryStarted(false);
+    if (!establish.comesUp) {
+      Connect(entry.units, RASCS_OpenPort);
+      return dialup::EntryStarted(true);
+    }
+    comingUp.push_back(BringUp{entry, clock::MonotonicMs() + establish.delayMs});
+    BringUpDue();
+    return dialup::EntryStarted(true);
+  }
+
+  void StopEntry(const EntryName& entry) override {
+    std::erase_if(comingUp, [&entry](const BringUp& each) { return SameEntry(each.entry, entry); });
+    std::erase_if(connections,
+                  [&entry](const Connection& each) { return SameEntry(each.entry, entry); });
   }
 
   bool EntryRunning(const EntryName& entry) override {

@@ -44,8 +44,10 @@ void FailCall(Call call, DWORD error);
 const std::vector<HRASCONN>& HungUp();
 
 // What the connection planner's establish does with the entry it brings up:
-// after `delayMs` of virtual time a connection of it comes up connected,
-// unless `comesUp` is false.
+// after `delayMs` of virtual time a connection of it comes up connected;
+// unless `comesUp` is false, when one is active at once and never connected,
+// as an interface without its carrier. A connection that the planner
+// brought up goes when its time runs out first.
 struct EstablishScript {
   std::int64_t delayMs = 0;
   bool comesUp = true;

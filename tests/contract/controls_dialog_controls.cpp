@@ -219,6 +219,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroppedList,
                                                   {CBN_DROPDOWN, CBN_CLOSEUP}}),
                          tests::RowName{});
 
+// The arrows step through the items of a closed drop-down list, Down and
+// Right to the next, Up and Left back, beginning at the first or the last
+// while none is selected and stopping at either end; a drop-down with an
+// edit field leaves Left and Right to its field.
+struct ArrowCase {
+  const char* name;
+  int combo;
+  std::vector<UINT> keys;
+  LRESULT selection;
+  friend void PrintTo(const ArrowCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ClosedListArrows : public message_log::ScriptedBoot,
+                         public testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ClosedListArrows, StepThroughTheItems) {
+  const ArrowCase& row = GetParam();
+  TestDialog dialog(kControls);
+  LRESULT selection = -2;
+  std::vector<std::function<void()>> steps = {[&] {
+    const HWND combo = dialog.Item(row.combo);
+    for (LPCWSTR text : {u"GPRS", u"CSD", u"Internet"}) {
+      SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SetFocus(combo);
+  }};
+  for (UINT key : row.keys) steps.emplace_back([key] { host::scripted::PressKey(key); });
+  steps.emplace_back([&] { selection = SendMessageW(dialog.Item(row.combo), CB_GETCURSEL, 0, 0); });
+  RunSteps(dialog, steps);
+  EXPECT_EQ(selection, row.selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedListArrows,
+    testing::Values(ArrowCase{"Down from none", 15, {VK_DOWN}, 0},
+                    ArrowCase{"Right from none", 15, {VK_RIGHT}, 0},
+                    ArrowCase{"Up from none", 15, {VK_UP}, 2},
+                    ArrowCase{"Left from none", 15, {VK_LEFT}, 2},
+                    ArrowCase{"Right, Right, Left", 15, {VK_RIGHT, VK_RIGHT, VK_LEFT}, 0},
+                    ArrowCase{"Down, Down, Up", 15, {VK_DOWN, VK_DOWN, VK_UP}, 0},
+                    ArrowCase{"Left stops at the first", 15, {VK_RIGHT, VK_LEFT, VK_LEFT}, 0},
+                    ArrowCase{"Right stops at the last", 15, {VK_LEFT, VK_RIGHT}, 2},
+                    ArrowCase{"an edit field keeps Left and Right",
+                              16,
+                              {VK_DOWN, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RIGHT},
+                              1}),
+    tests::RowName{});
+
 struct TrackCase {
   const char* name;
   std::function<void(POINT thumb)> act;

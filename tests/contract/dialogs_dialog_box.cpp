@@ -294,6 +294,30 @@ TEST_F(DialogBox, AnUnknownItemIsNoneWithItsError) {
   EXPECT_EQ(error, ERROR_CONTROL_ID_NOT_FOUND);
 }
 
+// The base units are those that place a template's controls: the label
+// at 7, 7 and 40 by 8 units lies 11 pixels in from the dialog's corner, 60
+// by 13 pixels.
+TEST_F(DialogBox, TheBaseUnitsAreThoseThatPlaceTheControls) {
+  TestDialog dialog(kSmallDialog);
+  RECT dialogRect{};
+  RECT label{};
+  dialog.React([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+    if (message != WM_INITDIALOG) return std::nullopt;
+    GetWindowRect(window, &dialogRect);
+    GetWindowRect(GetDlgItem(window, 10), &label);
+    EndDialog(window, 1);
+    return TRUE;
+  });
+  dialog.Run();
+  const LONG units = GetDialogBaseUnits();
+  EXPECT_EQ(LOWORD(static_cast<DWORD>(units)), 6);
+  EXPECT_EQ(HIWORD(static_cast<DWORD>(units)), 13);
+  EXPECT_EQ(label.left - dialogRect.left, (7 * 6 + 2) / 4);
+  EXPECT_EQ(label.top - dialogRect.top, (7 * 13 + 4) / 8);
+  EXPECT_EQ(label.right - label.left, 40 * 6 / 4);
+  EXPECT_EQ(label.bottom - label.top, 8 * 13 / 8);
+}
+
 struct EndedCase {
   const char* name;
   bool procedureEndsOnCancel;  // the procedure calls EndDialog(42) for IDCANCEL

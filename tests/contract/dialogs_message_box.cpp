@@ -1,11 +1,15 @@
 // Modal message boxes: on the screen, answered by the stylus, the keys or a
 // test, while the program's messages go on.
+#include <string>
 #include <vector>
 
 #include "host/dialogs/message_box_layout.h"
 #include "host/dialogs/message_boxes.h"
 #include "host/drawing/screen.h"
 #include "host/events/scripted.h"
+#include "tests/support/case_names.h"
+#include "tests/support/host_locale.h"
+#include "tests/support/message_box_screen.h"
 #include "tests/support/message_log.h"
 
 namespace {
@@ -222,5 +226,53 @@ TEST_F(MessageBox, ABoxOpenedWhileAnotherIsOpenIsAnsweredFirst) {
   ASSERT_EQ(host::MessageBoxesShown().size(), 2u);
   EXPECT_EQ(host::MessageBoxesShown()[0].text, u"outer");
 }
+
+// The buttons speak the device's language, the host's locale for messages:
+// the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+struct LocaleCase {
+  const char* name;
+  harness::LocaleVariables locale;
+  std::u16string yes, no, ok;
+  friend void PrintTo(const LocaleCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ButtonLanguage : public MessageBox, public testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(ButtonLanguage, TheButtonsFollowTheHostsLocale) {
+  const LocaleCase& row = GetParam();
+  const harness::HostLocale locale(row.locale);
+  std::vector<std::u16string> yesNo, ok;
+  host::scripted::After(100, [&yesNo] {
+    yesNo = harness::MessageBoxLabelsShown();
+    host::PressMessageBoxButton(IDNO);
+  });
+  EXPECT_EQ(MessageBoxW(HWND{}, kQuestion, u"c", kWarningYesNo), IDNO);
+  host::scripted::After(100, [&ok] {
+    ok = harness::MessageBoxLabelsShown();
+    host::PressMessageBoxButton(IDOK);
+  });
+  EXPECT_EQ(MessageBoxW(HWND{}, kQuestion, u"c", MB_OK), IDOK);
+  EXPECT_EQ(yesNo, (std::vector<std::u16string>{row.yes, row.no}));
+  EXPECT_EQ(ok, (std::vector<std::u16string>{row.ok}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ButtonLanguage,
+    testing::Values(
+        LocaleCase{"LANG Russian", {nullptr, nullptr, "ru_RU.UTF-8"}, u"Да", u"Нет", u"ОК"},
+        LocaleCase{"LC_MESSAGES before LANG",
+                   {nullptr, "ru_RU.UTF-8", "en_GB.UTF-8"},
+                   u"Да",
+                   u"Нет",
+                   u"ОК"},
+        LocaleCase{"LC_ALL before both",
+                   {"en_US.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8"},
+                   u"Yes",
+                   u"No",
+                   u"OK"},
+        LocaleCase{"an empty LC_ALL counts as unset", {"", nullptr, "ru_RU"}, u"Да", u"Нет", u"ОК"},
+        LocaleCase{"LANG C", {nullptr, nullptr, "C"}, u"Yes", u"No", u"OK"},
+        LocaleCase{"none set", {nullptr, nullptr, nullptr}, u"Yes", u"No", u"OK"}),
+    tests::RowName{});
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The connection planner: any URL maps to the Internet, establishing brings
-// up the entry the host's setting names and holds the thread until it runs
-// or the time is up, and releasing ends the request.
+// up the entry the host's setting names (without one, the entry named
+// Internet) and holds the thread until it runs or the time is up, taking
+// down again an entry that it brought up and that never ran; standard error
+// says why a connect could not be made; releasing ends the request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/dialup/script.h"
 #include "host/events/scripted.h"
@@ -14,6 +18,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_host.h"
 
 namespace {
 
@@ -103,49 +108,108 @@ TEST_F(ConnectionPlanner, AnEntryAlreadyRunningIsEstablishedAtOnce) {
   EXPECT_EQ(established.tookMs, 0);
 }
 
-TEST_F(ConnectionPlanner, AnEntryThatNeverRunsTimesOutAndTheRequestStands) {
+TEST_F(ConnectionPlanner, WithoutASettingTheEntryNamedInternetIsBroughtUp) {
+  script::AddEntry(u"GPRS");
+  script::AddEntry(u"Internet");
+  script::ScriptEstablish({.delayMs = 2000, .comesUp = true});
+  const Established established = Establish(InternetRequest());
+  EXPECT_EQ(established.result, S_OK);
+  EXPECT_EQ(established.tookMs, 2000);
+  EXPECT_TRUE(EntryConnected(u"Internet"));
+  EXPECT_FALSE(EntryConnected(u"GPRS"));
+}
+
+// An entry that the planner brought up and that never ran within the time
+// goes down again; one that was up before stays up. Either way the request
+// stands, and standard error says what happened.
+struct TimeOutCase {
+  const char* name;
+  bool upBefore;     // active, not connected, before the call
+  int delayMs;       // -1: it never comes up
+  bool activeAfter;  // an active connection of GPRS after the call
+  std::string said;
+  friend void PrintTo(const TimeOutCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class EstablishTimesOut : public ConnectionPlanner,
+                          public testing::WithParamInterface<TimeOutCase> {};
+
+TEST_P(EstablishTimesOut, TakesDownOnlyWhatItBroughtUp) {
+  const TimeOutCase& row = GetParam();
   harness::SetPlannerInternetEntry(u"GPRS");
   script::AddEntry(u"GPRS");
-  script::ScriptEstablish({.delayMs = 0, .comesUp = false});
+  if (row.upBefore) script::Connect(u"GPRS", RASCS_OpenPort);
+  script::ScriptEstablish({.delayMs = std::max(row.delayMs, 0), .comesUp = row.delayMs >= 0});
+  testing::internal::CaptureStderr();
   const Established established = Establish(InternetRequest());
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(established.result, S_OK);
   EXPECT_EQ(established.status, PLANNER_STATUS_TIMED_OUT);
   EXPECT_EQ(established.tookMs, kTimeoutMs);
   EXPECT_NE(established.connection, HANDLE{});
   EXPECT_EQ(script::OpenPlannerRequests(), 1);
+  harness::RunUntil(host::scripted::Now() + 60000);
+  EXPECT_EQ(harness::ActiveConnectionOf(u"GPRS") != HRASCONN{}, row.activeAfter);
+  EXPECT_NE(said.find(row.said), std::string::npos) << said;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EstablishTimesOut,
+    testing::Values(
+        TimeOutCase{"brought up without a carrier", false, -1, false,
+                    "wenlox: cannot connect: GPRS got no carrier within 30 s, and is taken down "
+                    "again; [HKEY_LOCAL_MACHINE\\Comm\\Planner] \"Internet\" in "},
+        TimeOutCase{"slower than the time", false, 40000, false, "and is taken down again"},
+        TimeOutCase{"up before without a carrier", true, -1, true,
+                    "GPRS got no carrier within 30 s, and stays up as it was"}),
+    tests::RowName{});
 
 struct FailAtOnceCase {
   const char* name;
   const char16_t* setting;  // null: no setting
   bool mapped;              // the request names the Internet
+  std::string said;         // on standard error
   friend void PrintTo(const FailAtOnceCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EstablishFailsAtOnce : public ConnectionPlanner,
                              public testing::WithParamInterface<FailAtOnceCase> {};
 
-TEST_P(EstablishFailsAtOnce, WithoutTimePassingOrARequest) {
+TEST_P(EstablishFailsAtOnce, WithoutTimePassingOrARequestAndSaysWhy) {
   script::AddEntry(u"GPRS");
   if (GetParam().setting) harness::SetPlannerInternetEntry(GetParam().setting);
   PLANNER_CONNECTION_INFO request = InternetRequest();
   if (!GetParam().mapped) request.destinationNetwork = GUID{};
+  testing::internal::CaptureStderr();
   const Established established = Establish(request);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(established.result, S_OK);
   EXPECT_EQ(established.status, PLANNER_STATUS_CONNECTION_FAILED);
   EXPECT_EQ(established.connection, HANDLE{});
   EXPECT_EQ(established.tookMs, 0);
   EXPECT_EQ(script::OpenPlannerRequests(), 0);
   EXPECT_FALSE(EntryConnected(u"GPRS"));
+  EXPECT_EQ(said.rfind("wenlox: cannot connect: ", 0), 0u) << said;
+  EXPECT_NE(said.find(GetParam().said), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EstablishFailsAtOnce,
-                         testing::Values(FailAtOnceCase{"no setting", nullptr, true},
-                                         FailAtOnceCase{"unknown entry", u"Office", true},
-                                         FailAtOnceCase{"entry differs in case", u"gprs", true},
-                                         FailAtOnceCase{"empty setting", u"", true},
-                                         FailAtOnceCase{"no destination network", u"GPRS", false}),
-                         tests::RowName{});
+constexpr char kNoSetting[] =
+    "the phonebook has no entry Internet; with no \"Internet\"=\"<interface>\" under "
+    "[HKEY_LOCAL_MACHINE\\Comm\\Planner] in ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EstablishFailsAtOnce,
+    testing::Values(
+        FailAtOnceCase{"no setting", nullptr, true, kNoSetting},
+        FailAtOnceCase{"unknown entry", u"Office", true,
+                       "the phonebook has no entry Office; [HKEY_LOCAL_MACHINE\\Comm\\Planner] "
+                       "\"Internet\" in "},
+        FailAtOnceCase{"entry differs in case", u"gprs", true, "the phonebook has no entry gprs; "},
+        FailAtOnceCase{"empty setting", u"", true, kNoSetting},
+        FailAtOnceCase{"no destination network", u"GPRS", false,
+                       "the request names no network that the planner knows"}),
+    tests::RowName{});
 
 TEST_F(ConnectionPlanner, AWrongRecordSizeIsRefused) {
   harness::SetPlannerInternetEntry(u"GPRS");

@@ -8,6 +8,7 @@
 #include "host/events/scripted.h"
 #include "host/host.h"
 #include "host/shell/shell_records.h"
+#include "host/system/event_source.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -150,6 +151,32 @@ TEST_F(Taskbar, TheClockIsWhiteAndTurnsWithTheMinute) {
   const std::vector<std::uint32_t> atOne = ScreenArea(clock);
   harness::RunUntil(120'500);
   EXPECT_NE(ScreenArea(clock), atOne) << "09:02";
+}
+
+// Started at 09:00:30, the clock turns at 09:01:00 and at each full minute
+// after it, also once the thread was held over the turn of a minute (as
+// the planner's establish holds it): the late tick arms the next one for
+// the next full minute, not for a minute after itself.
+TEST(TaskbarClock, TurnsAtEachFullMinuteFromAnyStartAndAfterALateTick) {
+  host::DeviceConfig config;
+  config.source = host::EventSourceKind::Scripted;
+  config.scriptedStart = SYSTEMTIME{2008, 12, 6, 27, 9, 0, 30, 0};
+  host::Boot(config);
+  const RECT clock{190, 0, 240, 26};
+  const std::vector<std::uint32_t> atNine = ScreenArea(clock);
+  harness::RunUntil(29'500);
+  EXPECT_EQ(ScreenArea(clock), atNine) << "09:00 until the minute is over";
+  harness::RunUntil(30'500);
+  const std::vector<std::uint32_t> atOne = ScreenArea(clock);
+  EXPECT_NE(atOne, atNine) << "09:01";
+  harness::RunUntil(80'000);
+  host::CurrentEventSource().Sleep(130'000);  // from 09:01:50 to 09:02:40
+  harness::RunUntil(130'500);
+  const std::vector<std::uint32_t> atTwo = ScreenArea(clock);
+  EXPECT_NE(atTwo, atOne) << "09:02, as soon as the thread is free";
+  harness::RunUntil(150'500);
+  EXPECT_NE(ScreenArea(clock), atTwo) << "09:03 at the full minute";
+  host::PowerOff();
 }
 
 TEST_F(Taskbar, TrayIconsAreDrawnBesideTheClock) {

@@ -217,4 +217,41 @@ TEST_F(TrayPresses, APressTellsTheIconsOwnerAsTheStylusGoesDownAndComesUp) {
   }
 }
 
+// A press reaches the icon on each pixel that it was painted on and on
+// none beside it: its edge columns and rows do, the pixels just outside
+// them do not (the tray's margins lie between the icon and its neighbours).
+TEST_F(TrayPresses, APressReachesTheIconOnItsEdgesAndNotJustBesideThem) {
+  AddIcon("owner", 100, NIF_MESSAGE | NIF_ICON, 9000);
+  harness::RunUntil(100);
+  ASSERT_EQ(host::TrayIconPlaces().size(), 1u);
+  const RECT icon = host::TrayIconPlaces()[0];
+  const POINT centre = Centre(icon);
+  struct Press {
+    const char* where;
+    POINT point;
+    bool reaches;
+  };
+  const Press presses[] = {
+      {"its left column", {icon.left, centre.y}, true},
+      {"its right column", {icon.right - 1, centre.y}, true},
+      {"its top row", {centre.x, icon.top}, true},
+      {"its bottom row", {centre.x, icon.bottom - 1}, true},
+      {"just left of it", {icon.left - 1, centre.y}, false},
+      {"just right of it", {icon.right, centre.y}, false},
+      {"just above it", {centre.x, icon.top - 1}, false},
+      {"just below it", {centre.x, icon.bottom}, false},
+  };
+  std::int64_t at = 1000;
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.where);
+    message_log::ClearLog();
+    const POINT point = press.point;
+    host::scripted::At(at, [point] { host::scripted::StylusDown(point.x, point.y); });
+    host::scripted::At(at + 100, [point] { host::scripted::StylusUp(point.x, point.y); });
+    at += 1000;
+    harness::RunUntil(at);
+    EXPECT_EQ(message_log::Recorded({9000}).size(), press.reaches ? 2u : 0u);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 # Installs the build into a temporary prefix of its own and checks what is
-# there: the program, the desktop entry with its icon, the manual page, the
-# user unit, and the metrics timer with its service and the script that it
-# runs, which writes the metrics of the installed program; no other file.
+# there: the program without its debug information, the desktop entry with
+# its icon, the manual page, the user unit, and the metrics timer with its
+# service and the script that it runs, which writes the metrics of the
+# installed program; no other file.
 # The prefix is removed, also on failure.
 #
 #   cmake -DBUILD_DIR=build -P tests/install/install_tree.cmake
@@ -38,6 +39,17 @@ if(EXISTS ${prefix}/bin/wenlox)
   execute_process(COMMAND ${prefix}/bin/wenlox --version OUTPUT_VARIABLE version RESULT_VARIABLE ran)
   if(NOT ran EQUAL 0 OR NOT version MATCHES "^wenlox [0-9]")
     problem("the installed wenlox --version said \"${version}\" (${ran})")
+  endif()
+endif()
+
+# Installed without its debug information: no .debug_ section is left.
+find_program(READELF readelf REQUIRED)
+if(EXISTS ${prefix}/bin/wenlox)
+  execute_process(COMMAND ${READELF} --section-headers --wide ${prefix}/bin/wenlox
+                  OUTPUT_VARIABLE sections RESULT_VARIABLE read)
+  string(REGEX MATCHALL "\\.debug_[a-z_]+" debug_sections "${sections}")
+  if(NOT read EQUAL 0 OR debug_sections)
+    problem("the installed wenlox has debug sections (${read}): ${debug_sections}")
   endif()
 endif()
 

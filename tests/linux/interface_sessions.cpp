@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "host/events/scripted.h"
+#include "platform/planner.h"
 #include "platform/ras.h"
 #include "platform/windows.h"
 #include "tests/support/active_connections.h"
+#include "tests/support/planner_setting.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/veth_pair.h"
 
@@ -326,6 +329,114 @@ TEST_F(InterfaceSessions, HangingUpWithoutTheRightFailsQuietly) {
   EXPECT_EQ(report.at("count"), "1");
   EXPECT_EQ(report.at("hang-up"), std::to_string(ERROR_ACCESS_DENIED));
   EXPECT_EQ(report.at("still up"), "yes");
+}
+
+// Connect while GPRS, the target, is down, in the running program; the
+// child reports what the interfaces were after the request, and what
+// standard error said, its lines joined by "|".
+Report ConnectInTheChild(const harness::VethPair& link, bool plannerNamesGprs) {
+  return harness::RunInGprsSpace(link, [plannerNamesGprs](int, int, Report& report) {
+    harness::ScriptedDevice device;
+    harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
+    if (plannerNamesGprs) harness::SetPlannerInternetEntry(u"GPRS");
+    using host::scripted::At;
+    At(1000, [] {
+      PostMessageW(appState.mainWindow, WM_COMMAND, MAKEWPARAM(kCommandToggleConnection, 0), 0);
+    });
+    At(40000, [&] {
+      report["Internet up"] = InterfaceUp("Internet") ? "yes" : "no";
+      report["Internet running"] = harness::InterfaceRunning("Internet") ? "yes" : "no";
+      report["GPRS up"] = InterfaceUp("GPRS") ? "yes" : "no";
+      report["online"] = appState.traffic.online ? "yes" : "no";
+      PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
+    });
+    testing::internal::CaptureStderr();
+    device.RunProgram();
+    std::string said = testing::internal::GetCapturedStderr();
+    std::replace(said.begin(), said.end(), '\n', '|');
+    report["said"] = said;
+  });
+}
+
+// Without a planner entry, Connect brings up the interface named Internet,
+// whose peer is up, so that it runs at once; the target is not the
+// planner's way, so no session starts, and nothing is said.
+TEST_F(InterfaceSessions, ConnectWithoutAPlannerEntryBringsUpTheInterfaceNamedInternet) {
+  ASSERT_TRUE(Shell(link_.InGprs() + "link set GPRS down"));
+  ASSERT_TRUE(Shell(link_.InGprs() + "link add Internet type veth peer name Internet-peer"));
+  ASSERT_TRUE(Shell(link_.InGprs() + "link set Internet-peer up"));
+  const Report report = ConnectInTheChild(link_, false);
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("Internet up"), "yes");
+  EXPECT_EQ(report.at("Internet running"), "yes");
+  EXPECT_EQ(report.at("online"), "no");
+  EXPECT_EQ(report.at("said"), "");
+}
+
+// The planner's GPRS, down, with its peer down too: Connect brings it up,
+// it gets no carrier within the request's 30 s, and it goes down again.
+TEST_F(InterfaceSessions, AConnectWithoutACarrierTakesTheInterfaceDownAgain) {
+  ASSERT_TRUE(Shell(link_.InGprs() + "link set GPRS down"));
+  ASSERT_TRUE(Shell(link_.InPeer() + "link set peer down"));
+  const Report report = ConnectInTheChild(link_, true);
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("GPRS up"), "no");
+  EXPECT_EQ(report.at("online"), "no");
+  EXPECT_NE(report.at("said").find(
+                "wenlox: cannot connect: GPRS got no carrier within 30 s, and is taken down again"),
+            std::string::npos)
+      << report.at("said");
+}
+
+// Without a planner entry and with no interface named Internet, Connect
+// says so at once.
+TEST_F(InterfaceSessions, AConnectWithoutAPlannerEntryOrAnInterfaceNamedInternetSaysWhy) {
+  ASSERT_TRUE(Shell(link_.InGprs() + "link set GPRS down"));
+  const Report report = ConnectInTheChild(link_, false);
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  EXPECT_EQ(report.at("GPRS up"), "no");
+  EXPECT_NE(report.at("said").find("wenlox: cannot connect: no interface is named Internet; with "
+                                   "no \"Internet\"=\"<interface>\" under "
+                                   "[HKEY_LOCAL_MACHINE\\Comm\\Planner] in "),
+            std::string::npos)
+      << report.at("said");
+}
+
+// Without the right to bring an interface up, the planner's request fails
+// at once, and standard error says why and what right it needs.
+TEST_F(InterfaceSessions, AConnectWithoutTheRightSaysWhichRightItNeeds) {
+  ASSERT_TRUE(Shell(link_.InGprs() + "link add Internet type veth peer name Internet-peer"));
+  const Report report = RunInGprsSpace([](int, int, Report& report) {
+    host::DeviceConfig config;
+    config.source = host::EventSourceKind::Scripted;
+    host::Boot(config);
+    if (setresuid(65534, 65534, 65534) != 0) return;
+    PLANNER_CONNECTION_INFO request{};
+    request.size = sizeof(request);
+    request.parameterMask = PLANNER_PARAM_DESTINATION_NETWORK;
+    request.priority = PLANNER_PRIORITY_USER_INTERACTIVE;
+    request.destinationNetwork = PLANNER_NETWORK_INTERNET;
+    HANDLE connection{};
+    DWORD status = 0;
+    testing::internal::CaptureStderr();
+    const HRESULT result = PlannerEstablishSync(&request, &connection, 30000, &status);
+    std::string said = testing::internal::GetCapturedStderr();
+    std::replace(said.begin(), said.end(), '\n', '|');
+    report["result"] = result == S_OK ? "S_OK" : "failed";
+    report["status"] = std::to_string(status);
+    report["said"] = said;
+    report["Internet up"] = InterfaceUp("Internet") ? "yes" : "no";
+    host::PowerOff();
+  });
+  ASSERT_EQ(report.count("entered"), 1u) << "the child could not enter the namespaces";
+  ASSERT_EQ(report.count("result"), 1u) << "the child could not give up root";
+  EXPECT_EQ(report.at("result"), "failed");
+  EXPECT_EQ(report.at("status"), std::to_string(PLANNER_STATUS_CONNECTION_FAILED));
+  EXPECT_EQ(report.at("Internet up"), "no");
+  EXPECT_NE(report.at("said").find("wenlox: cannot connect: cannot bring up Internet: Operation "
+                                   "not permitted (it needs root or CAP_NET_ADMIN); "),
+            std::string::npos)
+      << report.at("said");
 }
 
 }  // namespace

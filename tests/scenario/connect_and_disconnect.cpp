@@ -73,6 +73,60 @@ TEST_F(ConnectAndDisconnect, ConnectWhileOfflineAsksThePlannerAndHoldsTheTicks) 
   EXPECT_NE(request, HANDLE{});
 }
 
+// Without a planner entry the planner brings up the entry named Internet;
+// with none of that name, Connect ends at once (the tick of 10 s comes in
+// time), and standard error says why and where the entry goes.
+TEST_F(ConnectAndDisconnect, AConnectWithNoPlannerEntrySaysWhyAtOnce) {
+  script::AddEntry(u"GPRS");
+  CommandAt(1000, kCommandToggleConnection);
+  int ticksAt = -1;
+  host::scripted::At(10500, [&] { ticksAt = appState.tickCount; });
+  CloseProgramAt(11000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(device_.RunProgram(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(script::EstablishCalls(), 1);
+  EXPECT_EQ(ticksAt, 1);
+  EXPECT_EQ(said,
+            "wenlox: cannot connect: the phonebook has no entry Internet; with no "
+            "\"Internet\"=\"<interface>\" under [HKEY_LOCAL_MACHINE\\Comm\\Planner] in " +
+                device_.RegistryPath() + ", the planner brings up the interface named Internet\n");
+}
+
+// GPRS, brought up by Connect at 1 s, never gets its carrier: the thread is
+// held for the 30 s of the request, then GPRS is down again and standard
+// error says so; the program stays offline.
+TEST_F(ConnectAndDisconnect, AConnectThatTimesOutTakesTheLinkDownAgainAndSaysSo) {
+  harness::SetPlannerInternetEntry(u"GPRS");
+  script::AddEntry(u"GPRS");
+  script::ScriptEstablish({.delayMs = 0, .comesUp = false});
+  CommandAt(1000, kCommandToggleConnection);
+  int ticksDuring = -1;
+  bool activeDuring = false;
+  host::scripted::At(20000, [&] {
+    ticksDuring = appState.tickCount;
+    activeDuring = harness::ActiveConnectionOf(u"GPRS") != HRASCONN{};
+  });
+  bool activeAfter = true;
+  bool onlineAfter = true;
+  host::scripted::At(42000, [&] {
+    activeAfter = harness::ActiveConnectionOf(u"GPRS") != HRASCONN{};
+    onlineAfter = appState.traffic.online;
+  });
+  CloseProgramAt(43000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(device_.RunProgram(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ticksDuring, 0) << "the request holds the thread";
+  EXPECT_TRUE(activeDuring) << "up without a carrier while the planner waits";
+  EXPECT_FALSE(activeAfter);
+  EXPECT_FALSE(onlineAfter);
+  EXPECT_NE(said.find("wenlox: cannot connect: GPRS got no carrier within 30 s, and is taken "
+                      "down again"),
+            std::string::npos)
+      << said;
+}
+
 TEST_F(ConnectAndDisconnect, TheBubbleButtonClosesTheBubbleAndConnectsToo) {
   harness::SetPlannerInternetEntry(u"GPRS");
   script::AddEntry(u"GPRS");

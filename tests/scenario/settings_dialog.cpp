@@ -21,7 +21,9 @@
 #include "platform/dialogs.h"
 #include "tests/support/case_names.h"
 #include "tests/support/display_picture.h"
+#include "tests/support/host_locale.h"
 #include "tests/support/menu_taps.h"
+#include "tests/support/message_box_screen.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/settings_dialog_driver.h"
 #include "tests/support/test_dialog.h"
@@ -201,7 +203,8 @@ TEST(SettingsDialog, AConfirmedResetSurvivesAnExitWhileOffline) {
 // The slider's position is a screen x: dragging its thumb moves the
 // display along at once, and shows it while offline hiding keeps it away;
 // the next poll hides it again, and closing without OK keeps the place for
-// this run only.
+// this run only. The thumb travels 203 pixels for the 194 positions from
+// 16 to 210, so a drag of 34 pixels moves the display by 33.
 TEST(SettingsDialog, DraggingTheSliderMovesTheDisplayAtOnceAndShowsItWhileHidden) {
   ScriptedDevice device;
   harness::WriteFile(device.RegistryPath(), std::string(kSettingsKey) + "\"hideoff\"=dword:1\n");
@@ -233,11 +236,11 @@ TEST(SettingsDialog, DraggingTheSliderMovesTheDisplayAtOnceAndShowsItWhileHidden
   EXPECT_EQ(device.RunProgram(), 0);
   EXPECT_TRUE(hiddenBefore);
   EXPECT_TRUE(shownAfterDrag);
-  EXPECT_EQ(displayAfterDrag.left, 150);
+  EXPECT_EQ(displayAfterDrag.left, 149);
   EXPECT_EQ(displayAfterDrag.top, 0);
   EXPECT_EQ(displayAfterDrag.right - displayAfterDrag.left, 30);
   EXPECT_TRUE(hiddenAfterPoll);
-  EXPECT_EQ(appState.settings.taskbarX, 150);
+  EXPECT_EQ(appState.settings.taskbarX, 149);
   EXPECT_EQ(harness::SettingsDword(device, u"xtask"), std::nullopt);
 }
 
@@ -278,6 +281,59 @@ TEST(SettingsDialog, TheTrayBoxAsksBeforeTheIconGoes) {
   EXPECT_EQ(host::MessageBoxesShown()[0].text,
             u"Init second instance of program for emergency restoring of tray icon. Continue?");
 }
+
+// A question speaks Wenlox's language, and its buttons the device's, which
+// is the host's locale: Reset's question in a Russian Wenlox on an English
+// host has Yes and No, on a Russian host Да and Нет, as it has in an
+// English Wenlox there.
+struct QuestionCase {
+  const char* name;
+  const char* lang;  // the registry's "lang"
+  const char* hostLang;
+  std::u16string question;
+  std::vector<std::u16string> buttons;
+  friend void PrintTo(const QuestionCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class QuestionLanguage : public testing::TestWithParam<QuestionCase> {};
+
+TEST_P(QuestionLanguage, TheButtonsFollowTheHostsLocaleAndTheTextWenloxsLanguage) {
+  const QuestionCase& row = GetParam();
+  const harness::HostLocale locale({nullptr, nullptr, row.hostLang});
+  ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(),
+                     std::string(kSettingsKey) + "\"lang\"=dword:" + row.lang + "\n");
+  std::vector<std::u16string> buttons;
+  host::scripted::At(kOpenAt, harness::PressControlA);
+  host::scripted::At(2000, [] { harness::TapItem(kResetButton); });
+  host::scripted::At(2500, [&] {
+    buttons = harness::MessageBoxLabelsShown();
+    host::PressMessageBoxButton(IDNO);
+  });
+  CloseProgramAt(3000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  ASSERT_EQ(host::MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(host::MessageBoxesShown()[0].text, row.question);
+  EXPECT_EQ(buttons, row.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QuestionLanguage,
+                         testing::Values(QuestionCase{"Russian on a Russian host",
+                                                      "00000001",
+                                                      "ru_RU.UTF-8",
+                                                      u"Все счётчики обнулить?",
+                                                      {u"Да", u"Нет"}},
+                                         QuestionCase{"Russian on an English host",
+                                                      "00000001",
+                                                      "en_US.UTF-8",
+                                                      u"Все счётчики обнулить?",
+                                                      {u"Yes", u"No"}},
+                                         QuestionCase{"English on a Russian host",
+                                                      "00000000",
+                                                      "ru_RU.UTF-8",
+                                                      u"Clear all counters?",
+                                                      {u"Да", u"Нет"}}),
+                         tests::RowName{});
 
 // Russian chosen and confirmed: the registry holds it, and the next opening
 // speaks it in its labels, its counter buttons and its counter menu.

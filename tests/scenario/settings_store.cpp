@@ -47,10 +47,14 @@ std::string LetterUnits(int units) {
 }
 
 // The scripted device gives each test its own home; the start-up has set
-// the position in the taskbar before the settings are loaded.
+// the scale and the position in the taskbar before the settings are loaded.
 class SettingsStore : public ::testing::Test {
  protected:
-  void SetUp() override { appState.settings.taskbarX = 116; }
+  void SetUp() override { StartUpValues(); }
+  static void StartUpValues() {
+    appState.scale = 1;
+    appState.settings.taskbarX = 116;
+  }
   void WriteRegistry(const std::string& values) {
     harness::WriteFile(device_.RegistryPath(), kKeyHeader + values);
   }
@@ -87,8 +91,8 @@ std::vector<LoadCase> LoadCases() {
        "\"tuon\"=dword:00001f3f\n",
        "target= hideoff=1 tray=0 lang=2 x=116 uon=7999 uoff=8005 lon=8005 loff=8008"},
       {"the type is not looked at; a short value fills the low bytes",
-       "\"xtask\"=hex:05\n\"lang\"=\"\"\n",
-       "target= hideoff=0 tray=1 lang=0 x=5 uon=8002 uoff=8005 lon=8005 loff=8008"},
+       "\"xtask\"=hex:32\n\"lang\"=\"\"\n",
+       "target= hideoff=0 tray=1 lang=0 x=50 uon=8002 uoff=8005 lon=8005 loff=8008"},
       {"a value longer than four bytes is not taken",
        "\"xtask\"=hex:01,00,00,00,00\n\"tray\"=hex(4):01,00,00,00,00,00\n", kDefaults},
       {"a damaged value is not taken", "\"tuon\"=dword:zz\n\"hideoff\"=dword:\n", kDefaults},
@@ -105,7 +109,7 @@ TEST_F(SettingsStore, LoadTakesWhatTheKeyHolds) {
   for (const LoadCase& load : LoadCases()) {
     SCOPED_TRACE(load.name);
     ResetAppState();
-    appState.settings.taskbarX = 116;
+    StartUpValues();
     WriteRegistry(load.values);
     LoadSettings();
     EXPECT_EQ(Described(appState.settings), load.expected);
@@ -118,7 +122,7 @@ TEST_F(SettingsStore, SaveWritesTheNineValuesInOrder) {
   harness::SetTarget(u"Internet");
   harness::SetTarget(u"GPRS");
   Settings& settings = appState.settings;
-  settings.taskbarX = 232;
+  settings.taskbarX = 200;
   settings.hideOffline = 1;
   settings.trayIcon = 0;
   settings.lowerOnline = 8003;
@@ -134,7 +138,7 @@ TEST_F(SettingsStore, SaveWritesTheNineValuesInOrder) {
           "\"connection\"=hex:47,00,50,00,52,00,53,00,00,00,6e,00,65,00,74,00,00,00,00,00,\\\n"
           "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\n"
           "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00\n"
-          "\"xtask\"=dword:000000e8\n"
+          "\"xtask\"=dword:000000c8\n"
           "\"hideoff\"=dword:00000001\n"
           "\"tray\"=dword:00000001\n"
           "\"tdon\"=dword:00001f43\n"
@@ -145,6 +149,7 @@ TEST_F(SettingsStore, SaveWritesTheNineValuesInOrder) {
 
   std::string saved = Described(appState.settings);
   ResetAppState();
+  StartUpValues();
   LoadSettings();
   EXPECT_EQ(Described(appState.settings), saved);
 }

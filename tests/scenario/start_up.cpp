@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/interface_text.h"
@@ -9,9 +10,12 @@
 #include "host/events/scripted.h"
 #include "host/system/processes.h"
 #include "platform/windows.h"
+#include "settings/settings_dialog.h"
 #include "tests/support/case_names.h"
+#include "tests/support/display_picture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/settings_dialog_driver.h"
 
 namespace {
 
@@ -70,8 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, DisplayWindowPlacement,
                                   std::to_string(info.param.screenHeight);
                          });
 
-// A stored position is taken as far as it keeps the whole display on the
-// screen, and the registry keeps what it held until the settings are saved.
+// A stored position is brought into the settings slider's range, from its
+// left end (16, 31 at scale 2) to its right end (219, 437) and no further
+// right than keeps the whole display on the screen; the registry keeps what
+// it held until the settings are saved.
 struct StoredPositionCase {
   const char* name;
   int screenWidth, screenHeight;
@@ -82,7 +88,7 @@ struct StoredPositionCase {
 
 class StoredPosition : public testing::TestWithParam<StoredPositionCase> {};
 
-TEST_P(StoredPosition, KeepsTheDisplayOnTheScreen) {
+TEST_P(StoredPosition, KeepsTheDisplayWithinTheSlidersRangeOnTheScreen) {
   const StoredPositionCase& row = GetParam();
   ScriptedDevice device({row.screenWidth, row.screenHeight});
   const std::string registry = std::string("REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n") +
@@ -100,14 +106,63 @@ TEST_P(StoredPosition, KeepsTheDisplayOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, StoredPosition,
-    testing::Values(StoredPositionCase{"inside", 240, 320, "0000000a", 10},
+    testing::Values(StoredPositionCase{"inside", 240, 320, "00000032", 50},
+                    StoredPositionCase{"left of the slider", 240, 320, "0000000a", 16},
                     StoredPositionCase{"at the right end", 240, 320, "000000d2", 210},
                     StoredPositionCase{"beyond the right end", 240, 320, "000000d3", 210},
                     StoredPositionCase{"far beyond", 240, 320, "7fffffff", 210},
-                    StoredPositionCase{"left of the screen", 240, 320, "fffffffb", 0},
-                    StoredPositionCase{"the most negative", 240, 320, "80000000", 0},
-                    StoredPositionCase{"beyond at scale 2", 480, 640, "000001f4", 420}),
+                    StoredPositionCase{"left of the screen", 240, 320, "fffffffb", 16},
+                    StoredPositionCase{"the most negative", 240, 320, "80000000", 16},
+                    StoredPositionCase{"beyond the slider of a wide screen", 320, 240, "00000122",
+                                       219},
+                    StoredPositionCase{"beyond at scale 2", 480, 640, "000001f4", 420},
+                    StoredPositionCase{"left at scale 2", 480, 640, "00000010", 31}),
     tests::RowName{});
+
+// The right end of a 480-pixel screen's taskbar, 420, in the registry of a
+// 240x320 device: the whole display stands at the right end of the screen,
+// where the settings slider ends too: its thumb opens at its right end, and
+// dragged past either end of the screen it takes the display to 16 and back
+// to 210.
+TEST(StartUp, APositionFromALargerScreenShowsTheWholeDisplayAtTheSlidersEnd) {
+  ScriptedDevice device;
+  harness::WriteFile(
+      device.RegistryPath(),
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"xtask\"=dword:000001a4\n");
+  host::Surface seen;
+  host::Surface expected;
+  host::scripted::At(1000, [&] {
+    seen = harness::ScreenArea(RECT{210, 0, 240, 26});
+    expected = harness::ExpectedDisplay(harness::ScreenColumn(210, 26), 1, {u"0k", u"0k", false});
+  });
+  host::scripted::At(2000, harness::PressControlA);
+  // A drag from one end of the slider, where its thumb stands at that end
+  // of the range (half a thumb inside the slider), past the other end.
+  std::vector<LONG> afterDrags;
+  const auto dragAt = [&](std::int64_t timeMs, bool fromRight, int toX) {
+    host::scripted::At(timeMs, [fromRight, toX] {
+      RECT slider{};
+      GetWindowRect(harness::SettingsItem(kPositionSlider), &slider);
+      const int y = (slider.top + slider.bottom) / 2;
+      const int fromX = fromRight ? slider.right - 5 : slider.left + 5;
+      host::scripted::StylusDown(fromX, y);
+      host::scripted::StylusMove(toX, y);
+      host::scripted::StylusUp(toX, y);
+    });
+    host::scripted::At(timeMs + 200, [&] {
+      RECT display{};
+      GetWindowRect(appState.mainWindow, &display);
+      afterDrags.push_back(display.left);
+    });
+  };
+  dragAt(3000, true, 0);
+  dragAt(3500, false, 239);
+  host::scripted::At(4000, [] { host::scripted::PressKey(VK_ESCAPE); });
+  CloseProgramAt(5000);
+  EXPECT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(seen.pixels, expected.pixels);
+  EXPECT_EQ(afterDrags, (std::vector<LONG>{16, 210}));
+}
 
 // The class is already registered for the module, so registering it fails
 // with the platform's ERROR_CLASS_ALREADY_EXISTS; the line has two blanks

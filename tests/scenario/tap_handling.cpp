@@ -289,15 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ToggleCase{"the menu's Disconnect", Route::MenuItem, true, u"Disconnect"}),
     tests::RowName{});
 
+// The menu that the hold loaded is destroyed once it closes: no menu is
+// left of it.
 TEST_F(TapHandling, ATapOutsideTheMenuClosesItAndDoesNothingElse) {
   UseRegistry("");
   PressAt(1000, DisplayPoint(1), 1000);
+  std::size_t menusWhileOpen = 0;
+  host::scripted::At(2000, [&] { menusWhileOpen = host::LiveMenuCount(); });
   PressAt(2500, POINT{10, 200}, 50);
   bool menuOpen = true;
-  host::scripted::At(2700, [&] { menuOpen = !host::OpenMenuLevels().empty(); });
+  std::size_t menusAfter = 1;
+  host::scripted::At(2700, [&] {
+    menuOpen = !host::OpenMenuLevels().empty();
+    menusAfter = host::LiveMenuCount();
+  });
   CloseProgramAt(3000);
   EXPECT_EQ(device_.RunProgram(), 0);
   EXPECT_FALSE(menuOpen);
+  EXPECT_GT(menusWhileOpen, 0u);
+  EXPECT_EQ(menusAfter, 0u);
   EXPECT_EQ(script::EstablishCalls(), 0);
   EXPECT_EQ(host::scripted::Now(), 3000) << "the program ran on";
 }
