@@ -35,6 +35,10 @@ bool SaysWithin(const WenloxProcess& process, const std::string& text, seconds l
 void ExpectSecondCopyKeptOut(WenloxProcess& first,
                              const std::map<std::string, std::string>& environment) {
   const std::string log = first.DevicePath("wenlox.log");
+  // The log is written as the start-up goes; the whole of it first.
+  ASSERT_TRUE(
+      WaitUntil([&] { return harness::ReadFile(log).find(" - Init ended\n") != std::string::npos; },
+                seconds(10)));
   const unsigned long logFile = harness::FileIdentity(log);
   const std::string logText = harness::ReadFile(log);
   WenloxProcess second(WenloxProcess::SameHomeAs{first});
