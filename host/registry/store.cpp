@@ -10,6 +10,7 @@
 
 #include "host/registry/file_format.h"
 #include "host/system/diagnostics.h"
+#include "host/system/folder_trust.h"
 #include "host/system/regular_files.h"
 
 namespace host::registry {
@@ -71,6 +72,7 @@ std::string RegistryFilePath() { return ConfigFolder() + "/wenlox/registry.reg";
 
 void ReloadRegistry() {
   const std::string path = RegistryFilePath();
+  WarnWhenOthersCanChange(ParentFolder(path));
   files::FileContent file = files::ReadRegularFile(path, kMaxFileBytes);
   fileUnread =
       file.status == files::FileContent::TooLarge || file.status == files::FileContent::Unreadable;

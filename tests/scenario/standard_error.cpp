@@ -1,8 +1,10 @@
-// What `wenlox` cannot do with its files (the device's folder, the registry
-// file) it says on standard error, once, with the path and the reason, and
-// it runs on without them.
+// What `wenlox` cannot do with its files it says on standard error, once,
+// with the path and the reason: without a folder for the device's files,
+// and so without their lock, it does not start; without a registry file it
+// can read, it starts with its defaults.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -46,21 +48,14 @@ const Unusable kUnusableDataHomes[] = {
 
 class UnusableDataHome : public testing::TestWithParam<Unusable> {};
 
-TEST_P(UnusableDataHome, IsSaidOnceAndTheProgramRunsWithoutItsFiles) {
+TEST_P(UnusableDataHome, IsSaidOnceAndTheProgramDoesNotStart) {
   WenloxProcess wenlox;
   const auto [dataHome, said] = GetParam().make(wenlox.home());
   wenlox.Start(WENLOX_BINARY, {{"XDG_DATA_HOME", dataHome}});
-  ASSERT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << wenlox.ErrorOutput();
-  wenlox.Signal(SIGUSR1);  // a screenshot that cannot be written either
-  wenlox.Signal(SIGTERM);
-  EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
-  const std::string output = wenlox.ErrorOutput();
-  EXPECT_EQ(
-      Occurrences(output, "wenlox: " + said +
-                              "; Wenlox runs without its log, counter file and screenshots\n"),
-      1)
-      << output;
-  EXPECT_EQ(Occurrences(output, dataHome), 1) << "one line for one cause: " << output;
+  EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 1);
+  EXPECT_EQ(wenlox.ErrorOutput(), "wenlox: " + said +
+                                      "; Wenlox does not start: without the lock on its files, a "
+                                      "second copy could write them too\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnusableDataHome, testing::ValuesIn(kUnusableDataHomes),
@@ -116,6 +111,60 @@ TEST_P(BadRegistryFile, IsSaidOnceAndTheProgramStartsWithItsDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRegistryFile, testing::ValuesIn(kBadRegistries),
+                         tests::RowName{});
+
+struct SharedFolder {
+  const char* name;
+  const char* folder;  // under the home
+  std::function<void(const std::string& folder)> share;
+  const char* why;
+  bool needsRoot;
+
+  friend void PrintTo(const SharedFolder& row, std::ostream* out) { *out << row.name; }
+};
+
+const SharedFolder kSharedFolders[] = {
+    {"a data folder that anyone may write", ".local/share/wenlox",
+     [](const std::string& folder) {
+       std::filesystem::permissions(folder, std::filesystem::perms::all);
+     },
+     "others than its owner can write in it", false},
+    {"a device folder of another user", ".local/share/wenlox/device",
+     [](const std::string& folder) { EXPECT_EQ(chown(folder.c_str(), 65534, 65534), 0); },
+     "it belongs to another user", true},
+    {"a settings folder that its group may write", ".config/wenlox",
+     [](const std::string& folder) {
+       std::filesystem::permissions(folder, std::filesystem::perms::group_write,
+                                    std::filesystem::perm_options::add);
+     },
+     "others than its owner can write in it", false},
+};
+
+class SharedDataFolder : public testing::TestWithParam<SharedFolder> {};
+
+// Others could replace Wenlox's files in such a folder: standard error warns
+// once, and Wenlox runs and writes its files there all the same.
+TEST_P(SharedDataFolder, IsWarnedOfOnceAndTheProgramRuns) {
+  if (GetParam().needsRoot && geteuid() != 0) GTEST_SKIP() << "another user's folder needs root";
+  WenloxProcess wenlox;
+  const std::string folder = wenlox.home() + "/" + GetParam().folder;
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  GetParam().share(folder);
+  wenlox.Start(WENLOX_BINARY, {});
+  ASSERT_TRUE(wenlox.WaitUntilPublished(seconds(10))) << wenlox.ErrorOutput();
+  wenlox.Signal(SIGTERM);
+  EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
+  EXPECT_EQ(Occurrences(wenlox.ErrorOutput(),
+                        "wenlox: " + folder + ": others can change the files that Wenlox keeps " +
+                            "there (" + GetParam().why + ")\n"),
+            1)
+      << wenlox.ErrorOutput();
+  EXPECT_NE(harness::ReadFile(wenlox.DevicePath("wenlox.log")).find(" - Init ended\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SharedDataFolder, testing::ValuesIn(kSharedFolders),
                          tests::RowName{});
 
 }  // namespace
