@@ -65,31 +65,42 @@ struct BadRegistry {
   const char* name;
   std::function<void(const std::string& path)> make;
   std::function<std::string(const std::string& path)> said;
+  const char* keptAs;  // where the file is after the start: at its path, or beside it
 
   friend void PrintTo(const BadRegistry& row, std::ostream* out) { *out << row.name; }
 };
 
 const BadRegistry kBadRegistries[] = {
+    {"a key with lines that are not understood",
+     [](const std::string& path) {
+       harness::WriteFile(
+           path, "REGEDIT4\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\nsettings: none\nof these\n");
+     },
+     [](const std::string& path) {
+       return path +
+              ": lines 3 and 1 more left out (not understood, or a value larger than "
+              "4096 bytes)";
+     },
+     ""},
     {"text that is not a registry",
      [](const std::string& path) { harness::WriteFile(path, "settings: none\nof these\n"); },
      [](const std::string& path) {
-       return path +
-              ": lines 1 and 1 more left out (not understood, or a value larger than "
-              "4096 bytes)";
-     }},
+       return path + ": no line of it is understood; it is moved to " + path +
+              ".bad, and Wenlox starts with its default settings";
+     },
+     ".bad"},
     {"a file over a megabyte",
      [](const std::string& path) { harness::WriteFile(path, std::string(1024 * 1024 + 1, ';')); },
-     [](const std::string& path) {
-       return path + " is larger than 1048576 bytes: it is not read";
-     }},
+     [](const std::string& path) { return path + " is larger than 1048576 bytes: it is not read"; },
+     ""},
     {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); },
-     [](const std::string& path) { return "cannot read " + path + ": Is a directory"; }},
+     [](const std::string& path) { return "cannot read " + path + ": Is a directory"; }, ""},
 };
 
 class BadRegistryFile : public testing::TestWithParam<BadRegistry> {};
 
 // The program starts with its defaults, standard error says why once, and
-// the file is left as it was.
+// the file is left as it was, where it was or beside it.
 TEST_P(BadRegistryFile, IsSaidOnceAndTheProgramStartsWithItsDefaults) {
   WenloxProcess wenlox;
   const std::string path = wenlox.home() + "/.config/wenlox/registry.reg";
@@ -106,7 +117,7 @@ TEST_P(BadRegistryFile, IsSaidOnceAndTheProgramStartsWithItsDefaults) {
   EXPECT_NE(harness::ReadFile(wenlox.DevicePath("wenlox.log")).find(" - Init ended\n"),
             std::string::npos);
   if (!before.empty()) {
-    EXPECT_EQ(harness::ReadFile(path), before);
+    EXPECT_EQ(harness::ReadFile(path + GetParam().keptAs), before);
   }
 }
 
