@@ -36,7 +36,7 @@ bool SaysWithin(const WenloxProcess& process, const std::string& text, seconds l
 // A runtime folder of its own, in which a second copy finds no window of
 // the first.
 std::string OtherRuntimeFolder(const WenloxProcess& first) {
-  const std::string folder = first.home() + "/other-runtime";
+  std::string folder = first.home() + "/other-runtime";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::owner_all);
   return folder;

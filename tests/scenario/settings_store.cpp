@@ -286,6 +286,8 @@ TEST_F(SettingsStore, AFileNoLineOfWhichIsUnderstoodIsMovedAsideAndNotWrittenOve
       {"another program's settings", "[wenlox]\ntarget = usb0\nlanguage = ru\n"},
   };
   const std::string path = device_.RegistryPath();
+  const std::string said = "wenlox: " + path + ": no line of it is understood; it is moved to " +
+                           path + ".bad, and Wenlox starts with its default settings\n";
   for (const NotUnderstood& file : files) {
     SCOPED_TRACE(file.name);
     ResetAppState();
@@ -293,9 +295,7 @@ TEST_F(SettingsStore, AFileNoLineOfWhichIsUnderstoodIsMovedAsideAndNotWrittenOve
     harness::WriteFile(path, file.bytes);
     testing::internal::CaptureStderr();
     LoadSettings();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "wenlox: " + path + ": no line of it is understood; it is moved to " + path +
-                  ".bad, and Wenlox starts with its default settings\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
     EXPECT_EQ(Described(appState.settings), kDefaults);
     EXPECT_EQ(harness::ReadFile(path + ".bad"), file.bytes);
     EXPECT_FALSE(std::filesystem::exists(path));
