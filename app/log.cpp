@@ -18,6 +18,9 @@ void WriteLine(std::FILE* stream, LPCWSTR text, INT code) {
   }
   if (code != 0) std::fprintf(stream, " - %d", code);
   std::fputc('\n', stream);
+  // Each line reaches the file at once, so that the log can be read while
+  // the program runs.
+  std::fflush(stream);
 }
 
 }  // namespace
@@ -30,9 +33,7 @@ void LogLine(LPCWSTR text, INT code) {
 }
 
 void ReportEvent(LPCWSTR text, INT code) {
-  std::FILE* stream = appState.logFile != nullptr ? appState.logFile : stderr;
-  WriteLine(stream, text, code);
-  std::fflush(stream);
+  WriteLine(appState.logFile != nullptr ? appState.logFile : stderr, text, code);
 }
 
 void CloseLog() {

@@ -119,8 +119,8 @@ DeviceConfig ConfigFromEnvironment() {
   return config;
 }
 
-void Boot(const DeviceConfig& config) {
-  if (config.claimDevice) ClaimDevice();
+bool Boot(const DeviceConfig& config) {
+  if (config.claimDevice && !ClaimDevice()) return false;
   SetScreenSize(config.screenWidth, config.screenHeight);
   if (config.source == EventSourceKind::Scripted) {
     clock::UseVirtualClock(config.scriptedStart);
@@ -136,6 +136,7 @@ void Boot(const DeviceConfig& config) {
   RegisterControlClasses();
   RegisterDialogClass();
   StartShell();
+  return true;
 }
 
 // Windows go first, while everything they might hold still exists.

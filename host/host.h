@@ -48,8 +48,9 @@ DeviceConfig ConfigFromEnvironment();
 // Boots the device: the device's lock when asked, screen, clock, event
 // source, what the thread lets go of before it first waits, the answers and
 // raises of the peer channel, the classes of dialogs and controls, the shell
-// and its taskbar.
-void Boot(const DeviceConfig& config);
+// and its taskbar. False, with nothing booted, when the device's lock was
+// asked for and cannot be had (standard error says why).
+bool Boot(const DeviceConfig& config);
 // Destroys every window, class, timer, message, drawing object, module,
 // dial-up script and record of the last boot.
 void PowerOff();

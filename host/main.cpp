@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   HINSTANCE instance = host::LoadModule(kWenloxResources);
   host::DeviceConfig config = host::ConfigFromEnvironment();
   config.windowIcon = host::LoadModuleIcon(instance);
-  host::Boot(config);
+  // Without the device's lock a second copy could write the same files.
+  if (!host::Boot(config)) return 1;
   char16_t commandLine[1] = {0};
   int exitCode = WinMain(instance, HINSTANCE{}, commandLine, SW_SHOW);
   host::PowerOff();

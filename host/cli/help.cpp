@@ -61,7 +61,8 @@ Environment:
 
 Files:
   $XDG_CONFIG_HOME/wenlox/registry.reg (default ~/.config/wenlox/)
-      the settings: the device registry, as REGEDIT4 text
+      the settings: the device registry, as REGEDIT4 text or a regedit
+      export of version 5 (UTF-16)
   $XDG_DATA_HOME/wenlox/device/ (default ~/.local/share/wenlox/device/)
       the device's files: Windows/info.tm (the counters),
       Windows/history.txt (the closed days and months), Windows/plan.txt
@@ -70,7 +71,8 @@ Files:
       the windows of running copies, by which copies find each other
 
 Exit status: 0 done; 1 failed (a counter file, a history file or a plan file
-that cannot be read, no running copy); 2 a wrong option. --alert has its own.
+that cannot be read, no running copy, no lock on the device's files at
+start); 2 a wrong option. --alert has its own.
 )";
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "host/system/diagnostics.h"
+#include "host/system/folder_trust.h"
 #include "host/system/processes.h"
 #include "host/system/regular_files.h"
 #include "host/system/text_fields.h"
@@ -32,9 +33,7 @@ constexpr const char* kEntryPrefix = "window-";
 constexpr const char* kSocketPrefix = "raise-";
 constexpr std::size_t kLargestEntry = 4096;
 
-bool Trusted(const struct stat& status) {
-  return status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
+bool Trusted(const struct stat& status) { return DistrustOf(status).empty(); }
 
 std::string FormatEntry(const PeerEntry& entry) {
   std::ostringstream out;
@@ -95,9 +94,7 @@ std::string Distrust(const std::string& path) {
   if (lstat(path.c_str(), &status) != 0) return ReasonOf(errno);
   if (S_ISLNK(status.st_mode)) return "it is a link";
   if (!S_ISDIR(status.st_mode)) return "it is not a folder";
-  if (status.st_uid != getuid()) return "it belongs to another user";
-  if (!Trusted(status)) return "others than its owner can write in it";
-  return "";
+  return DistrustOf(status);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace host::registry {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16ByteOrderMark = "\xFF\xFE";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -225,30 +226,55 @@ bool ReadValueLine(std::string_view line, LineReader& lines, ContentBuilder& bui
   return builder.AddValue(std::move(*value));
 }
 
-// False when the line is not taken.
-bool ReadLine(std::string_view line, LineReader& lines, ContentBuilder& builder) {
-  if (line.empty() || line == kRegistryHeader || line.front() == ';') return true;
-  if (line.front() == '[') return builder.EnterSection(line);
-  if (line.front() == '"' || line.front() == '@') return ReadValueLine(line, lines, builder);
-  return false;
+enum class LineKind { Blank, Taken, LeftOut };
+
+// Blank lines, comments and the header carry nothing; a section or a value
+// is taken when it is kept.
+LineKind ReadLine(std::string_view line, LineReader& lines, ContentBuilder& builder) {
+  if (line.empty() || line == kRegistryHeader || line == kVersion5Header || line.front() == ';') {
+    return LineKind::Blank;
+  }
+  bool taken = false;
+  if (line.front() == '[') taken = builder.EnterSection(line);
+  if (line.front() == '"' || line.front() == '@') taken = ReadValueLine(line, lines, builder);
+  return taken ? LineKind::Taken : LineKind::LeftOut;
+}
+
+// The UTF-8 text of a version 5 file's little-endian UTF-16 units (after
+// the byte-order mark); an odd last byte is left out.
+std::string TextOfUtf16(std::string_view bytes) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return ToUtf8(units);
 }
 
 }  // namespace
 
-Content ParseRegistryFile(std::string_view text, LeftOut* leftOut) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+Content ParseRegistryFile(std::string_view bytes, FileReading* reading) {
+  FileReading notes;
+  std::string decoded;
+  std::string_view text = bytes;
+  if (bytes.starts_with(kUtf16ByteOrderMark)) {
+    notes.form = FileForm::Version5;
+    decoded = TextOfUtf16(bytes.substr(kUtf16ByteOrderMark.size()));
+    text = decoded;
+  } else if (text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
   }
   ContentBuilder builder;
   LineReader lines{text};
-  LeftOut notes;
   while (!lines.AtEnd()) {
     std::string_view line = Trimmed(lines.Next());
     const int number = lines.number;
-    if (ReadLine(line, lines, builder)) continue;
-    if (notes.lines++ == 0) notes.firstLine = number;
+    const LineKind kind = ReadLine(line, lines, builder);
+    if (kind == LineKind::Taken) ++notes.takenLines;
+    if (kind == LineKind::LeftOut && notes.leftOutLines++ == 0) notes.firstLeftOut = number;
   }
-  if (leftOut) *leftOut = notes;
+  if (reading) *reading = notes;
   return std::move(builder.content);
 }
 

@@ -78,16 +78,33 @@ std::string ValueLine(const Value& value) {
   return WrappedHexList(line + prefix, value.data);
 }
 
+void AppendUnit(char16_t unit, std::string* bytes) {
+  *bytes += static_cast<char>(unit & 0xFF);
+  *bytes += static_cast<char>(unit >> 8);
+}
+
+// A version 5 file's bytes: the text in little-endian UTF-16 after its
+// byte-order mark, each line end a CR LF. A line end is never part of a
+// value's text, which is written in hex when it has one.
+std::string Version5Bytes(std::string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : FromUtf8(text)) {
+    if (unit == u'\n') AppendUnit(u'\r', &bytes);
+    AppendUnit(unit, &bytes);
+  }
+  return bytes;
+}
+
 }  // namespace
 
-std::string SerialiseRegistryFile(const Content& content) {
-  std::string out(kRegistryHeader);
-  out += "\n";
+std::string SerialiseRegistryFile(const Content& content, FileForm form) {
+  std::string text(form == FileForm::Version5 ? kVersion5Header : kRegistryHeader);
+  text += "\n";
   for (const Key& key : content.keys) {
-    out += "\n[" + ToUtf8(key.path) + "]\n";
-    for (const Value& value : key.values) out += ValueLine(value) + "\n";
+    text += "\n[" + ToUtf8(key.path) + "]\n";
+    for (const Value& value : key.values) text += ValueLine(value) + "\n";
   }
-  return out;
+  return form == FileForm::Version5 ? Version5Bytes(text) : text;
 }
 
 }  // namespace host::registry

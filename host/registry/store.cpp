@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/registry/file_format.h"
 #include "host/system/diagnostics.h"
+#include "host/system/folder_trust.h"
 #include "host/system/regular_files.h"
 
 namespace host::registry {
@@ -21,6 +23,8 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 constexpr mode_t kFolderMode = 0700;
 
 Content current;
+// The form of the file as last read, which it keeps when it is written.
+FileForm currentForm = FileForm::Regedit4;
 // A file that is there but could not be read whole is not written over:
 // what it holds would be lost.
 bool fileUnread = false;
@@ -54,15 +58,31 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   return MakeFolders(ParentFolder(path)) && files::ReplaceFile(path, text);
 }
 
-void SayLeftOut(const std::string& path, const LeftOut& leftOut) {
-  if (leftOut.lines == 0) return;
-  const std::string lines = leftOut.lines == 1
-                                ? "line " + std::to_string(leftOut.firstLine)
-                                : "lines " + std::to_string(leftOut.firstLine) + " and " +
-                                      std::to_string(leftOut.lines - 1) + " more";
+void SayLeftOut(const std::string& path, const FileReading& reading) {
+  if (reading.leftOutLines == 0) return;
+  const std::string lines = reading.leftOutLines == 1
+                                ? "line " + std::to_string(reading.firstLeftOut)
+                                : "lines " + std::to_string(reading.firstLeftOut) + " and " +
+                                      std::to_string(reading.leftOutLines - 1) + " more";
   SayOnce("left out " + path, path + ": " + lines +
                                   " left out (not understood, or a value larger than " +
                                   std::to_string(kLargestValueBytes) + " bytes)");
+}
+
+// A file none of whose lines is understood (another format, another
+// encoding) would be lost to the next write: it goes aside, where its owner
+// finds it, and the registry starts empty. Where the name aside is taken
+// already, it stays and is not written over.
+bool SetAside(const std::string& path) {
+  const std::string aside = path + ".bad";
+  if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+    Say(path + ": no line of it is understood; it is moved to " + aside +
+        ", and Wenlox starts with its default settings");
+    return true;
+  }
+  SayOnce("unread " + path, path + ": no line of it is understood, and it cannot be moved to " +
+                                aside + " (" + ReasonOf(errno) + "), so it is not written over");
+  return false;
 }
 
 }  // namespace
@@ -71,14 +91,26 @@ std::string RegistryFilePath() { return ConfigFolder() + "/wenlox/registry.reg";
 
 void ReloadRegistry() {
   const std::string path = RegistryFilePath();
+  WarnWhenOthersCanChange(ParentFolder(path));
   files::FileContent file = files::ReadRegularFile(path, kMaxFileBytes);
   fileUnread =
       file.status == files::FileContent::TooLarge || file.status == files::FileContent::Unreadable;
-  if (file.status == files::FileContent::Missing) current = Content{};
+  if (file.status == files::FileContent::Missing) {
+    current = Content{};
+    currentForm = FileForm::Regedit4;
+  }
   if (file.status != files::FileContent::Read) return;
-  LeftOut leftOut;
-  current = ParseRegistryFile(file.bytes, &leftOut);
-  SayLeftOut(path, leftOut);
+  FileReading reading;
+  Content content = ParseRegistryFile(file.bytes, &reading);
+  if (reading.takenLines == 0 && reading.leftOutLines > 0) {
+    fileUnread = !SetAside(path);
+    current = Content{};
+    currentForm = FileForm::Regedit4;
+    return;
+  }
+  current = std::move(content);
+  currentForm = reading.form;
+  SayLeftOut(path, reading);
 }
 
 const Content& CurrentRegistry() { return current; }
@@ -91,13 +123,14 @@ bool StoreRegistry(const Content& content) {
                                   "keeps no changes");
     return false;
   }
-  if (!WriteFileAtomically(path, SerialiseRegistryFile(content))) return false;
+  if (!WriteFileAtomically(path, SerialiseRegistryFile(content, currentForm))) return false;
   current = content;
   return true;
 }
 
 void ForgetRegistry() {
   current = Content{};
+  currentForm = FileForm::Regedit4;
   fileUnread = false;
 }
 

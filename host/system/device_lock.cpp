@@ -12,6 +12,7 @@
 
 #include "host/system/device_paths.h"
 #include "host/system/diagnostics.h"
+#include "host/system/folder_trust.h"
 #include "host/system/processes.h"
 #include "host/system/text_fields.h"
 
@@ -27,9 +28,11 @@ struct LockState {
 
 LockState lock;
 
-void SayUnusable(const std::string& what, int error) {
-  SayOnce("device", what + ": " + ReasonOf(error) +
-                        "; Wenlox runs without its log, counter file and screenshots");
+bool SayUnusable(const std::string& what, int error) {
+  Say(what + ": " + ReasonOf(error) +
+      "; Wenlox does not start: without the lock on its files, a second copy could write them "
+      "too");
+  return false;
 }
 
 // The process id on the file's one line; 0 when there is none.
@@ -41,8 +44,30 @@ pid_t HolderIn(int descriptor) {
   return ParseDecimal(content.substr(0, content.find('\n')), 1, kLargestProcessId).value_or(0);
 }
 
+// Something that is neither a regular file nor a folder: a link, a FIFO.
+bool IsPlanted(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+// Removes what was planted in the lock file's place, as the host's other
+// files replace what is in theirs. The lock file that another copy has just
+// made in its place must not be removed instead: those that remove take
+// turns under a lock on the data folder, and each looks again under it.
+bool RemovePlanted(const std::string& path) {
+  const int folder = open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  bool removed = flock(folder, LOCK_EX) == 0;
+  if (removed && IsPlanted(path)) removed = unlink(path.c_str()) == 0;
+  const int error = errno;
+  close(folder);
+  errno = error;
+  return removed;
+}
+
 // A regular file of the lock, made if missing; -1 with errno otherwise.
 int OpenLockFile(const std::string& path) {
+  if (IsPlanted(path) && !RemovePlanted(path)) return -1;
   const int descriptor =
       open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (descriptor < 0) return -1;
@@ -70,6 +95,13 @@ void SayHeldElsewhere(const std::string& path) {
                         "); this one does not start");
 }
 
+// The folders of the device's files, which others must not be able to change.
+void WarnOfSharedFolders(const std::string& root) {
+  WarnWhenOthersCanChange(DataFolder());
+  WarnWhenOthersCanChange(root);
+  WarnWhenOthersCanChange(root + "/Windows");
+}
+
 }  // namespace
 
 std::string DeviceLockPath() {
@@ -77,34 +109,27 @@ std::string DeviceLockPath() {
   return root.empty() ? "" : root + ".lock";
 }
 
-void ClaimDevice() {
+bool ClaimDevice() {
   ReleaseDevice();
   const std::string root = DeviceRoot();
-  if (root.empty()) {
-    SayUnusable("no home folder for the device's files", ENOENT);
-    return;
-  }
-  if (!MakeParentDirectories(root + "/")) {
-    SayUnusable("cannot make " + root, errno);
-    return;
-  }
+  if (root.empty()) return SayUnusable("no home folder for the device's files", ENOENT);
+  if (!MakeParentDirectories(root + "/")) return SayUnusable("cannot make " + root, errno);
+  WarnOfSharedFolders(root);
   const std::string path = DeviceLockPath();
   const int descriptor = OpenLockFile(path);
-  if (descriptor < 0) {
-    SayUnusable("cannot make " + path, errno);
-    return;
-  }
+  if (descriptor < 0) return SayUnusable("cannot lock " + path, errno);
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     lock.heldElsewhere = error == EWOULDBLOCK;
     lock.holder = lock.heldElsewhere ? HolderIn(descriptor) : 0;
     close(descriptor);
-    if (lock.heldElsewhere) SayHeldElsewhere(path);
-    if (!lock.heldElsewhere) SayUnusable("cannot lock " + path, error);
-    return;
+    if (!lock.heldElsewhere) return SayUnusable("cannot lock " + path, error);
+    SayHeldElsewhere(path);
+    return true;
   }
   lock.descriptor = descriptor;
   NoteHolder(descriptor);
+  return true;
 }
 
 bool DeviceHeldElsewhere() { return lock.heldElsewhere; }

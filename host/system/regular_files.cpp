@@ -102,10 +102,13 @@ int MakeTemporaryFile(const std::string& path, std::string* temporary) {
   return -1;
 }
 
+// False with errno when not all was written; a write that took nothing and
+// said nothing is EIO.
 bool WriteAll(int descriptor, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(descriptor, data, size);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
     if (written <= 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);
@@ -145,13 +148,15 @@ int StartWrite(const std::string& path, std::string* temporary) {
   return MakeTemporaryFile(path, temporary);
 }
 
-// The cookie of a replacing stream.
+// The cookie of a replacing stream or a journal.
 struct Replacing {
   std::string path;
   std::string temporary;
   int descriptor = -1;
   long written = 0;
-  bool failed = false;
+  // The errno of the write that failed: a replacing stream's file is then
+  // not replaced; a journal tries again with its next write.
+  int error = 0;
   bool journal = false;  // the file is at `path` already and grows there
   std::FILE* stream = nullptr;
 };
@@ -179,43 +184,85 @@ int StartJournal(const std::string& path) {
 // What the stream held so far becomes "<path>.1"; it goes on in a new file.
 bool StartAgain(Replacing* file) {
   file->written = 0;
-  if (file->journal) {
-    fsync(file->descriptor);
-    close(file->descriptor);
-    file->descriptor = -1;
-    const std::string older = file->path + ".1";
-    if (!MayReplace(older) || rename(file->path.c_str(), older.c_str()) != 0) return false;
-    file->descriptor = StartJournal(file->path);
-    return file->descriptor >= 0;
-  }
   if (!Finish(file->descriptor, file->temporary, file->path + ".1", true)) return false;
   file->descriptor = StartWrite(file->path, &file->temporary);
   return file->descriptor >= 0;
 }
 
+// The same for a journal. A journal without a file (the last new one could
+// not be made) makes one.
+bool StartJournalAgain(Replacing* file) {
+  if (file->descriptor >= 0) {
+    const std::string older = file->path + ".1";
+    if (!MayReplace(older) || rename(file->path.c_str(), older.c_str()) != 0) return false;
+    fsync(file->descriptor);
+    close(file->descriptor);
+  }
+  file->written = 0;
+  file->descriptor = StartJournal(file->path);
+  return file->descriptor >= 0;
+}
+
+// A write that failed is cut off where it began, so that the journal holds
+// whole lines. The failure is said when it begins, and so is the write that
+// works again: what came in between is lost.
+void NoteJournalFailure(Replacing* file, int error) {
+  if (file->descriptor >= 0 && ftruncate(file->descriptor, file->written) == 0) {
+    lseek(file->descriptor, file->written, SEEK_SET);
+  }
+  if (file->error == 0) {
+    Say("cannot write " + file->path + ": " + ReasonOf(error) +
+        "; what it is given is lost until it can be written again");
+  }
+  file->error = error;
+  errno = error;
+}
+
+ssize_t WriteToJournal(Replacing* file, const char* data, std::size_t size) {
+  const bool full =
+      file->descriptor < 0 ||
+      (file->written > 0 && file->written + static_cast<long>(size) > kLargestStreamBytes);
+  if ((full && !StartJournalAgain(file)) || !WriteAll(file->descriptor, data, size)) {
+    NoteJournalFailure(file, errno);
+    return -1;
+  }
+  if (file->error != 0) Say(file->path + " is written again");
+  file->error = 0;
+  file->written += static_cast<long>(size);
+  return static_cast<ssize_t>(size);
+}
+
 ssize_t WriteToStream(void* cookie, const char* data, std::size_t size) {
   auto* file = static_cast<Replacing*>(cookie);
-  if (file->failed) return -1;
+  if (file->journal) return WriteToJournal(file, data, size);
+  if (file->error != 0) {
+    errno = file->error;
+    return -1;
+  }
   const bool full =
       file->written > 0 && file->written + static_cast<long>(size) > kLargestStreamBytes;
   if ((full && !StartAgain(file)) || !WriteAll(file->descriptor, data, size)) {
-    file->failed = true;
+    file->error = errno;
     return -1;
   }
   file->written += static_cast<long>(size);
   return static_cast<ssize_t>(size);
 }
 
+// A journal's failed writes were said as they failed; a replacing stream's
+// failure is said with the error of the write that failed.
 int CloseStream(void* cookie) {
   auto* file = static_cast<Replacing*>(cookie);
   bool done = file->descriptor >= 0;
+  errno = file->error;
   if (done && file->journal) {
-    done = fsync(file->descriptor) == 0 && !file->failed;
+    done = fsync(file->descriptor) == 0;
     done = close(file->descriptor) == 0 && done;
   } else if (done) {
-    done = Finish(file->descriptor, file->temporary, file->path, !file->failed);
+    done = Finish(file->descriptor, file->temporary, file->path, file->error == 0);
   }
-  if (!done) SayFailure("write", file->path, errno);
+  const bool saidAlready = file->journal && file->error != 0;
+  if (!done && !saidAlready) SayFailure("write", file->path, errno);
   OpenStreams().erase(file->stream);
   delete file;
   return done ? 0 : -1;

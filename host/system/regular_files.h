@@ -58,8 +58,11 @@ std::FILE* OpenReplacingStream(const std::string& path);
 // `path` from the start and grows as it is written. It is made as a
 // replacing stream's is (a fresh exclusive temporary file, renamed over the
 // target at once, so that a planted link is replaced, never followed), and
-// at kLargestStreamBytes what it holds becomes "<path>.1". Null with errno
-// as for OpenReplacingStream.
+// at kLargestStreamBytes what it holds becomes "<path>.1". A write that
+// fails (a full disk) is cut off where it began, so that the file holds
+// whole lines; standard error says why when the writes begin to fail and
+// when they work again, and the stream goes on with the next write. Null
+// with errno as for OpenReplacingStream.
 std::FILE* OpenJournalStream(const std::string& path);
 
 // Whether a replaced file must reach the disk before the call answers; the

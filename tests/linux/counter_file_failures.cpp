@@ -6,27 +6,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/log.h"
 #include "tests/support/counter_file_test.h"
+#include "tests/support/full_file_system.h"
 #include "tests/support/program_harness.h"
 #include "traffic/counter_file.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
+using harness::FullFileSystem;
 using harness::SetAccumulators;
 using harness::WriteFile;
 
@@ -91,42 +87,6 @@ TEST_F(CounterFile, ReadOnlyFolderFailsAndKeepsThePreviousFile) {
   if (CanCreateIn(folder)) GTEST_SKIP() << "this user writes into read-only folders";
   ExpectSnapshotFailsWith(EACCES);
 }
-
-// A full file system on a folder while it lives: a tmpfs of one page in a
-// mount namespace of this process alone, its page taken by a filler (or by
-// what is there to keep). Files open there, and their bytes are refused with
-// ENOSPC when they are flushed. Mounting needs root.
-class FullFileSystem {
- public:
-  explicit FullFileSystem(const std::string& folder, const std::string& kept = "")
-      : folder_(folder) {
-    fs::create_directories(folder);
-    mounted_ = unshare(CLONE_NEWNS) == 0 &&
-               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k,mode=0700") == 0;
-    if (!mounted_) return;
-    if (!kept.empty()) WriteFile(folder + "/info.tm", kept);
-    const std::string filler = folder + "/filler";
-    std::FILE* file = std::fopen(filler.c_str(), "w");
-    for (int page = 0; file && page < 4 && std::fputs(std::string(4096, 'x').c_str(), file) >= 0;)
-      ++page;
-    if (file) std::fclose(file);
-    if (!kept.empty()) fs::remove(filler);
-  }
-  ~FullFileSystem() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-  }
-  FullFileSystem(const FullFileSystem&) = delete;
-  FullFileSystem& operator=(const FullFileSystem&) = delete;
-
-  bool mounted() const { return mounted_; }
-  // Makes room: the filler goes.
-  void Free() const { fs::remove(folder_ + "/filler"); }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
 
 TEST_F(CounterFile, FullFileSystemFailsAndKeepsThePreviousFile) {
   FullFileSystem full(home.DevicePath("Windows"), kPrevious);

@@ -28,6 +28,20 @@ TEST(HeadlessProcess, EndsCleanlyOnSigterm) {
             std::string::npos);
 }
 
+// Each line of the start-up is in the file as soon as it is written.
+TEST(HeadlessProcess, ItsLogCanBeReadWhileItRuns) {
+  WenloxProcess wenlox;
+  wenlox.Start(WENLOX_BINARY, {});
+  const std::string path = wenlox.DevicePath("wenlox.log");
+  EXPECT_TRUE(harness::WaitUntil(
+      [&] { return harness::ReadFile(path).find(" - Init ended\n") != std::string::npos; },
+      seconds(10)));
+  EXPECT_NE(harness::ReadFile(path).find(" - reg-settings loaded\n"), std::string::npos);
+  EXPECT_EQ(wenlox.WaitForExit(seconds(0)), -1) << "it ended";
+  wenlox.Signal(SIGTERM);
+  EXPECT_EQ(wenlox.WaitForExit(seconds(10)), 0);
+}
+
 TEST(HeadlessProcess, SecondCopyLeavesTheFirstRunningAndItsLogAlone) {
   WenloxProcess first;
   first.Start(WENLOX_BINARY, {});

@@ -2,11 +2,14 @@
 // on the device's files keeps it out whatever its runtime directory says
 // (tool help lists the copy that holds them under the device's executable
 // name, so the program's process scan finds it), it leaves the device's
-// files alone, and standard error says why. What a killed copy left in the
-// runtime directory is cleared by the next start.
+// files alone, and standard error says why. A link or a FIFO planted in the
+// lock file's place is replaced; where no lock can be had, no copy starts.
+// What a killed copy left in the runtime directory is cleared by the next
+// start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,11 +39,28 @@ bool SaysWithin(const WenloxProcess& process, const std::string& text, seconds l
   return WaitUntil([&] { return process.ErrorOutput().find(text) != std::string::npos; }, limit);
 }
 
+// A runtime folder of its own, in which a second copy finds no window of
+// the first.
+std::string OtherRuntimeFolder(const WenloxProcess& first) {
+  std::string folder = first.home() + "/other-runtime";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_all);
+  return folder;
+}
+
+std::string LockPath(const WenloxProcess& process) {
+  return process.home() + "/.local/share/wenlox/device.lock";
+}
+
 // Starts a second copy in the first one's home and expects it to end at once,
 // saying that the first one runs, while the first one goes on.
 void ExpectSecondCopyKeptOut(WenloxProcess& first,
                              const std::map<std::string, std::string>& environment) {
   const std::string log = first.DevicePath("wenlox.log");
+  // The log is written as the start-up goes; the whole of it first.
+  ASSERT_TRUE(
+      WaitUntil([&] { return harness::ReadFile(log).find(" - Init ended\n") != std::string::npos; },
+                seconds(10)));
   const unsigned long logFile = harness::FileIdentity(log);
   const std::string logText = harness::ReadFile(log);
   WenloxProcess second(WenloxProcess::SameHomeAs{first});
@@ -54,15 +74,6 @@ void ExpectSecondCopyKeptOut(WenloxProcess& first,
   EXPECT_EQ(harness::ReadFile(log), logText) << "the second copy wrote the device's log";
 }
 
-// A runtime folder of its own in the first copy's home, where a second copy
-// finds no published window of the first.
-std::string OtherRuntimeFolder(const WenloxProcess& first) {
-  std::string folder = first.home() + "/other-runtime";
-  fs::create_directory(folder);
-  fs::permissions(folder, fs::perms::owner_all);
-  return folder;
-}
-
 TEST(SecondCopy, WithAnotherRuntimeDirectoryItIsKeptOutByTheDevicesLock) {
   WenloxProcess first;
   first.Start(WENLOX_BINARY, {});
@@ -74,6 +85,112 @@ TEST(SecondCopy, WithAnotherRuntimeDirectoryItIsKeptOutByTheDevicesLock) {
   EXPECT_EQ(first.WaitForExit(seconds(10)), 0);
   EXPECT_NE(harness::ReadFile(first.DevicePath("wenlox.log")).find(" - Init ended\n"),
             std::string::npos);
+}
+
+struct PlantedLock {
+  const char* name;
+  // Puts something other than a lock file at `path`, in the home.
+  std::function<void(const std::string& path, const std::string& home)> plant;
+
+  friend void PrintTo(const PlantedLock& row, std::ostream* out) { *out << row.name; }
+};
+
+const PlantedLock kReplacedLocks[] = {
+    {"a FIFO", [](const std::string& path, const std::string&) { mkfifo(path.c_str(), 0600); }},
+    {"a link to a file",
+     [](const std::string& path, const std::string& home) {
+       harness::WriteFile(home + "/linked", "kept\n");
+       fs::create_symlink(home + "/linked", path);
+     }},
+    {"a link to nothing",
+     [](const std::string& path, const std::string& home) {
+       fs::create_symlink(home + "/nothing", path);
+     }},
+};
+
+class ReplacedLock : public testing::TestWithParam<PlantedLock> {};
+
+// What was planted gives way to a lock file, which the first copy holds,
+// and a second copy with a runtime folder of its own is kept out.
+TEST_P(ReplacedLock, GivesWayToALockFileThatKeepsASecondCopyOut) {
+  WenloxProcess first;
+  fs::create_directories(first.home() + "/.local/share/wenlox");
+  GetParam().plant(LockPath(first), first.home());
+  first.Start(WENLOX_BINARY, {});
+  ASSERT_TRUE(first.WaitUntilPublished(seconds(10))) << first.ErrorOutput();
+  // Read only as a regular file: a FIFO would block the reading.
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(LockPath(first))));
+  EXPECT_EQ(harness::ReadFile(LockPath(first)), std::to_string(first.pid()) + "\n");
+  if (fs::exists(first.home() + "/linked")) {
+    EXPECT_EQ(harness::ReadFile(first.home() + "/linked"), "kept\n");
+  }
+  EXPECT_FALSE(fs::exists(first.home() + "/nothing"));
+
+  ExpectSecondCopyKeptOut(first, {{"XDG_RUNTIME_DIR", OtherRuntimeFolder(first)}});
+
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.WaitForExit(seconds(10)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplacedLock, testing::ValuesIn(kReplacedLocks), tests::RowName{});
+
+// Two copies that start together over a planted FIFO: one of them replaces
+// it and runs, the other finds the lock held and ends. A few rounds, as the
+// two meet at a different moment each time.
+TEST(SecondCopy, TwoCopiesStartedTogetherOverAPlantedFifoLeaveOneRunning) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    WenloxProcess first;
+    fs::create_directories(first.home() + "/.local/share/wenlox");
+    ASSERT_EQ(mkfifo(LockPath(first).c_str(), 0600), 0);
+    WenloxProcess second(WenloxProcess::SameHomeAs{first});
+    const std::string otherRuntime = OtherRuntimeFolder(first);
+    first.Start(WENLOX_BINARY, {});
+    second.Start(WENLOX_BINARY, {{"XDG_RUNTIME_DIR", otherRuntime}});
+    int firstCode = -1;
+    int secondCode = -1;
+    WaitUntil(
+        [&] {
+          if (firstCode == -1) firstCode = first.WaitForExit(seconds(0));
+          if (secondCode == -1) secondCode = second.WaitForExit(seconds(0));
+          return firstCode != -1 || secondCode != -1;
+        },
+        seconds(10));
+    ASSERT_NE(firstCode == -1, secondCode == -1) << "not one copy ended";
+    WenloxProcess& running = firstCode != -1 ? second : first;
+    EXPECT_EQ(firstCode + secondCode, -1) << "it ended with " << firstCode + secondCode + 1;
+    // Both write to the same standard error file; the log and the lock
+    // file tell which one runs.
+    const std::string log = first.DevicePath("wenlox.log");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::ReadFile(log).find(" - Init ended\n") != std::string::npos; },
+        seconds(10)));
+    EXPECT_EQ(harness::Occurrences(harness::ReadFile(log), " - reg-settings loaded\n"), 1);
+    EXPECT_EQ(harness::ReadFile(LockPath(first)), std::to_string(running.pid()) + "\n");
+    EXPECT_EQ(running.WaitForExit(seconds(0)), -1) << "no copy runs";
+    running.Signal(SIGTERM);
+    EXPECT_EQ(running.WaitForExit(seconds(10)), 0);
+  }
+}
+
+// A folder in the lock file's place is not Wenlox's to remove: with no lock
+// to be had, neither of two copies starts, each says why and ends with 1,
+// and neither writes a file of the device.
+TEST(SecondCopy, WithAFolderInTheLockFilesPlaceNoCopyStarts) {
+  WenloxProcess first;
+  fs::create_directories(LockPath(first));
+  WenloxProcess second(WenloxProcess::SameHomeAs{first});
+  first.Start(WENLOX_BINARY, {});
+  second.Start(WENLOX_BINARY, {{"XDG_RUNTIME_DIR", OtherRuntimeFolder(first)}});
+  const std::string said = "wenlox: cannot lock " + LockPath(first) +
+                           ": Is a directory; Wenlox does not start: without the lock on its "
+                           "files, a second copy could write them too\n";
+  for (WenloxProcess* copy : {&first, &second}) {
+    EXPECT_EQ(copy->WaitForExit(seconds(4)), 1);
+    EXPECT_EQ(copy->ErrorOutput(), said);
+  }
+  EXPECT_TRUE(fs::is_directory(LockPath(first)));
+  EXPECT_TRUE(fs::is_empty(first.home() + "/.local/share/wenlox/device"));
 }
 
 // The name under which tool help lists each process.

@@ -46,6 +46,17 @@ std::string LetterUnits(int units) {
   return list;
 }
 
+// The bytes of a file as regedit exports it today: UTF-16 in little-endian
+// order after its byte-order mark.
+std::string Utf16Export(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
 // The scripted device gives each test its own home; the start-up has set
 // the scale and the position in the taskbar before the settings are loaded.
 class SettingsStore : public ::testing::Test {
@@ -220,6 +231,103 @@ TEST_F(SettingsStore, AFailedSaveIsReportedOnceAndChangesNothing) {
     std::filesystem::remove(cause.filePath);
   }
   EXPECT_EQ(Described(appState.settings), kDefaults);
+}
+
+constexpr std::u16string_view kVersion5Header =
+    u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\r\n";
+// A key of the host and a type that Wenlox does not read, beside its own.
+constexpr std::u16string_view kVersion5Planner =
+    u"\r\n[HKEY_LOCAL_MACHINE\\Comm\\Planner]\r\n\"Internet\"=\"usb0\"\r\n"
+    u"\"Path\"=hex(2):25,00,54,00,00,00\r\n";
+
+// A file of today's regedit is read, and OK writes it back in its own form,
+// with what Wenlox does not read kept as it was.
+TEST_F(SettingsStore, AVersion5ExportIsReadAndKeptInItsForm) {
+  harness::WriteFile(device_.RegistryPath(),
+                     Utf16Export(std::u16string(kVersion5Header) +
+                                 u"\"connection\"=hex:47,00,50,00,52,00,53,00,00,00\r\n"
+                                 u"\"lang\"=dword:00000001\r\n" +
+                                 std::u16string(kVersion5Planner)));
+  LoadSettings();
+  EXPECT_EQ(Described(appState.settings),
+            "target=GPRS hideoff=0 tray=1 lang=1 x=116 uon=8002 uoff=8005 lon=8005 loff=8008");
+  appState.settings.language = 0;
+  EXPECT_TRUE(SaveSettings());
+
+  EXPECT_EQ(
+      RegistryText(),
+      Utf16Export(
+          std::u16string(kVersion5Header) +
+          u"\"connection\"=hex:47,00,50,00,52,00,53,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n"
+          u"  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n"
+          u"  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00\r\n"
+          u"\"lang\"=dword:00000000\r\n"
+          u"\"xtask\"=dword:00000074\r\n"
+          u"\"hideoff\"=dword:00000000\r\n"
+          u"\"tray\"=dword:00000000\r\n"
+          u"\"tdon\"=dword:00001f45\r\n"
+          u"\"tdoff\"=dword:00001f48\r\n"
+          u"\"tuon\"=dword:00001f42\r\n"
+          u"\"tuoff\"=dword:00001f45\r\n" +
+          std::u16string(kVersion5Planner)));
+}
+
+struct NotUnderstood {
+  const char* name;
+  std::string bytes;
+};
+
+// A file none of whose lines is understood goes aside at start, whole, and
+// standard error names where; the settings are the defaults, and OK writes
+// a fresh file.
+TEST_F(SettingsStore, AFileNoLineOfWhichIsUnderstoodIsMovedAsideAndNotWrittenOver) {
+  std::string bigEndian = "\xFE\xFF";
+  for (char c :
+       std::string("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER]\r\n")) {
+    bigEndian += {'\0', c};
+  }
+  const NotUnderstood files[] = {
+      {"UTF-16 in big-endian order", bigEndian},
+      {"another program's settings", "[wenlox]\ntarget = usb0\nlanguage = ru\n"},
+  };
+  const std::string path = device_.RegistryPath();
+  const std::string said = "wenlox: " + path + ": no line of it is understood; it is moved to " +
+                           path + ".bad, and Wenlox starts with its default settings\n";
+  for (const NotUnderstood& file : files) {
+    SCOPED_TRACE(file.name);
+    ResetAppState();
+    appState.settings.taskbarX = 116;
+    harness::WriteFile(path, file.bytes);
+    testing::internal::CaptureStderr();
+    LoadSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+    EXPECT_EQ(Described(appState.settings), kDefaults);
+    EXPECT_EQ(harness::ReadFile(path + ".bad"), file.bytes);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    EXPECT_TRUE(SaveSettings());
+    EXPECT_TRUE(RegistryText().starts_with(kKeyHeader)) << RegistryText();
+    EXPECT_EQ(harness::ReadFile(path + ".bad"), file.bytes);
+    std::filesystem::remove(path + ".bad");
+  }
+}
+
+// Where an older file holds the name aside, the file stays where it is and
+// OK does not write over it: the settings cannot be saved.
+TEST_F(SettingsStore, AFileThatCannotGoAsideIsNotWrittenOver) {
+  const std::string path = device_.RegistryPath();
+  harness::WriteFile(path + ".bad", "older");
+  harness::WriteFile(path, "[wenlox]\ntarget = usb0\n");
+  host::AnswerMessageBoxesWith(IDOK);
+  testing::internal::CaptureStderr();
+  LoadSettings();
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "wenlox: " + path + ": no line of it is understood, and it cannot be moved to " + path +
+                ".bad (File exists), so it is not written over\n");
+  EXPECT_EQ(Described(appState.settings), kDefaults);
+  EXPECT_EQ(harness::ReadFile(path), "[wenlox]\ntarget = usb0\n");
+  EXPECT_EQ(harness::ReadFile(path + ".bad"), "older");
 }
 
 }  // namespace

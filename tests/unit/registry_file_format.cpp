@@ -11,6 +11,8 @@
 namespace {
 
 using host::registry::Content;
+using host::registry::FileForm;
+using host::registry::FileReading;
 using host::registry::Key;
 using host::registry::Value;
 
@@ -56,6 +58,27 @@ std::vector<BYTE> TextBytes(std::u16string_view text) {
   for (char16_t unit : std::u16string(text) + u'\0') {
     bytes.push_back(static_cast<BYTE>(unit & 0xFF));
     bytes.push_back(static_cast<BYTE>(unit >> 8));
+  }
+  return bytes;
+}
+
+// The bytes of a file as regedit exports it today: UTF-16 in little-endian
+// order after its byte-order mark.
+std::string Utf16Export(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+// The same in big-endian order, which no regedit writes.
+std::string Utf16BigEndian(std::u16string_view text) {
+  std::string bytes = "\xFE\xFF";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit >> 8);
+    bytes += static_cast<char>(unit & 0xFF);
   }
   return bytes;
 }
@@ -118,6 +141,15 @@ std::vector<ReadCase> ReadCases() {
       {"a key without values",
        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Comm]\n",
        {"HKEY_LOCAL_MACHINE\\Comm"}},
+      {"a version 5 export in UTF-16 with CR LF line ends",
+       Utf16Export(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                   u"[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\r\n"
+                   u"\"connection\"=hex:47,00,50,00,\\\r\n  52,00\r\n"
+                   u"\"lang\"=dword:00000001\r\n"
+                   u"\"\u044f\u0437\"=\"\u0434\u0430\"\r\n"
+                   u"\"path\"=hex(2):25,00,00,00\r\n\r\n"),
+       {user + "\"connection\" 3 47,00,50,00,52,00", user + "\"lang\" 4 01,00,00,00",
+        user + "\"\xD1\x8F\xD0\xB7\" 1 34,04,30,04,00,00", user + "\"path\" 2 25,00,00,00"}},
   };
 }
 
@@ -125,6 +157,46 @@ TEST(RegistryFileFormat, ReadsAsMuchAsMakesSense) {
   for (const ReadCase& readCase : ReadCases()) {
     SCOPED_TRACE(readCase.name);
     EXPECT_EQ(Described(host::registry::ParseRegistryFile(readCase.text)), readCase.expected);
+  }
+}
+
+struct ReadingCase {
+  const char* name;
+  std::string bytes;
+  FileForm form;
+  int takenLines;
+  int firstLeftOut;
+  int leftOutLines;
+};
+
+// What the store decides by: the form a file is written back in, and
+// whether any line of it was understood at all.
+TEST(RegistryFileFormat, TellsTheFormAndTheLinesTakenAndLeftOut) {
+  const std::string key = "[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]";
+  const ReadingCase cases[] = {
+      {"REGEDIT4 with a line left out",
+       "REGEDIT4\n\n" + key + "\n\"a\"=dword:00000001\nnot a value\n", FileForm::Regedit4, 2, 5, 1},
+      {"version 5 in UTF-16",
+       Utf16Export(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                   u"[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\r\n\"a\"=dword:00000001\r\n"),
+       FileForm::Version5, 2, 0, 0},
+      {"version 5 in UTF-8", "Windows Registry Editor Version 5.00\n" + key + "\n",
+       FileForm::Regedit4, 1, 0, 0},
+      {"UTF-16 in big-endian order",
+       Utf16BigEndian(u"[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\r\n\"a\"=dword:00000001\r\n"),
+       FileForm::Regedit4, 0, 1, 2},
+      {"text that is not a registry", "settings: none\nof these\n", FileForm::Regedit4, 0, 1, 2},
+      {"comments and blank lines", "; nothing\n\n", FileForm::Regedit4, 0, 0, 0},
+      {"nothing", "", FileForm::Regedit4, 0, 0, 0},
+  };
+  for (const ReadingCase& readingCase : cases) {
+    SCOPED_TRACE(readingCase.name);
+    FileReading reading;
+    host::registry::ParseRegistryFile(readingCase.bytes, &reading);
+    EXPECT_EQ(reading.form, readingCase.form);
+    EXPECT_EQ(reading.takenLines, readingCase.takenLines);
+    EXPECT_EQ(reading.firstLeftOut, readingCase.firstLeftOut);
+    EXPECT_EQ(reading.leftOutLines, readingCase.leftOutLines);
   }
 }
 
@@ -152,6 +224,22 @@ TEST(RegistryFileFormat, WritesRegedit4TextWithLongListsWrapped) {
       "\n"
       "[HKEY_LOCAL_MACHINE\\Comm\\Planner]\n";
   EXPECT_EQ(host::registry::SerialiseRegistryFile(SampleSettings()), expected);
+}
+
+TEST(RegistryFileFormat, WritesVersion5InUtf16WithCrLfLineEnds) {
+  std::u16string expected =
+      u"Windows Registry Editor Version 5.00\r\n"
+      u"\r\n"
+      u"[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\r\n"
+      u"\"connection\"=hex:47,00,50,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n"
+      u"  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\r\n"
+      u"  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00\r\n"
+      u"\"xtask\"=dword:000000e8\r\n"
+      u"\"Name\"=\"C:\\\\x \\\"y\\\"\"\r\n"
+      u"\r\n"
+      u"[HKEY_LOCAL_MACHINE\\Comm\\Planner]\r\n";
+  EXPECT_EQ(host::registry::SerialiseRegistryFile(SampleSettings(), FileForm::Version5),
+            Utf16Export(expected));
 }
 
 TEST(RegistryFileFormat, WrittenTextReadsBackTheSame) {
@@ -189,6 +277,11 @@ TEST(RegistryFileFormat, WrittenTextReadsBackTheSame) {
     EXPECT_EQ(Described(host::registry::ParseRegistryFile(text)), Described(content)) << text;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    FileReading reading;
+    const Content readBack = host::registry::ParseRegistryFile(
+        host::registry::SerialiseRegistryFile(content, FileForm::Version5), &reading);
+    EXPECT_EQ(Described(readBack), Described(content)) << "version 5";
+    EXPECT_EQ(reading.form, FileForm::Version5);
   }
 }
 
