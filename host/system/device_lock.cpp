@@ -50,24 +50,39 @@ bool IsPlanted(const std::string& path) {
   return lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
-// Removes what was planted in the lock file's place, as the host's other
-// files replace what is in theirs. The lock file that another copy has just
-// made in its place must not be removed instead: those that remove take
-// turns under a lock on the data folder, and each looks again under it.
-bool RemovePlanted(const std::string& path) {
-  const int folder = open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return false;
-  bool removed = flock(folder, LOCK_EX) == 0;
-  if (removed && IsPlanted(path)) removed = unlink(path.c_str()) == 0;
-  const int error = errno;
-  close(folder);
-  errno = error;
-  return removed;
-}
+// Those that claim the device take turns under a lock on the data folder:
+// each removes what was planted, takes the lock and writes its id before the
+// next one looks, so that a copy kept out always reads who holds the lock
+// and never removes the lock file that another copy has just made.
+class FolderTurn {
+ public:
+  FolderTurn() : folder_(open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (folder_ >= 0 && flock(folder_, LOCK_EX) != 0) {
+      const int error = errno;
+      close(folder_);
+      folder_ = -1;
+      errno = error;
+    }
+  }
+  ~FolderTurn() {
+    const int error = errno;
+    if (folder_ >= 0) close(folder_);
+    errno = error;
+  }
+  FolderTurn(const FolderTurn&) = delete;
+  FolderTurn& operator=(const FolderTurn&) = delete;
 
-// A regular file of the lock, made if missing; -1 with errno otherwise.
+  bool Taken() const { return folder_ >= 0; }
+
+ private:
+  int folder_;
+};
+
+// A regular file of the lock, made if missing, with what was planted in its
+// place removed as the host's other files replace what is in theirs; -1
+// with errno otherwise.
 int OpenLockFile(const std::string& path) {
-  if (IsPlanted(path) && !RemovePlanted(path)) return -1;
+  if (IsPlanted(path) && unlink(path.c_str()) != 0) return -1;
   const int descriptor =
       open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (descriptor < 0) return -1;
@@ -116,6 +131,8 @@ bool ClaimDevice() {
   if (!MakeParentDirectories(root + "/")) return SayUnusable("cannot make " + root, errno);
   WarnOfSharedFolders(root);
   const std::string path = DeviceLockPath();
+  const FolderTurn turn;
+  if (!turn.Taken()) return SayUnusable("cannot lock " + DataFolder(), errno);
   const int descriptor = OpenLockFile(path);
   if (descriptor < 0) return SayUnusable("cannot lock " + path, errno);
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
