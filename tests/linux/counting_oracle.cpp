@@ -391,8 +391,11 @@ class CountingOracle : public testing::Test {
 
   // Up, a burst, and down once a poll has read the burst (or one before
   // it, when the session's count was that high already): one or two polls
-  // see the session.
+  // see the session. The copy has seen the last session end first: a down
+  // and up between two of its polls would make this session's burst the
+  // last one's, which the events that reconnect between polls try.
   std::string SessionOfAPoll(std::mt19937& random) {
+    AwaitOffline();
     Bring(true);
     const std::uint64_t before = Now().at(target_).counts.received;
     const std::string burst = Burst(target_, random);
