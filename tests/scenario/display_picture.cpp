@@ -184,7 +184,8 @@ TEST(DisplayPicture, ScaleTwoDoublesTheDisplayAndItsFont) {
 
 // Figures of 10 MB or more are wider than the display in the face's own
 // proportions; they are drawn condensed, and read back whole: every digit
-// inside the display, none that could be taken for another.
+// inside the display, none that could be taken for another. Those of 100 MB
+// and more keep fewer decimals (LegibleFigures below).
 struct CondensedCase {
   const char* name;
   int scale;
@@ -230,7 +231,8 @@ TEST_P(CondensedText, ReadsBackWholeAndDistinct) {
     SCOPED_TRACE(upper ? "upper line" : "lower line");
     const std::u16string& text = upper ? row.upper : row.lower;
     const LONG width = upper ? widths.upper : widths.lower;
-    if (text.size() <= 5) {
+    const auto ownCells = harness::CharacterCells(row.scale, row.online, text, 0);
+    if (ownCells.back().right - ownCells.front().left <= 30 * row.scale) {
       EXPECT_EQ(width, 0) << "a text that fits keeps the face's own width";
     }
     EXPECT_LE(harness::InkWidthAlone(row.scale, row.online, text, width), 30 * row.scale)
@@ -245,15 +247,120 @@ TEST_P(CondensedText, ReadsBackWholeAndDistinct) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, CondensedText,
     testing::Values(CondensedCase{"13.68m over 137.01m at scale 1", 1, false,
-                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.01m"},
+                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.0m"},
                     CondensedCase{"1370.10m over 0.98m at scale 1", 1, false,
-                                  "1000000 402982 1000 0 0 0 8627", u"1370.10m", u"0.98m"},
+                                  "1000000 402982 1000 0 0 0 8627", u"1370m", u"0.98m"},
                     CondensedCase{"13.68m over 137.01m at scale 2", 2, false,
-                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.01m"},
+                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.0m"},
                     CondensedCase{"1370.10m over 0.98m at scale 2", 2, false,
-                                  "1000000 402982 1000 0 0 0 8627", u"1370.10m", u"0.98m"},
+                                  "1000000 402982 1000 0 0 0 8627", u"1370m", u"0.98m"},
                     CondensedCase{"1370.10m in bold at scale 1", 1, true,
-                                  "1000000 402982 1000 0 0 0 8627", u"0k", u"1370.10m"}),
+                                  "1000000 402982 1000 0 0 0 8627", u"0k", u"1370m"}),
+    tests::RowName{});
+
+// Figures of 100 MB and more do not fit the display with two decimals, not
+// even condensed as far as a digit stays readable (5 × scale pixels a
+// character): they drop their decimals, cut off and never rounded up,
+// until they fit. Each digit then reads on its own: a figure one digit off
+// changes pixels in that digit's cell and in no other. The figure is the
+// month, the offline lower line; the variants are made while the program
+// runs, one for each digit of the text.
+struct LegibleCase {
+  const char* name;
+  int scale;
+  DWORD monthKb;
+  std::u16string text;
+  friend void PrintTo(const LegibleCase& row, std::ostream* out) { *out << row.name; }
+};
+
+struct Variant {
+  DWORD kilobytes = 0;
+  std::u16string text;
+};
+
+// The figure with the digit at `position` one higher, or one lower for a 9:
+// a whole megabyte digit moves by its place's kilobytes, a tenth by 103 KB
+// (0.1 MB is 102.4 KB), a hundredth by 10 KB.
+Variant OneDigitOff(DWORD kilobytes, const std::u16string& text, std::size_t position) {
+  const std::size_t point = text.find(u'.');
+  const std::size_t wholeDigits = point == std::u16string::npos ? text.size() - 1 : point;
+  DWORD step = 10;
+  if (position < wholeDigits) {
+    step = 1024;
+    for (std::size_t place = position + 1; place < wholeDigits; ++place) step *= 10;
+  } else if (position == point + 1) {
+    step = 103;
+  }
+  const bool down = text[position] == u'9';
+  Variant variant{down ? kilobytes - step : kilobytes + step, text};
+  variant.text[position] = static_cast<char16_t>(text[position] + (down ? -1 : 1));
+  return variant;
+}
+
+bool IsDigit(char16_t character) { return character >= u'0' && character <= u'9'; }
+
+class LegibleFigures : public testing::TestWithParam<LegibleCase> {};
+
+TEST_P(LegibleFigures, ShowEachDigitInItsOwnCell) {
+  const LegibleCase& row = GetParam();
+  ScriptedDevice device({240 * row.scale, 320 * row.scale});
+  harness::WriteFile(device.DevicePath("Windows/info.tm"),
+                     "0 0 " + std::to_string(row.monthKb) + " 0 0 0 8627");
+  std::vector<Variant> variants;
+  for (std::size_t position = 0; position < row.text.size(); ++position) {
+    if (IsDigit(row.text[position]))
+      variants.push_back(OneDigitOff(row.monthKb, row.text, position));
+  }
+  const int taskbarX = 116 * row.scale;
+  const RECT area{taskbarX, 0, taskbarX + 30 * row.scale, 26 * row.scale};
+  host::Surface seen;
+  std::vector<host::Surface> variantsSeen(variants.size());
+  host::scripted::At(1000, [&] { seen = harness::ScreenArea(area); });
+  for (std::size_t index = 0; index < variants.size(); ++index) {
+    const std::int64_t due = 1500 + 1000 * static_cast<std::int64_t>(index);
+    host::scripted::At(due, [&, index] {
+      appState.traffic.monthIn = static_cast<INT>(variants[index].kilobytes);
+      InvalidateRect(appState.mainWindow, nullptr, FALSE);
+    });
+    host::scripted::At(due + 500, [&, index] { variantsSeen[index] = harness::ScreenArea(area); });
+  }
+  CloseProgramAt(1500 + 1000 * static_cast<std::int64_t>(variants.size()));
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  const auto background = harness::ScreenColumn(taskbarX - 1, 26 * row.scale);
+  const harness::FontWidths widths =
+      harness::ReadFontWidths(seen, background, row.scale, {u"0k", row.text, false});
+  ASSERT_GE(widths.lower, 0) << "the display does not show the figure as its text";
+  EXPECT_TRUE(widths.lower == 0 || widths.lower >= 5 * row.scale)
+      << "drawn at " << widths.lower << " pixels a character";
+  EXPECT_LE(harness::InkWidthAlone(row.scale, false, row.text, widths.lower), 30 * row.scale)
+      << "no ink is cut at the edges";
+  const auto cells = harness::CharacterCells(row.scale, false, row.text, widths.lower);
+  std::size_t variant = 0;
+  for (std::size_t position = 0; position < row.text.size(); ++position) {
+    if (!IsDigit(row.text[position])) continue;
+    const Variant& off = variants[variant];
+    const host::Surface& offSeen = variantsSeen[variant++];
+    SCOPED_TRACE(std::string(off.text.begin(), off.text.end()));
+    const harness::FontWidths offWidths =
+        harness::ReadFontWidths(offSeen, background, row.scale, {u"0k", off.text, false});
+    ASSERT_EQ(offWidths.lower, widths.lower) << "the figure one digit off is shown otherwise";
+    const harness::MarkedChanges changes =
+        harness::MarkedChangesAround(seen, offSeen, cells[position].left, cells[position].right);
+    EXPECT_GE(changes.inside, 3 * row.scale) << "the digit's own cell hardly changes";
+    EXPECT_EQ(changes.outside, 0) << "the digit's ink runs into its neighbours' cells";
+  }
+}
+
+// 99.99 MB is 102390 KB, 172.03 MB 176159 KB, 9999.99 MB 10239990 KB.
+INSTANTIATE_TEST_SUITE_P(
+    Figures, LegibleFigures,
+    testing::Values(LegibleCase{"99.99 MB at scale 1", 1, 102390, u"99.99m"},
+                    LegibleCase{"172.03 MB at scale 1", 1, 176159, u"172.0m"},
+                    LegibleCase{"9999.99 MB at scale 1", 1, 10239990, u"9999m"},
+                    LegibleCase{"99.99 MB at scale 2", 2, 102390, u"99.99m"},
+                    LegibleCase{"172.03 MB at scale 2", 2, 176159, u"172.0m"},
+                    LegibleCase{"9999.99 MB at scale 2", 2, 10239990, u"9999m"}),
     tests::RowName{});
 
 // The data plan's level colours the text: amber from the first threshold,
