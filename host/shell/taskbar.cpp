@@ -230,6 +230,7 @@ void StartShell() {
   taskbar =
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);
+  FollowOwnedWindows(taskbar, LayOutCaptionAgain);
   SetTimer(taskbar, kClockTimer, MillisecondsToNextMinute(), nullptr);
   InvalidateRect(taskbar, nullptr, FALSE);
   UpdateWindow(taskbar);

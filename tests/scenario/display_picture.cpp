@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/commands.h"
 #include "host/dialup/script.h"
 #include "host/dialup/watched_link.h"
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
+#include "platform/control_messages.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "settings/settings_dialog.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/settings_dialog_driver.h"
 
 namespace {
 
@@ -180,6 +185,102 @@ TEST(DisplayPicture, ScaleTwoDoublesTheDisplayAndItsFont) {
   EXPECT_EQ(device.RunProgram(), 0);
   EXPECT_GT(display.ink, 0);
   EXPECT_EQ(display.seen.pixels, display.expected.pixels);
+}
+
+// A full-screen page shows its caption in the taskbar after the start
+// flag. The display moved there (its background the taskbar's column just
+// left of it, under the caption's letters) still shows the taskbar's own
+// background, never a line of the caption's, while the page is open (a poll
+// paints it then), and is
+// painted anew at once when the page closes and the caption goes: a figure
+// changed without a repaint shows right after the close. The clean
+// background is the taskbar's column 1, left of the start flag.
+struct PageCase {
+  const char* name;
+  int scale;
+  UINT command;
+  friend void PrintTo(const PageCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnderAPagesCaption : public testing::TestWithParam<PageCase> {};
+
+// Pixels of the taskbar from the start flag to the clock, outside the
+// display, that are not its background: the caption's letters.
+int CaptionInk(const host::Surface& taskbar, const std::vector<std::uint32_t>& clean, int scale,
+               const RECT& display) {
+  int ink = 0;
+  for (int y = 0; y < taskbar.height; ++y) {
+    for (int x = 24 * scale; x < 150 * scale; ++x) {
+      const bool onDisplay = x >= display.left && x < display.right;
+      if (!onDisplay && taskbar.At(x, y) != clean[y]) ++ink;
+    }
+  }
+  return ink;
+}
+
+TEST_P(UnderAPagesCaption, TheDisplayKeepsTheTaskbarsOwnBackground) {
+  const PageCase& row = GetParam();
+  const int scale = row.scale;
+  ScriptedDevice device({240 * scale, 320 * scale});
+  const int taskbarX = 40 * scale;
+  char registry[160];
+  std::snprintf(registry, sizeof registry,
+                "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"xtask\"=dword:%08x\n",
+                static_cast<unsigned>(taskbarX));
+  harness::WriteFile(device.RegistryPath(), registry);
+  const int height = 26 * scale;
+  const RECT display{taskbarX, 0, taskbarX + 30 * scale, height};
+  host::Surface open;
+  host::Surface taskbarOpen;
+  host::Surface closed;
+  std::vector<std::uint32_t> clean;
+  host::scripted::At(1000, [&] { PostMessageW(appState.mainWindow, WM_COMMAND, row.command, 0); });
+  // The poll at 10 s paints the display while the page is open.
+  host::scripted::At(10500, [&] {
+    open = harness::ScreenArea(display);
+    taskbarOpen = harness::ScreenArea(RECT{0, 0, 240 * scale, height});
+    clean = harness::ScreenColumn(1, height);
+    appState.traffic.monthIn = 1536;  // the lower line's 1.50m, not painted yet
+  });
+  host::scripted::At(11000, [] { host::scripted::PressKey(VK_ESCAPE); });
+  host::scripted::At(11500, [&] { closed = harness::ScreenArea(display); });
+  CloseProgramAt(12000);
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  EXPECT_GT(CaptionInk(taskbarOpen, clean, scale, display), 0) << "the page shows no caption";
+  EXPECT_EQ(open.pixels, harness::ExpectedDisplay(clean, scale, {u"0k", u"0k", false}).pixels)
+      << "the display shows more than the taskbar's background under its figures";
+  EXPECT_EQ(closed.pixels, harness::ExpectedDisplay(clean, scale, {u"0k", u"1.50m", false}).pixels)
+      << "the display was not painted anew when the caption went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnderAPagesCaption,
+                         testing::Values(PageCase{"settings", 1, kCommandSettings},
+                                         PageCase{"settings at scale 2", 2, kCommandSettings},
+                                         PageCase{"history page", 1, kCommandHistory},
+                                         PageCase{"plan page", 1, kCommandDataPlan},
+                                         PageCase{"plan page at scale 2", 2, kCommandDataPlan}),
+                         tests::RowName{});
+
+// The slider moves the display under the caption while the settings are
+// open: at the next poll's paint it shows the taskbar's own background.
+TEST(DisplayPicture, MovedUnderTheSettingsCaptionItShowsTheTaskbarsOwnBackground) {
+  ScriptedDevice device;
+  host::Surface moved;
+  std::vector<std::uint32_t> clean;
+  host::scripted::At(1000,
+                     [] { PostMessageW(appState.mainWindow, WM_COMMAND, kCommandSettings, 0); });
+  host::scripted::At(2000, [] {
+    SendMessageW(harness::SettingsDialog(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 40), 0);
+  });
+  host::scripted::At(10500, [&] {
+    moved = harness::ScreenArea(RECT{40, 0, 70, 26});
+    clean = harness::ScreenColumn(1, 26);
+  });
+  CloseProgramAt(11000);
+  ASSERT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(appState.settings.taskbarX, 40);
+  EXPECT_EQ(moved.pixels, harness::ExpectedDisplay(clean, 1, {u"0k", u"0k", false}).pixels);
 }
 
 // Figures of 10 MB or more are wider than the display in the face's own
