@@ -7,7 +7,7 @@ namespace {
 constexpr DWORD kLargestKilobyteText = 999;
 constexpr double kMegabytesPerKilobyte = 0.0009765625;  // 2^-10, exact
 constexpr int kKilobyteShift = 10;
-constexpr DWORD kKilobytesOfAMegabyte = 1023;  // the kilobytes below a whole megabyte
+constexpr DWORD kBeyondWholeMegabytes = 1023;  // the mask of the kilobytes past the whole megabytes
 
 }  // namespace
 
@@ -31,6 +31,6 @@ void FormatShortCounterText(DWORD kilobytes, int decimals, WCHAR text[kCounterTe
     wsprintfW(text, u"%um", wholeMegabytes);
     return;
   }
-  const unsigned tenths = ((kilobytes & kKilobytesOfAMegabyte) * 10u) >> kKilobyteShift;
+  const unsigned tenths = ((kilobytes & kBeyondWholeMegabytes) * 10u) >> kKilobyteShift;
   wsprintfW(text, u"%u.%um", wholeMegabytes, tenths);
 }

@@ -5,8 +5,9 @@
 // Windows that stand in the taskbar (the program's display) copy the
 // taskbar's pixels beside them as their background, so the caption keeps
 // clear of them and of a gap around them: a caption's letters there would
-// become lines across their background. Where the caption goes changes, it
-// comes or it goes, they are painted anew, over the taskbar as it is now.
+// become lines across their background. When the caption's place changes
+// (it comes, moves or goes), they are painted anew over the taskbar as it
+// is now.
 #include <algorithm>
 #include <vector>
 
