@@ -42,8 +42,13 @@ LONG CondensedFontWidth(HDC dc, LPCWSTR text, const RECT& client) {
   if (ownWidth <= room) return 0;
   int length = 0;
   while (text[length] != 0) ++length;
-  const LONG narrowest = kNarrowestCharacterWidth * appState.scale;
   LONG width = ownWidth / length;
-  while (width > narrowest && TextWidthInFont(dc, text, width) > room) --width;
-  return width > narrowest ? width : narrowest;
+  while (width > 1 && TextWidthInFont(dc, text, width) > room) --width;
+  return width;
+}
+
+// Every digit of the face has the same advance; "0" stands for them all.
+bool DigitsLegibleAt(HDC dc, LONG width) {
+  const int digitWidth = width == 0 ? TextWidth(dc, u"0") : TextWidthInFont(dc, u"0", width);
+  return digitWidth >= kNarrowestDigitWidth * appState.scale;
 }

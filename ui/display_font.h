@@ -11,10 +11,12 @@ HFONT CreateDisplayFont(LONG width);
 // lose digits at both edges. It is drawn condensed instead: the same face and
 // height with narrower characters, the widest that fit, found by measuring
 // the text in `dc`, whose font is the display's own. Answers 0 when the text
-// fits as it is. Characters narrower than kNarrowestCharacterWidth × scale
-// pixels are never asked for: there a digit has two columns of ink and one of
-// space, and below it the strokes of neighbouring digits run together; a text
-// that does not fit even then is drawn at that width, centred, and loses only
-// its edges.
-inline constexpr LONG kNarrowestCharacterWidth = 4;
+// fits as it is.
 LONG CondensedFontWidth(HDC dc, LPCWSTR text, const RECT& client);
+
+// Whether the digits of the display font of that width are still legible:
+// kNarrowestDigitWidth × scale pixels wide or more. Narrower, a digit has
+// too few columns for its ink and a space, and the strokes of neighbouring
+// digits run together into a blur.
+inline constexpr int kNarrowestDigitWidth = 5;
+bool DigitsLegibleAt(HDC dc, LONG width);

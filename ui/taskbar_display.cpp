@@ -60,11 +60,25 @@ void DrawLineText(HDC dc, LPCWSTR text, RECT* client, UINT format, const TextCol
   DrawTextW(dc, text, -1, client, format);
 }
 
+// The line's text and its font's width: the figure with its two decimals,
+// condensed as far as its digits stay legible; a figure still too wide
+// drops its decimals one by one ("172.03m", "172.0m", "172m"). One too wide
+// even without them (10000 MB and more) is condensed as far as it takes to
+// keep all its digits on the display.
+LONG FitCounterText(HDC dc, DWORD kilobytes, const RECT& client, WCHAR text[kCounterTextUnits]) {
+  FormatCounterText(kilobytes, text);
+  LONG width = CondensedFontWidth(dc, text, client);
+  for (int decimals = 1; decimals >= 0 && !DigitsLegibleAt(dc, width); --decimals) {
+    FormatShortCounterText(kilobytes, decimals, text);
+    width = CondensedFontWidth(dc, text, client);
+  }
+  return width;
+}
+
 // A line too wide for the display is drawn in a condensed font of its own.
 void DrawCounterLine(HDC dc, CounterId id, RECT* client, UINT format, const TextColour& colour) {
   WCHAR text[kCounterTextUnits];
-  FormatCounterText(CounterValue(id), text);
-  const LONG width = CondensedFontWidth(dc, text, *client);
+  const LONG width = FitCounterText(dc, CounterValue(id), *client, text);
   if (width == 0) {
     DrawLineText(dc, text, client, format, colour);
     return;

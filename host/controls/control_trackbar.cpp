@@ -4,6 +4,12 @@
 // the high word, at the lift TB_THUMBPOSITION with it and TB_ENDTRACK; a
 // tap beside the thumb moves a page and the arrow keys a line, and those
 // codes carry 0 in the high word, as on the device.
+//
+// A trackbar paints only its body, from its top to the row just below the
+// thumb, where its focus box closes. The rows below hold nothing of it and
+// are left to what lies under them: a dialog may put the slider's label a
+// little into its box (the settings' label is one dialog unit up in it),
+// and painting them would erase the label's top rows.
 #include <algorithm>
 
 #include "host/controls/control_paint.h"
@@ -31,10 +37,13 @@ struct TrackbarState {
 
 struct TrackbarLayout {
   RECT client{};
+  RECT body{};          // what the trackbar paints
   int channelLeft = 0;  // where the thumb's centre is at the minimum
   int channelRight = 0;
   int channelTop = 0;
 };
+
+int ThumbBottom(const RECT& client) { return client.bottom - 3 * ScreenScale(); }
 
 TrackbarLayout LayOut(HWND trackbar) {
   TrackbarLayout layout;
@@ -43,6 +52,7 @@ TrackbarLayout LayOut(HWND trackbar) {
   layout.channelLeft = kThumbWidth * scale / 2;
   layout.channelRight = layout.client.right - kThumbWidth * scale / 2;
   layout.channelTop = layout.client.bottom * 3 / 5 - kChannelHeight * scale / 2;
+  layout.body = RECT{0, 0, layout.client.right, ThumbBottom(layout.client) + 1};
   return layout;
 }
 
@@ -65,7 +75,7 @@ RECT ThumbOf(const TrackbarLayout& layout, const TrackbarState& state) {
   const int scale = ScreenScale();
   const int centre = CentreOf(layout, state);
   const int half = kThumbWidth * scale / 2;
-  return RECT{centre - half, 2 * scale, centre + half, layout.client.bottom - 3 * scale};
+  return RECT{centre - half, 2 * scale, centre + half, ThumbBottom(layout.client)};
 }
 
 // A pentagon: the point at the top, then the body; outlined, its face
@@ -90,7 +100,7 @@ void Paint(HWND trackbar) {
   HDC dc = BeginPaint(trackbar, &paint);
   const TrackbarLayout layout = LayOut(trackbar);
   const int scale = ScreenScale();
-  Fill(dc, layout.client, GetSysColor(COLOR_WINDOW));
+  Fill(dc, layout.body, GetSysColor(COLOR_WINDOW));
   const RECT channel{layout.channelLeft - scale, layout.channelTop, layout.channelRight + scale,
                      layout.channelTop + kChannelHeight * scale};
   Fill(dc, channel, GetSysColor(COLOR_BTNFACE));
@@ -98,7 +108,7 @@ void Paint(HWND trackbar) {
   if (const TrackbarState* state = StateOf<TrackbarState>(trackbar)) {
     PaintThumb(dc, ThumbOf(layout, *state), state->dragging);
   }
-  if (GetFocus() == trackbar) DottedFrame(dc, layout.client, GetSysColor(COLOR_WINDOWTEXT));
+  if (GetFocus() == trackbar) DottedFrame(dc, layout.body, GetSysColor(COLOR_WINDOWTEXT));
   EndPaint(trackbar, &paint);
 }
 

@@ -9,6 +9,10 @@ namespace host {
 const NotificationRecord* NotificationOfBubble(HWND bubble);
 // Its duration is over: the notification goes with its bubble.
 void ExpireNotification(HWND bubble);
+// A press at a screen point outside every bubble closes them all, as on the
+// device, and answers true: the press does nothing else. With no bubble
+// shown, or on one, it answers false and the press goes on.
+bool CloseBubblesOnPressOutside(int x, int y);
 // Forgets them all at power-off (their windows are gone by then).
 void ForgetNotifications();
 

@@ -72,6 +72,19 @@ void ExpireNotification(HWND bubble) {
   if (found != notifications.end()) Remove(found);
 }
 
+bool CloseBubblesOnPressOutside(int x, int y) {
+  bool shown = false;
+  for (const NotificationRecord& notification : notifications) {
+    RECT place{};
+    if (notification.window == HWND{} || !GetWindowRect(notification.window, &place)) continue;
+    if (x >= place.left && x < place.right && y >= place.top && y < place.bottom) return false;
+    shown = true;
+  }
+  if (!shown) return false;
+  while (!notifications.empty()) Remove(notifications.begin());
+  return true;
+}
+
 void ForgetNotifications() {
   notifications.clear();
   removals.clear();

@@ -11,9 +11,11 @@
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
 #include "host/drawing/solid_fill.h"
+#include "host/shell/notification_store.h"
 #include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
 #include "host/windowing/device_windows.h"
+#include "host/windowing/input.h"
 #include "platform/format.h"
 #include "platform/gdi.h"
 #include "platform/time.h"
@@ -227,9 +229,11 @@ HFONT CreateTaskbarFont() {
 void StartShell() {
   RegisterDeviceClass(kTaskbarClass, TaskbarProcedure);
   RegisterMenuBarClass();
+  input::WatchPresses(CloseBubblesOnPressOutside);
   taskbar =
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);
+  FollowOwnedWindows(taskbar, LayOutCaptionAgain);
   SetTimer(taskbar, kClockTimer, MillisecondsToNextMinute(), nullptr);
   InvalidateRect(taskbar, nullptr, FALSE);
   UpdateWindow(taskbar);

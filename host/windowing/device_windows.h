@@ -1,6 +1,8 @@
 // The device's own windows (the shell's, message boxes) and the program's.
 #pragma once
 
+#include <vector>
+
 #include "platform/windows.h"
 
 namespace host {
@@ -34,6 +36,14 @@ bool ProgramIsShowing();
 // For tests of the whole `wenlox` process only: every timer set from now on
 // runs at this period, whatever its caller asked (0: each as asked).
 void RunEveryTimerAt(UINT periodMs);
+
+// The visible top-level windows that `owner` owns, such as the windows that
+// stand in the taskbar.
+std::vector<HWND> OwnedWindows(HWND owner);
+// From now on `changed` is called whenever a window that `owner` owns
+// moves, is sized, shown or hidden: the taskbar lays its caption out around
+// them.
+void FollowOwnedWindows(HWND owner, void (*changed)());
 
 // The window's extended style (WS_EX_*); 0 for an unknown window.
 DWORD ExtendedStyleOf(HWND window);

@@ -23,6 +23,7 @@ struct InputState {
   std::array<bool, 256> keysNow{};    // as the keyboard is
   HWND stylusOwner{};                 // the window the stylus pressed
   HWND holder{};                      // the window that holds all input
+  bool pressConsumed = false;         // the shell's watch took the press
   POINT lastPoint{};
   StylusPress press;
 };
@@ -30,6 +31,20 @@ struct InputState {
 InputState& State() {
   static InputState state;
   return state;
+}
+
+// Kept apart from the state that a reset clears: the shell sets it once.
+bool (*pressWatch)(int x, int y) = nullptr;
+
+// A press that the watch consumes takes its moves and its lift with it.
+bool Consumed(InputState& state, UINT message, int x, int y) {
+  if (message == WM_LBUTTONDOWN) {
+    state.pressConsumed =
+        !windows::LookUpWindow(state.holder) && pressWatch != nullptr && pressWatch(x, y);
+  }
+  const bool consumed = state.pressConsumed;
+  if (message == WM_LBUTTONUP) state.pressConsumed = false;
+  return consumed;
 }
 
 HWND StylusTarget(UINT message, int x, int y) {
@@ -73,6 +88,10 @@ HWND DeliverStylus(UINT message, int x, int y) {
   InputState& state = State();
   state.lastPoint = POINT{x, y};
   FollowPress(state.press, message, x, y);
+  if (Consumed(state, message, x, y)) {
+    state.stylusOwner = HWND{};
+    return HWND{};
+  }
   HWND target = StylusTarget(message, x, y);
   state.stylusOwner = message == WM_LBUTTONUP ? HWND{} : target;
   const windows::Window* window = windows::LookUpWindow(target);
@@ -103,6 +122,8 @@ void NoteKeyTaken(const MSG& message) {
 }
 
 void HoldInput(HWND window) { State().holder = window; }
+
+void WatchPresses(bool (*consumes)(int x, int y)) { pressWatch = consumes; }
 
 POINT LastStylusPoint() { return State().lastPoint; }
 

@@ -40,6 +40,11 @@ void NoteKeyTaken(const MSG& message);
 // window) and whichever window has the focus: the device's menus hold it
 // while they are open. Null lets it go.
 void HoldInput(HWND window);
+// The shell's watch over presses: `consumes` sees the screen point of every
+// press that no holder of the input takes, before any window does; when
+// it answers true, the press goes to no window, down to its lift (a tap
+// outside a notification's bubble closes it and does nothing else).
+void WatchPresses(bool (*consumes)(int x, int y));
 // Where the stylus last touched, in screen pixels.
 POINT LastStylusPoint();
 void ResetInput();

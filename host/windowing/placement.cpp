@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/drawing/screen.h"
+#include "host/windowing/device_windows.h"
 #include "host/windowing/window_store.h"
 
 using host::windows::FindWindowRecord;
@@ -10,12 +11,19 @@ using host::windows::Window;
 
 namespace {
 
+void TellOwnerOfPlace(const Window* window) {
+  if (window->IsChild()) return;
+  const Window* owner = host::windows::LookUpWindow(window->owner);
+  if (owner && owner->ownedPlaceChanged) owner->ownedPlaceChanged();
+}
+
 // A window that takes no input (the owner of an open modal thing) is shown
 // without taking the foreground from it.
 void ShowOnScreen(Window* window, bool activate) {
   window->visible = true;
   host::windows::InvalidateWhole(window);
   host::windows::DamageWindowArea(window);
+  TellOwnerOfPlace(window);
   if (activate && !window->IsChild() && !window->disabled) host::windows::Activate(window);
 }
 
@@ -23,6 +31,7 @@ void HideFromScreen(Window* window) {
   host::windows::DamageWindowArea(window);
   window->visible = false;
   host::windows::PassActivationFrom(window);
+  TellOwnerOfPlace(window);
 }
 
 // A window's backing surface follows its size; what was drawn stays where
@@ -59,7 +68,10 @@ bool MoveAndSize(Window* window, int x, int y, int width, int height, UINT flags
     ResizeSurface(window);
     host::windows::InvalidateWhole(window);
   }
-  if (window->visible) host::windows::DamageWindowArea(window);
+  if (window->visible) {
+    host::windows::DamageWindowArea(window);
+    TellOwnerOfPlace(window);
+  }
   return fits;
 }
 
@@ -144,6 +156,22 @@ int GetWindowTextW(HWND handle, LPWSTR buffer, int maxCount) {
   return static_cast<int>(SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount),
                                        reinterpret_cast<LPARAM>(buffer)));
 }
+
+namespace host {
+
+std::vector<HWND> OwnedWindows(HWND owner) {
+  std::vector<HWND> shown;
+  for (const Window* window : windows::OwnedBy(owner)) {
+    if (windows::IsShownOnScreen(window)) shown.push_back(window->handle);
+  }
+  return shown;
+}
+
+void FollowOwnedWindows(HWND owner, void (*changed)()) {
+  if (Window* window = windows::LookUpWindow(owner)) window->ownedPlaceChanged = changed;
+}
+
+}  // namespace host
 
 int GetSystemMetrics(int index) {
   if (index == SM_CXSCREEN) return host::ScreenWidth();

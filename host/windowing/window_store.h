@@ -40,8 +40,9 @@ struct Window {
   bool visible = false;
   bool destroying = false;
   bool disabled = false;
-  bool updatePending = false;  // an invalid part waits for WM_PAINT
-  RECT update{};               // client coordinates, the union of what was invalidated
+  void (*ownedPlaceChanged)() = nullptr;  // called when a window it owns changes place
+  bool updatePending = false;             // an invalid part waits for WM_PAINT
+  RECT update{};                          // client coordinates, the union of what was invalidated
   bool eraseRequested = false;
   Surface surface;  // top-level windows only: the backing bitmap of their size
   // What a window class of the device's own (a dialog, a control) keeps for

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/commands.h"
 #include "host/dialup/script.h"
 #include "host/dialup/watched_link.h"
 #include "host/events/scripted.h"
 #include "host/shell/shell_records.h"
+#include "platform/control_messages.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "settings/settings_dialog.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/settings_dialog_driver.h"
 
 namespace {
 
@@ -182,9 +187,106 @@ TEST(DisplayPicture, ScaleTwoDoublesTheDisplayAndItsFont) {
   EXPECT_EQ(display.seen.pixels, display.expected.pixels);
 }
 
+// A full-screen page shows its caption in the taskbar after the start
+// flag. The display moved there (its background the taskbar's column just
+// left of it, under the caption's letters) still shows the taskbar's own
+// background, never a line of the caption's, while the page is open (a poll
+// paints it then), and is
+// painted anew at once when the page closes and the caption goes: a figure
+// changed without a repaint shows right after the close. The clean
+// background is the taskbar's column 1, left of the start flag.
+struct PageCase {
+  const char* name;
+  int scale;
+  UINT command;
+  friend void PrintTo(const PageCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnderAPagesCaption : public testing::TestWithParam<PageCase> {};
+
+// Pixels of the taskbar from the start flag to the clock, outside the
+// display, that are not its background: the caption's letters.
+int CaptionInk(const host::Surface& taskbar, const std::vector<std::uint32_t>& clean, int scale,
+               const RECT& display) {
+  int ink = 0;
+  for (int y = 0; y < taskbar.height; ++y) {
+    for (int x = 24 * scale; x < 150 * scale; ++x) {
+      const bool onDisplay = x >= display.left && x < display.right;
+      if (!onDisplay && taskbar.At(x, y) != clean[y]) ++ink;
+    }
+  }
+  return ink;
+}
+
+TEST_P(UnderAPagesCaption, TheDisplayKeepsTheTaskbarsOwnBackground) {
+  const PageCase& row = GetParam();
+  const int scale = row.scale;
+  ScriptedDevice device({240 * scale, 320 * scale});
+  const int taskbarX = 40 * scale;
+  char registry[160];
+  std::snprintf(registry, sizeof registry,
+                "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\wenlox]\n\"xtask\"=dword:%08x\n",
+                static_cast<unsigned>(taskbarX));
+  harness::WriteFile(device.RegistryPath(), registry);
+  const int height = 26 * scale;
+  const RECT display{taskbarX, 0, taskbarX + 30 * scale, height};
+  host::Surface open;
+  host::Surface taskbarOpen;
+  host::Surface closed;
+  std::vector<std::uint32_t> clean;
+  host::scripted::At(1000, [&] { PostMessageW(appState.mainWindow, WM_COMMAND, row.command, 0); });
+  // The poll at 10 s paints the display while the page is open.
+  host::scripted::At(10500, [&] {
+    open = harness::ScreenArea(display);
+    taskbarOpen = harness::ScreenArea(RECT{0, 0, 240 * scale, height});
+    clean = harness::ScreenColumn(1, height);
+    appState.traffic.monthIn = 1536;  // the lower line's 1.50m, not painted yet
+  });
+  host::scripted::At(11000, [] { host::scripted::PressKey(VK_ESCAPE); });
+  host::scripted::At(11500, [&] { closed = harness::ScreenArea(display); });
+  CloseProgramAt(12000);
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  EXPECT_GT(CaptionInk(taskbarOpen, clean, scale, display), 0) << "the page shows no caption";
+  EXPECT_EQ(open.pixels, harness::ExpectedDisplay(clean, scale, {u"0k", u"0k", false}).pixels)
+      << "the display shows more than the taskbar's background under its figures";
+  EXPECT_EQ(closed.pixels, harness::ExpectedDisplay(clean, scale, {u"0k", u"1.50m", false}).pixels)
+      << "the display was not painted anew when the caption went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnderAPagesCaption,
+                         testing::Values(PageCase{"settings", 1, kCommandSettings},
+                                         PageCase{"settings at scale 2", 2, kCommandSettings},
+                                         PageCase{"history page", 1, kCommandHistory},
+                                         PageCase{"plan page", 1, kCommandDataPlan},
+                                         PageCase{"plan page at scale 2", 2, kCommandDataPlan}),
+                         tests::RowName{});
+
+// The slider moves the display under the caption while the settings are
+// open: at the next poll's paint it shows the taskbar's own background.
+TEST(DisplayPicture, MovedUnderTheSettingsCaptionItShowsTheTaskbarsOwnBackground) {
+  ScriptedDevice device;
+  host::Surface moved;
+  std::vector<std::uint32_t> clean;
+  host::scripted::At(1000,
+                     [] { PostMessageW(appState.mainWindow, WM_COMMAND, kCommandSettings, 0); });
+  host::scripted::At(2000, [] {
+    SendMessageW(harness::SettingsDialog(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 40), 0);
+  });
+  host::scripted::At(10500, [&] {
+    moved = harness::ScreenArea(RECT{40, 0, 70, 26});
+    clean = harness::ScreenColumn(1, 26);
+  });
+  CloseProgramAt(11000);
+  ASSERT_EQ(device.RunProgram(), 0);
+  EXPECT_EQ(appState.settings.taskbarX, 40);
+  EXPECT_EQ(moved.pixels, harness::ExpectedDisplay(clean, 1, {u"0k", u"0k", false}).pixels);
+}
+
 // Figures of 10 MB or more are wider than the display in the face's own
 // proportions; they are drawn condensed, and read back whole: every digit
-// inside the display, none that could be taken for another.
+// inside the display, none that could be taken for another. Those of 100 MB
+// and more keep fewer decimals (LegibleFigures below).
 struct CondensedCase {
   const char* name;
   int scale;
@@ -230,7 +332,8 @@ TEST_P(CondensedText, ReadsBackWholeAndDistinct) {
     SCOPED_TRACE(upper ? "upper line" : "lower line");
     const std::u16string& text = upper ? row.upper : row.lower;
     const LONG width = upper ? widths.upper : widths.lower;
-    if (text.size() <= 5) {
+    const auto ownCells = harness::CharacterCells(row.scale, row.online, text, 0);
+    if (ownCells.back().right - ownCells.front().left <= 30 * row.scale) {
       EXPECT_EQ(width, 0) << "a text that fits keeps the face's own width";
     }
     EXPECT_LE(harness::InkWidthAlone(row.scale, row.online, text, width), 30 * row.scale)
@@ -245,15 +348,120 @@ TEST_P(CondensedText, ReadsBackWholeAndDistinct) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, CondensedText,
     testing::Values(CondensedCase{"13.68m over 137.01m at scale 1", 1, false,
-                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.01m"},
+                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.0m"},
                     CondensedCase{"1370.10m over 0.98m at scale 1", 1, false,
-                                  "1000000 402982 1000 0 0 0 8627", u"1370.10m", u"0.98m"},
+                                  "1000000 402982 1000 0 0 0 8627", u"1370m", u"0.98m"},
                     CondensedCase{"13.68m over 137.01m at scale 2", 2, false,
-                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.01m"},
+                                  "10000 4008 100000 40298 0 0 8627", u"13.68m", u"137.0m"},
                     CondensedCase{"1370.10m over 0.98m at scale 2", 2, false,
-                                  "1000000 402982 1000 0 0 0 8627", u"1370.10m", u"0.98m"},
+                                  "1000000 402982 1000 0 0 0 8627", u"1370m", u"0.98m"},
                     CondensedCase{"1370.10m in bold at scale 1", 1, true,
-                                  "1000000 402982 1000 0 0 0 8627", u"0k", u"1370.10m"}),
+                                  "1000000 402982 1000 0 0 0 8627", u"0k", u"1370m"}),
+    tests::RowName{});
+
+// Figures of 100 MB and more do not fit the display with two decimals, not
+// even condensed as far as a digit stays readable (5 × scale pixels a
+// character): they drop their decimals, cut off and never rounded up,
+// until they fit. Each digit then reads on its own: a figure one digit off
+// changes pixels in that digit's cell and in no other. The figure is the
+// month, the offline lower line; the variants are made while the program
+// runs, one for each digit of the text.
+struct LegibleCase {
+  const char* name;
+  int scale;
+  DWORD monthKb;
+  std::u16string text;
+  friend void PrintTo(const LegibleCase& row, std::ostream* out) { *out << row.name; }
+};
+
+struct Variant {
+  DWORD kilobytes = 0;
+  std::u16string text;
+};
+
+// The figure with the digit at `position` one higher, or one lower for a 9:
+// a whole megabyte digit moves by its place's kilobytes, a tenth by 103 KB
+// (0.1 MB is 102.4 KB), a hundredth by 10 KB.
+Variant OneDigitOff(DWORD kilobytes, const std::u16string& text, std::size_t position) {
+  const std::size_t point = text.find(u'.');
+  const std::size_t wholeDigits = point == std::u16string::npos ? text.size() - 1 : point;
+  DWORD step = 10;
+  if (position < wholeDigits) {
+    step = 1024;
+    for (std::size_t place = position + 1; place < wholeDigits; ++place) step *= 10;
+  } else if (position == point + 1) {
+    step = 103;
+  }
+  const bool down = text[position] == u'9';
+  Variant variant{down ? kilobytes - step : kilobytes + step, text};
+  variant.text[position] = static_cast<char16_t>(text[position] + (down ? -1 : 1));
+  return variant;
+}
+
+bool IsDigit(char16_t character) { return character >= u'0' && character <= u'9'; }
+
+class LegibleFigures : public testing::TestWithParam<LegibleCase> {};
+
+TEST_P(LegibleFigures, ShowEachDigitInItsOwnCell) {
+  const LegibleCase& row = GetParam();
+  ScriptedDevice device({240 * row.scale, 320 * row.scale});
+  harness::WriteFile(device.DevicePath("Windows/info.tm"),
+                     "0 0 " + std::to_string(row.monthKb) + " 0 0 0 8627");
+  std::vector<Variant> variants;
+  for (std::size_t position = 0; position < row.text.size(); ++position) {
+    if (IsDigit(row.text[position]))
+      variants.push_back(OneDigitOff(row.monthKb, row.text, position));
+  }
+  const int taskbarX = 116 * row.scale;
+  const RECT area{taskbarX, 0, taskbarX + 30 * row.scale, 26 * row.scale};
+  host::Surface seen;
+  std::vector<host::Surface> variantsSeen(variants.size());
+  host::scripted::At(1000, [&] { seen = harness::ScreenArea(area); });
+  for (std::size_t index = 0; index < variants.size(); ++index) {
+    const std::int64_t due = 1500 + 1000 * static_cast<std::int64_t>(index);
+    host::scripted::At(due, [&, index] {
+      appState.traffic.monthIn = static_cast<INT>(variants[index].kilobytes);
+      InvalidateRect(appState.mainWindow, nullptr, FALSE);
+    });
+    host::scripted::At(due + 500, [&, index] { variantsSeen[index] = harness::ScreenArea(area); });
+  }
+  CloseProgramAt(1500 + 1000 * static_cast<std::int64_t>(variants.size()));
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  const auto background = harness::ScreenColumn(taskbarX - 1, 26 * row.scale);
+  const harness::FontWidths widths =
+      harness::ReadFontWidths(seen, background, row.scale, {u"0k", row.text, false});
+  ASSERT_GE(widths.lower, 0) << "the display does not show the figure as its text";
+  EXPECT_TRUE(widths.lower == 0 || widths.lower >= 5 * row.scale)
+      << "drawn at " << widths.lower << " pixels a character";
+  EXPECT_LE(harness::InkWidthAlone(row.scale, false, row.text, widths.lower), 30 * row.scale)
+      << "no ink is cut at the edges";
+  const auto cells = harness::CharacterCells(row.scale, false, row.text, widths.lower);
+  std::size_t variant = 0;
+  for (std::size_t position = 0; position < row.text.size(); ++position) {
+    if (!IsDigit(row.text[position])) continue;
+    const Variant& off = variants[variant];
+    const host::Surface& offSeen = variantsSeen[variant++];
+    SCOPED_TRACE(std::string(off.text.begin(), off.text.end()));
+    const harness::FontWidths offWidths =
+        harness::ReadFontWidths(offSeen, background, row.scale, {u"0k", off.text, false});
+    ASSERT_EQ(offWidths.lower, widths.lower) << "the figure one digit off is shown otherwise";
+    const harness::MarkedChanges changes =
+        harness::MarkedChangesAround(seen, offSeen, cells[position].left, cells[position].right);
+    EXPECT_GE(changes.inside, 3 * row.scale) << "the digit's own cell hardly changes";
+    EXPECT_EQ(changes.outside, 0) << "the digit's ink runs into its neighbours' cells";
+  }
+}
+
+// 99.99 MB is 102390 KB, 172.03 MB 176159 KB, 9999.99 MB 10239990 KB.
+INSTANTIATE_TEST_SUITE_P(
+    Figures, LegibleFigures,
+    testing::Values(LegibleCase{"99.99 MB at scale 1", 1, 102390, u"99.99m"},
+                    LegibleCase{"172.03 MB at scale 1", 1, 176159, u"172.0m"},
+                    LegibleCase{"9999.99 MB at scale 1", 1, 10239990, u"9999m"},
+                    LegibleCase{"99.99 MB at scale 2", 2, 102390, u"99.99m"},
+                    LegibleCase{"172.03 MB at scale 2", 2, 176159, u"172.0m"},
+                    LegibleCase{"9999.99 MB at scale 2", 2, 10239990, u"9999m"}),
     tests::RowName{});
 
 // The data plan's level colours the text: amber from the first threshold,

@@ -471,3 +471,50 @@ TEST(SettingsDialog, TheKeysAloneReachAndWorkTheControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slider stands just above its label, "Correct info in tskbar": a tap
+// on its thumb gives it the focus and its focus box, Tab takes them away;
+// the label's pixels stay the same all the while, none of its rows drawn
+// over, at either scale.
+class SliderLabel : public testing::TestWithParam<int> {};
+
+TEST_P(SliderLabel, StaysWholeWhetherTheSliderHasTheFocusOrNot) {
+  const int scale = GetParam();
+  ScriptedDevice device({240 * scale, 320 * scale});
+  RECT labelBox{};
+  host::Surface before;
+  host::Surface focused;
+  host::Surface after;
+  bool sliderFocused = false;
+  host::scripted::At(kOpenAt, harness::PressControlA);
+  host::scripted::At(2000, [&] {
+    GetWindowRect(harness::SettingsItem(kPositionLabel), &labelBox);
+    before = harness::ScreenArea(labelBox);
+    const POINT thumb{116 * scale, harness::CentreOf(harness::SettingsItem(kPositionSlider)).y};
+    host::scripted::StylusDown(thumb.x, thumb.y);
+    host::scripted::StylusUp(thumb.x, thumb.y);
+  });
+  host::scripted::At(2500, [&] {
+    sliderFocused = GetFocus() == harness::SettingsItem(kPositionSlider);
+    focused = harness::ScreenArea(labelBox);
+    host::scripted::PressKey(VK_TAB);
+  });
+  host::scripted::At(3000, [&] {
+    after = harness::ScreenArea(labelBox);
+    host::scripted::PressKey(VK_ESCAPE);
+  });
+  CloseProgramAt(4000);
+  ASSERT_EQ(device.RunProgram(), 0);
+  ASSERT_TRUE(sliderFocused);
+  EXPECT_EQ(focused.pixels, before.pixels) << "the focus box or the slider covers the label";
+  EXPECT_EQ(after.pixels, before.pixels) << "the label is not whole after the focus left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SliderLabel, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Scale" + std::to_string(info.param);
+                         });
+
+}  // namespace

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/commands.h"
 #include "host/dialup/script.h"
 #include "host/events/scripted.h"
+#include "host/menus/open_menus.h"
 #include "host/shell/shell_records.h"
 #include "host/system/processes.h"
 #include "platform/resources.h"
@@ -18,6 +20,7 @@
 #include "tests/support/bubble_picture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/settings_dialog_driver.h"
 
 namespace {
 
@@ -340,5 +343,76 @@ TEST_F(BubbleLife, HideAndThenShowReturnHidingToWhereItWasAndCloseEachBubble) {
       << "each bubble closed; the display hidden by the poll after Hide, shown after Show";
   EXPECT_EQ(harness::ReadFile(device_.RegistryPath()), registryBefore);
 }
+
+// A tap outside the bubble closes it, as on the device, and does nothing
+// else, over every full-screen page and over the plain screen. The bubble
+// is shown as a tap shows it (over a page, the display takes no input: it
+// was there before the page opened, or came from the tray); a tap on the
+// page's "ok" (on the plain screen, on the empty screen below the taskbar)
+// then only closes it and leaves the page open; and a tap on the display
+// while the bubble is up only closes it too: no new bubble, no menu.
+struct OutsideCase {
+  const char* name;
+  UINT pageCommand;  // 0: the plain screen
+  friend void PrintTo(const OutsideCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class TapOutsideTheBubble : public testing::TestWithParam<OutsideCase> {};
+
+void TapAt(POINT point) {
+  host::scripted::StylusDown(point.x, point.y);
+  host::scripted::StylusUp(point.x, point.y);
+}
+
+TEST_P(TapOutsideTheBubble, ClosesItAndDoesNothingElse) {
+  const OutsideCase& row = GetParam();
+  RunAlone();
+  ScriptedDevice device;
+  const POINT onDisplay{131, 13};
+  bool shownFirst = false, goneAfterFirstTap = false, pageStillOpen = false;
+  bool shownAgain = false, goneAfterDisplayTap = false, noMenu = false;
+  if (row.pageCommand != 0) {
+    host::scripted::At(1000,
+                       [&] { PostMessageW(appState.mainWindow, WM_COMMAND, row.pageCommand, 0); });
+  }
+  host::scripted::At(2000, [] { ShowStatisticsBubble(); });
+  host::scripted::At(2500, [&] {
+    shownFirst = ProgramBubble() != nullptr;
+    if (row.pageCommand != 0) {
+      harness::TapDoneButton();
+    } else {
+      TapAt(POINT{120, 300});
+    }
+  });
+  host::scripted::At(3000, [&] {
+    goneAfterFirstTap = ProgramBubble() == nullptr;
+    pageStillOpen = row.pageCommand == 0 || host::CurrentFullScreenDialog() != nullptr;
+    ShowStatisticsBubble();
+  });
+  host::scripted::At(3500, [&] {
+    shownAgain = ProgramBubble() != nullptr;
+    TapAt(onDisplay);
+  });
+  host::scripted::At(4500, [&] {
+    goneAfterDisplayTap = ProgramBubble() == nullptr;
+    noMenu = host::OpenMenuLevels().empty();
+    if (row.pageCommand != 0) host::scripted::PressKey(VK_ESCAPE);
+  });
+  CloseProgramAt(5500);
+  ASSERT_EQ(device.RunProgram(), 0);
+  EXPECT_TRUE(shownFirst);
+  EXPECT_TRUE(goneAfterFirstTap) << "the bubble stays after a tap outside it";
+  EXPECT_TRUE(pageStillOpen) << "the tap that closed the bubble acted on the page";
+  EXPECT_TRUE(shownAgain);
+  EXPECT_TRUE(goneAfterDisplayTap) << "a tap on the display showed the bubble again";
+  EXPECT_TRUE(noMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TapOutsideTheBubble,
+                         testing::Values(OutsideCase{"over the settings", kCommandSettings},
+                                         OutsideCase{"over the history page", kCommandHistory},
+                                         OutsideCase{"over the plan page", kCommandDataPlan},
+                                         OutsideCase{"over the plain screen", 0}),
+                         tests::RowName{});
 
 }  // namespace

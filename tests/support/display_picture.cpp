@@ -52,17 +52,19 @@ void DrawLine(HDC dc, const LOGFONTW& font, const std::u16string& text, RECT* ar
 
 constexpr int kMarkedChange = 48;  // of 255, in any colour
 
+bool MarkedlyDifferentPixel(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int left = static_cast<int>((a >> shift) & 0xFF);
+    const int right = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(left - right) >= kMarkedChange) return true;
+  }
+  return false;
+}
+
 int MarkedlyDifferent(const host::Surface& a, const host::Surface& b) {
   int differing = 0;
   for (std::size_t index = 0; index < a.pixels.size(); ++index) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const int left = static_cast<int>((a.pixels[index] >> shift) & 0xFF);
-      const int right = static_cast<int>((b.pixels[index] >> shift) & 0xFF);
-      if (std::abs(left - right) >= kMarkedChange) {
-        ++differing;
-        break;
-      }
-    }
+    if (MarkedlyDifferentPixel(a.pixels[index], b.pixels[index])) ++differing;
   }
   return differing;
 }
@@ -153,6 +155,46 @@ int FewestChangedByADigit(const host::Surface& seen,
     }
   }
   return fewest;
+}
+
+namespace {
+
+int LineWidth(HDC dc, const std::u16string& text) {
+  RECT extent{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT);
+  return extent.right - extent.left;
+}
+
+}  // namespace
+
+std::vector<CharacterCell> CharacterCells(int scale, bool bold, const std::u16string& text,
+                                          LONG fontWidth) {
+  HDC dc = CreateCompatibleDC(HDC{});
+  const LOGFONTW logFont = DisplayFont(scale, bold, fontWidth);
+  HFONT font = CreateFontIndirectW(&logFont);
+  HFONT previous = SelectObject(dc, font);
+  const int start = (30 * scale - LineWidth(dc, text)) / 2;
+  std::vector<CharacterCell> cells;
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    cells.push_back(CharacterCell{start + LineWidth(dc, text.substr(0, length)),
+                                  start + LineWidth(dc, text.substr(0, length + 1))});
+  }
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return cells;
+}
+
+MarkedChanges MarkedChangesAround(const host::Surface& a, const host::Surface& b, int left,
+                                  int right) {
+  MarkedChanges changes;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (!MarkedlyDifferentPixel(a.At(x, y), b.At(x, y))) continue;
+      ++(x >= left && x < right ? changes.inside : changes.outside);
+    }
+  }
+  return changes;
 }
 
 int InkWidthAlone(int scale, bool bold, const std::u16string& text, LONG fontWidth) {

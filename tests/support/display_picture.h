@@ -51,6 +51,23 @@ FontWidths ReadFontWidths(const host::Surface& seen,
 int FewestChangedByADigit(const host::Surface& seen,
                           const std::vector<std::uint32_t>& backgroundColumn, int scale,
                           const DisplayLines& lines, bool upper);
+// Where each character of a line lies on the display, as the display's
+// centred text places it in a font of that width: its advance, from the
+// left edge of the display, [left, right).
+struct CharacterCell {
+  int left = 0;
+  int right = 0;
+};
+std::vector<CharacterCell> CharacterCells(int scale, bool bold, const std::u16string& text,
+                                          LONG fontWidth);
+// The pixels that differ markedly between two pictures of one size, inside
+// the columns [left, right) and outside them.
+struct MarkedChanges {
+  int inside = 0;
+  int outside = 0;
+};
+MarkedChanges MarkedChangesAround(const host::Surface& a, const host::Surface& b, int left,
+                                  int right);
 // The width of the ink of a line drawn alone with room to spare.
 int InkWidthAlone(int scale, bool bold, const std::u16string& text, LONG fontWidth);
 

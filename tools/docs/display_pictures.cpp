@@ -23,7 +23,7 @@ constexpr int kContext = 8;  // taskbar pixels shown on each side of the display
 constexpr std::uint32_t kPaper = 0xFFFFFF;
 
 // Day and month counters whose texts are "812k" and "9.87m", and "13.68m"
-// and "1370.10m".
+// and "1370m" (1370.10 MB, its decimals dropped to fit).
 const char* const kCounterFiles[] = {"500 312 9000 1107 20000 3000 8627",
                                      "10000 4008 1000000 402982 2000000 500000 8627"};
 
