@@ -111,9 +111,10 @@ void RemoveStaleTemporary(int folder, const char* name) {
   }
 }
 
-// Only writers that died leave temporaries, and they died before this run
-// began: the folder is read once a run for each file, without taking
-// anything from the heap.
+// Only writers that died leave temporaries, and a run holds its files
+// alone, so those it can find are there when it begins: the folder is read
+// at the first write of each file in a run, without taking anything from
+// the heap.
 void RemoveStaleTemporaries(const char* path) {
   if (LookedAtBefore(path)) return;
   char folderPath[PATH_MAX];

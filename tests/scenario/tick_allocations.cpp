@@ -3,8 +3,7 @@
 // the poll of the target, the display's paint, the taskbar's clock and the
 // composition of the screen that the view and screenshots read. What the
 // ticks allocate is sampled between one tick and the next; a fifth tick
-// while online writes the counter file, whose streams are the C library's,
-// and is left out.
+// while online writes the counter file, and the last test samples those.
 #include <gtest/gtest.h>
 
 #include <cstdint>
