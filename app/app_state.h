@@ -1,10 +1,9 @@
 // The one process-wide state of the program.
 #pragma once
 
-#include <cstdio>
-
 #include "historypage/page_figures.h"
 #include "plan/plan_state.h"
+#include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "settings/settings.h"
@@ -20,7 +19,7 @@ struct AppState {
   HWND mainWindow;                 // the display window, once its creation returned
   HINSTANCE instance;              // the module instance
   INT scale;                       // 2 on screens wider than 320 pixels, else 1
-  std::FILE* logFile;              // the diagnostic log, or none
+  FileStream* logFile;             // the diagnostic log, or none
   NOTIFYICONDATA trayRecord;       // as last filled for the tray icon
   INT tickCount;                   // timer ticks handled, wrapping after 100001
   BYTE editLine;                   // settings dialog: 1 upper line, 0 lower line

@@ -36,11 +36,12 @@ void KeepClosedDay(const ClosedDay& closed) {
   auto* history = static_cast<History*>(LocalAlloc(LPTR, sizeof(History)));
   if (history == nullptr) return;
   if (ReadHistory(history) == HistoryDamaged) SetDamagedHistoryAside(history);
-  AddToHistory(history, EntryOf(closed.date, false, closed.dayIn, closed.dayOut));
+  bool changed = AddToHistory(history, EntryOf(closed.date, false, closed.dayIn, closed.dayOut));
   if (closed.monthCloses) {
-    AddToHistory(history, EntryOf(closed.date, true, closed.monthIn, closed.monthOut));
+    changed |= AddToHistory(history, EntryOf(closed.date, true, closed.monthIn, closed.monthOut));
   }
-  const int reason = WriteHistory(*history);
+  // A day closed again (a start after a kill) adds nothing: the file stays.
+  const int reason = changed ? WriteHistory(*history) : 0;
   if (reason != 0) ReportEvent(u"history file not written", reason);
   LocalFree(history);
 }

@@ -82,21 +82,22 @@ long DateKey(const HistoryEntry& entry) {
 }
 
 // Inserts into `entries` in order, unless an entry of that date is there;
-// then drops the oldest beyond `kept`.
-void Insert(HistoryEntry* entries, int* count, int kept, const HistoryEntry& entry) {
+// then drops the oldest beyond `kept`. Answers whether it was inserted.
+bool Insert(HistoryEntry* entries, int* count, int kept, const HistoryEntry& entry) {
   int place = *count;
   while (place > 0 && DateKey(entries[place - 1]) > DateKey(entry)) --place;
-  if (place > 0 && DateKey(entries[place - 1]) == DateKey(entry)) return;
+  if (place > 0 && DateKey(entries[place - 1]) == DateKey(entry)) return false;
   for (int index = *count; index > place; --index) entries[index] = entries[index - 1];
   entries[place] = entry;
   ++*count;
-  if (*count <= kept) return;
+  if (*count <= kept) return true;
   for (int index = 1; index < *count; ++index) entries[index - 1] = entries[index];
   --*count;
+  return true;
 }
 
 // The rest of a line longer than the buffer is not a line of its own.
-void SkipRestOfLine(WCHAR (&line)[kLineUnits], std::FILE* file, long* bytes) {
+void SkipRestOfLine(WCHAR (&line)[kLineUnits], FileStream* file, long* bytes) {
   while (line[0] != 0 && line[std::char_traits<char16_t>::length(line) - 1] != u'\n') {
     if (fgetws(line, kLineUnits, file) == nullptr) return;
     *bytes += static_cast<long>(std::char_traits<char16_t>::length(line));
@@ -108,7 +109,7 @@ void SkipRestOfLine(WCHAR (&line)[kLineUnits], std::FILE* file, long* bytes) {
 HistoryRead ReadHistory(History* history) {
   history->dayCount = 0;
   history->monthCount = 0;
-  std::FILE* file = _wfopen(kHistoryFilePath, u"r");
+  FileStream* file = _wfopen(kHistoryFilePath, u"r");
   if (file == nullptr) return errno == ENOENT ? HistoryMissing : HistoryDamaged;
   WCHAR line[kLineUnits];
   bool whole = fgetws(line, kLineUnits, file) != nullptr && IsFirstLine(line);
@@ -121,12 +122,12 @@ HistoryRead ReadHistory(History* history) {
     whole = bytes <= kLargestHistoryBytes;
     if (known) AddToHistory(history, entry);
   }
-  std::fclose(file);
+  fclose(file);
   return whole ? HistoryWhole : HistoryDamaged;
 }
 
 int WriteHistory(const History& history) {
-  std::FILE* file = _wfopen(kHistoryFilePath, u"w");
+  FileStream* file = _wfopen(kHistoryFilePath, u"w");
   if (file == nullptr) return errno;
   bool written = fwprintf(file, u"%s%d\n", kFirstLineStart, kFileVersion) >= 0;
   // Oldest first, each month after its days.
@@ -142,14 +143,11 @@ int WriteHistory(const History& history) {
                                          entry.inKb, entry.outKb)) >= 0;
   }
   int reason = written ? 0 : (errno != 0 ? errno : EIO);
-  if (std::fclose(file) != 0 && reason == 0) reason = errno != 0 ? errno : EIO;
+  if (fclose(file) != 0 && reason == 0) reason = errno != 0 ? errno : EIO;
   return reason;
 }
 
-void AddToHistory(History* history, const HistoryEntry& entry) {
-  if (entry.day != 0) {
-    Insert(history->days, &history->dayCount, kHistoryDays, entry);
-  } else {
-    Insert(history->months, &history->monthCount, kHistoryMonths, entry);
-  }
+bool AddToHistory(History* history, const HistoryEntry& entry) {
+  if (entry.day != 0) return Insert(history->days, &history->dayCount, kHistoryDays, entry);
+  return Insert(history->months, &history->monthCount, kHistoryMonths, entry);
 }

@@ -49,4 +49,5 @@ int WriteHistory(const History& history);
 // Puts a closed day or month in its place by date, unless it has a line
 // already (the first close of a day saw its figures last, a start after a
 // kill only the counter file's); then keeps the newest days and months.
-void AddToHistory(History* history, const HistoryEntry& entry);
+// Answers whether it was put in (the history changed).
+bool AddToHistory(History* history, const HistoryEntry& entry);

@@ -59,14 +59,16 @@ void RollCycleNow();
 // agreed with it (another program that writes the counter file alone)
 // reaches the cycle.
 void LoadPlan();
-// Writes the plan file when what it would hold changed (the snapshot calls
-// it); `now` writes it whatever it held. Answers whether it is up to date.
-bool SavePlan(bool now = false);
+// Writes the plan file when what it would hold differs from what this run
+// last wrote, or the last write failed (the snapshot and every change the
+// user makes call it). Answers whether it is up to date.
+bool SavePlan();
 
 // What the user does on the plan page. A new start day rebuilds the cycle
 // from the daily history; the used figure sets the correction (the
 // counters stay as counted); a reset begins the cycle's counting again
-// from 0 and forgets its warnings. Each writes the plan file at once.
+// from 0 and forgets its warnings. Each writes the plan file at once when
+// what it holds changed.
 void ChangeCycleDay(int cycleDay);
 void SetPlanUsedKb(DWORD usedKb);
 void ResetCycle();

@@ -71,7 +71,7 @@ void ChangeCycleDay(int cycleDay) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   RollCycle(now);
-  SavePlan(true);
+  SavePlan();
 }
 
 void SetPlanUsedKb(DWORD usedKb) {
@@ -79,7 +79,7 @@ void SetPlanUsedKb(DWORD usedKb) {
   const std::int64_t counted = std::int64_t{PlanUsedKb()} - plan.adjustmentKb;
   plan.adjustmentKb = static_cast<INT>(std::int64_t{usedKb} - counted);
   ForgetWarningsNoLongerReached();
-  SavePlan(true);
+  SavePlan();
 }
 
 void ResetCycle() {
@@ -92,7 +92,7 @@ void ResetCycle() {
   // The calendar month's cycle is the month counters, which stay as they
   // are: its use begins again from 0 by a correction.
   if (appState.settings.cycleDay == 0) plan.adjustmentKb = -static_cast<INT>(PlanUsedKb());
-  SavePlan(true);
+  SavePlan();
 }
 
 // A threshold warned stays warned in its cycle however the count moves: a
@@ -109,6 +109,6 @@ int TakeNewPlanWarning() {
   const bool changed = SetWarned(warned) || newQuota;
   if (!changed) return 0;
   if (highestNew != 0) ReportEvent(u"plan warning", highestNew);
-  SavePlan(true);
+  SavePlan();
   return highestNew;
 }

@@ -109,19 +109,19 @@ bool IsFirstLine(LPCWSTR line) {
 }  // namespace
 
 bool ReadPlanFile(PlanState* plan) {
-  std::FILE* file = _wfopen(kPlanFilePath, u"r");
+  FileStream* file = _wfopen(kPlanFilePath, u"r");
   if (file == nullptr) return false;
   WCHAR line[kLineUnits];
   const bool isPlan = fgetws(line, kLineUnits, file) != nullptr && IsFirstLine(line);
   while (isPlan && fgetws(line, kLineUnits, file) != nullptr) ReadLine(line, plan);
-  std::fclose(file);
+  fclose(file);
   return isPlan;
 }
 
 int WritePlanFile(LPCWSTR text) {
-  std::FILE* file = _wfopen(kPlanFilePath, u"w");
+  FileStream* file = _wfopen(kPlanFilePath, u"w");
   if (file == nullptr) return errno;
   int reason = fwprintf(file, u"%s", text) >= 0 ? 0 : (errno != 0 ? errno : EIO);
-  if (std::fclose(file) != 0 && reason == 0) reason = errno != 0 ? errno : EIO;
+  if (fclose(file) != 0 && reason == 0) reason = errno != 0 ? errno : EIO;
   return reason;
 }

@@ -121,12 +121,12 @@ void LoadPlan() {
   RollCycle(now);
 }
 
-bool SavePlan(bool now) {
+bool SavePlan() {
   PlanState& plan = appState.plan;
   if (!PlanActive() || !plan.loaded) return true;
   WCHAR text[kPlanFileUnits];
   PlanText(text);
-  if (!now && !plan.fileBehind && SameText(text, plan.written)) return true;
+  if (!plan.fileBehind && SameText(text, plan.written)) return true;
   const int reason = WritePlanFile(text);
   if (reason != 0) {
     if (!plan.fileBehind) ReportEvent(u"plan file not written", reason);

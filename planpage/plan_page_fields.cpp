@@ -124,5 +124,5 @@ void TakePlanPage(HWND dialog) {
     ChangeCycleDay(cycleDay);
   }
   SavePlanSettings();
-  SavePlan(true);
+  SavePlan();
 }

@@ -2,53 +2,35 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
-#include <string>
 
 #include "app/app_state.h"
 #include "app/log.h"
 #include "plan/plan.h"
 #include "platform/files.h"
-#include "platform/format.h"
 #include "traffic/counters.h"
 #include "traffic/session_link.h"
 
 namespace {
 
-// The values go to this file beside the counter file first, and it replaces
-// the counter file only once it is written whole.
-constexpr char16_t kTemporarySuffix[] = u".new";
-
-bool MakeTemporaryPath(LPCWSTR path, WCHAR (&temporaryPath)[MAX_PATH]) {
-  const std::size_t length = std::char_traits<char16_t>::length(path);
-  if (length + std::size(kTemporarySuffix) > MAX_PATH) return false;
-  wsprintfW(temporaryPath, u"%s%s", path, kTemporarySuffix);
-  return true;
-}
-
 // Writes "%d" and then " %d" for every further value; false as soon as the
 // stream refuses a value or cannot flush them to the file.
-bool WriteValues(std::FILE* file, const INT* values, int count) {
+bool WriteValues(FileStream* file, const INT* values, int count) {
   for (int index = 0; index < count; ++index) {
     if (fwprintf(file, index == 0 ? u"%d" : u" %d", values[index]) < 0) return false;
   }
-  return std::fflush(file) == 0;
+  return fflush(file) == 0;
 }
 
-// 0 when the file was written; otherwise why not: the C library's error
-// number when a stream refused, the platform's error code when the new file
-// could not replace the old one.
+// 0 when the file was written; otherwise the C library's error number of
+// what refused it. The platform's stream replaces the file whole when it
+// is closed, and leaves it as it was when it cannot.
 int WriteCounterFileReason(LPCWSTR path, const INT* values, int count) {
-  WCHAR temporaryPath[MAX_PATH];
-  if (count < 1 || !MakeTemporaryPath(path, temporaryPath)) return EINVAL;
-  std::FILE* file = _wfopen(temporaryPath, u"w");
+  if (count < 1) return EINVAL;
+  FileStream* file = _wfopen(path, u"w");
   if (file == nullptr) return errno;
   const bool written = WriteValues(file, values, count);
   int reason = written ? 0 : errno;
-  if (std::fclose(file) != 0 && reason == 0) reason = errno;
-  if (reason == 0 && MoveFileExW(temporaryPath, path, MOVEFILE_REPLACE_EXISTING)) return 0;
-  if (reason == 0) reason = static_cast<int>(GetLastError());
-  DeleteFileW(temporaryPath);
+  if (fclose(file) != 0 && reason == 0) reason = errno;
   return reason;
 }
 
@@ -117,12 +99,12 @@ bool WriteCounterFile(LPCWSTR path, const INT* values, int count) {
 }
 
 int ReadCounterFile(LPCWSTR path, INT* const* destinations, int count) {
-  std::FILE* file = _wfopen(path, u"r");
+  FileStream* file = _wfopen(path, u"r");
   if (file == nullptr) return -1;
-  std::fseek(file, 0, SEEK_SET);
+  fseek(file, 0, SEEK_SET);
   int read = 0;
   while (read < count && fwscanf(file, u"%d", destinations[read]) == 1) ++read;
-  std::fclose(file);
+  fclose(file);
   return read;
 }
 

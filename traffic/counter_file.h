@@ -23,8 +23,9 @@
 
 inline constexpr char16_t kCounterFilePath[] = u"\\Windows\\info.tm";
 
-// Writes the values as "%d", single spaces between them, to a new file beside
-// `path` and moves it over `path`; on any failure the old file stays as it was.
+// Writes the values as "%d", single spaces between them, to `path` with
+// mode "w"; the platform's stream replaces the file whole, so that on any
+// failure the old file stays as it was.
 bool WriteCounterFile(LPCWSTR path, const INT* values, int count);
 // Reads up to `count` values into the destinations, in order, and stops at
 // the first that is not there; that one and the later ones keep what they

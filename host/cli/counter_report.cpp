@@ -29,7 +29,7 @@ constexpr int kStampPerMonth = 50;
 std::optional<std::string> CounterFilePath() { return HostPathOf(kCounterFile); }
 
 std::optional<CounterReading> ReadCounterFile() {
-  std::FILE* file = _wfopen(kCounterFile, u"r");
+  FileStream* file = _wfopen(kCounterFile, u"r");
   if (file == nullptr) {
     // Nor is there one when its folder is missing, or a file is in its place.
     if (errno == ENOENT || errno == ENOTDIR) return CounterReading{};
@@ -43,7 +43,7 @@ std::optional<CounterReading> ReadCounterFile() {
   for (INT* destination : destinations) {
     if (fwscanf(file, u"%d", destination) != 1) break;
   }
-  std::fclose(file);
+  fclose(file);
   return reading;
 }
 

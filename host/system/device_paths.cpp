@@ -84,35 +84,40 @@ std::string CacheFolder() {
 
 std::string DeviceRoot() { return KeptDeviceRoot(); }
 
-std::optional<std::string> HostPathOf(LPCWSTR devicePath) {
-  if (devicePath == nullptr) return std::nullopt;
+bool HostPathInto(LPCWSTR devicePath, std::string* path) {
+  if (devicePath == nullptr) return false;
   const std::string& root = KeptDeviceRoot();
-  if (root.empty()) return std::nullopt;
+  if (root.empty()) return false;
   std::u16string_view rest(devicePath);
-  std::string path;
-  path.reserve(root.size() + 3 * rest.size() + 1);
-  path = root;
+  path->assign(root);
   while (!rest.empty()) {
     std::size_t end = 0;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     const std::u16string_view part = rest.substr(0, end);
     rest.remove_prefix(end < rest.size() ? end + 1 : end);
     if (part.empty() || part == u".") continue;
-    if (part == u"..") return std::nullopt;
-    path += '/';
-    AppendUtf8(part, &path);
+    if (part == u"..") return false;
+    path->push_back('/');
+    AppendUtf8(part, path);
   }
-  if (path.size() == root.size()) return std::nullopt;
+  return path->size() != root.size();
+}
+
+std::optional<std::string> HostPathOf(LPCWSTR devicePath) {
+  std::string path;
+  if (devicePath != nullptr)
+    path.reserve(KeptDeviceRoot().size() + 3 * std::u16string_view(devicePath).size() + 1);
+  if (!HostPathInto(devicePath, &path)) return std::nullopt;
   return path;
 }
 
-bool MakeParentDirectories(const std::string& hostPath) {
+bool MakeParentDirectories(std::string_view hostPath) {
   char directory[PATH_MAX];
   if (hostPath.size() >= sizeof directory) {
     errno = ENAMETOOLONG;
     return false;
   }
-  for (std::size_t slash = hostPath.find('/', 1); slash != std::string::npos;
+  for (std::size_t slash = hostPath.find('/', 1); slash != std::string_view::npos;
        slash = hostPath.find('/', slash + 1)) {
     hostPath.copy(directory, slash);
     directory[slash] = '\0';

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -23,10 +24,14 @@ std::string CacheFolder();
 // The host path of a device path; none for a path that would leave the root
 // (a ".." part), an empty one, or one without a usable home.
 std::optional<std::string> HostPathOf(LPCWSTR devicePath);
+// The same into `path`, whose room is kept from call to call: a caller that
+// keeps its string (and gave it room) maps paths without allocating. False
+// where HostPathOf answers none.
+bool HostPathInto(LPCWSTR devicePath, std::string* path);
 
 // Makes the directories above `hostPath` that are missing, with mode 0700;
 // false with errno when one cannot be made (ENOTDIR: something else is
 // in its place).
-bool MakeParentDirectories(const std::string& hostPath);
+bool MakeParentDirectories(std::string_view hostPath);
 
 }  // namespace host

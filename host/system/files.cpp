@@ -4,7 +4,10 @@
 //
 // Streams are those of host/system/regular_files.h: "r" reads a regular
 // file only, "w" writes a fresh temporary file that replaces the file when
-// the stream is closed. No other mode is offered.
+// the stream is closed. No other mode is offered. The device keeps
+// kStreams streams for the run, each with its writer and its buffer, so
+// that a stream for writing takes nothing from the heap; one for reading
+// holds the C library's stream, which does.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -15,19 +18,119 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 
 #include "host/system/device_lock.h"
 #include "host/system/device_paths.h"
+#include "host/system/device_streams.h"
 #include "host/system/diagnostics.h"
 #include "host/system/regular_files.h"
 #include "host/system/utf8.h"
 #include "host/system/wide_format.h"
 
+// A stream of the device: free, reading (the C library's stream), writing
+// (a writer of host/system/regular_files.h and what is not written yet), or
+// a standard stream (the C library's).
+struct FileStream {
+  enum Kind { Free, Reading, Writing, Standard } kind;
+  std::FILE* stream;
+  host::files::Writer writer;
+  std::size_t buffered;
+  char buffer[host::kStreamBufferBytes];
+};
+
 namespace {
 
-bool IsReadingMode(const std::string& mode) { return mode == "r" || mode == "rb"; }
-bool IsWritingMode(const std::string& mode) { return mode == "w" || mode == "wb"; }
+// Enough for the log and a file or two at a time, as the device's C library
+// has a fixed number of streams.
+constexpr int kStreams = 6;
+// Longer than any text the program formats in one call (the plan file's
+// 512 units); a longer one takes room from the heap once.
+constexpr std::size_t kLongestText = 1024;
+
+FileStream streams[kStreams];
+FileStream standardError;
+
+bool IsMode(LPCWSTR mode, std::u16string_view one, std::u16string_view other) {
+  return mode == one || mode == other;
+}
+bool IsReadingMode(LPCWSTR mode) { return IsMode(mode, u"r", u"rb"); }
+bool IsWritingMode(LPCWSTR mode) { return IsMode(mode, u"w", u"wb"); }
+
+FileStream* FreeStream() {
+  for (FileStream& stream : streams) {
+    if (stream.kind == FileStream::Free) return &stream;
+  }
+  errno = EMFILE;
+  return nullptr;
+}
+
+// The host path of the device path, in a string kept for the run.
+const std::string* HostPathFor(LPCWSTR path) {
+  thread_local std::string hostPath = [] {
+    std::string room;
+    room.reserve(PATH_MAX);
+    return room;
+  }();
+  return host::HostPathInto(path, &hostPath) ? &hostPath : nullptr;
+}
+
+FileStream* OpenForReading(FileStream* stream, const std::string& path) {
+  stream->stream = host::files::OpenReadingStream(path);
+  if (stream->stream == nullptr) return nullptr;
+  stream->kind = FileStream::Reading;
+  return stream;
+}
+
+// A log is read while the program runs; every other file is replaced
+// whole when its stream is closed.
+FileStream* OpenForWriting(FileStream* stream, const std::string& path) {
+  using host::files::Folders;
+  const bool started =
+      path.ends_with(".log")
+          ? host::files::StartJournal(&stream->writer, path, Folders::MadeWhenMissing)
+          : host::files::StartReplacing(&stream->writer, path, host::files::Sync::ToDisk,
+                                        Folders::MadeWhenMissing);
+  if (!started) return nullptr;
+  stream->kind = FileStream::Writing;
+  stream->buffered = 0;
+  return stream;
+}
+
+// What the stream holds reaches its writer; false with errno when it
+// could not.
+bool Drain(FileStream* stream) {
+  if (stream->kind == FileStream::Standard) return std::fflush(stderr) == 0;
+  const std::size_t size = stream->buffered;
+  stream->buffered = 0;
+  return size == 0 || host::files::WriteTo(&stream->writer, stream->buffer, size);
+}
+
+bool Put(FileStream* stream, const std::string& bytes) {
+  if (stream->kind == FileStream::Standard) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stderr) == bytes.size();
+  }
+  if (stream->buffered + bytes.size() > sizeof stream->buffer && !Drain(stream)) return false;
+  if (bytes.size() > sizeof stream->buffer) {
+    return host::files::WriteTo(&stream->writer, bytes.data(), bytes.size());
+  }
+  std::memcpy(stream->buffer + stream->buffered, bytes.data(), bytes.size());
+  stream->buffered += bytes.size();
+  return true;
+}
+
+bool IsWritable(const FileStream* stream) {
+  return stream != nullptr &&
+         (stream->kind == FileStream::Writing || stream->kind == FileStream::Standard);
+}
+
+// The C library's stream of a reading stream; null with EBADF otherwise.
+std::FILE* ReadingStreamOf(FileStream* stream) {
+  if (stream != nullptr && stream->kind == FileStream::Reading) return stream->stream;
+  errno = EBADF;
+  return nullptr;
+}
 
 DWORD ErrorOf(int error) {
   switch (error) {
@@ -114,41 +217,59 @@ bool IsFormatSpace(char16_t unit) { return unit < 0x80 && std::isspace(unit); }
 
 }  // namespace
 
-std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
-  const std::optional<std::string> hostPath = host::HostPathOf(path);
-  if (!hostPath || mode == nullptr) {
+FileStream* _wfopen(LPCWSTR path, LPCWSTR mode) {
+  const std::string* hostPath = HostPathFor(path);
+  if (hostPath == nullptr || mode == nullptr || (!IsReadingMode(mode) && !IsWritingMode(mode))) {
     errno = EINVAL;
     return nullptr;
   }
-  const std::string narrowMode = host::ToUtf8(mode);
-  if (IsReadingMode(narrowMode)) return host::files::OpenReadingStream(*hostPath);
-  if (!IsWritingMode(narrowMode)) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  if (!DeviceIsOurs() || !host::MakeParentDirectories(*hostPath)) return nullptr;
-  // A log is read while the program runs; every other file is replaced
-  // whole when its stream is closed.
-  if (hostPath->ends_with(".log")) return host::files::OpenJournalStream(*hostPath);
-  return host::files::OpenReplacingStream(*hostPath);
+  if (IsWritingMode(mode) && !DeviceIsOurs()) return nullptr;
+  FileStream* stream = FreeStream();
+  if (stream == nullptr) return nullptr;
+  return IsReadingMode(mode) ? OpenForReading(stream, *hostPath)
+                             : OpenForWriting(stream, *hostPath);
 }
 
-int fwprintf(std::FILE* stream, LPCWSTR format, ...) {
+FileStream* _getstdfilex(int descriptor) {
+  if (descriptor == 2) {
+    standardError.kind = FileStream::Standard;
+    return &standardError;
+  }
+  errno = EINVAL;
+  return nullptr;
+}
+
+int fwprintf(FileStream* stream, LPCWSTR format, ...) {
+  if (!IsWritable(stream)) {
+    errno = EBADF;
+    return -1;
+  }
   std::va_list arguments;
   va_start(arguments, format);
-  // Kept between calls, so that a write of a few numbers allocates nothing.
-  thread_local std::u16string text;
-  thread_local std::string bytes;
-  text.clear();
+  // Kept between calls, with room from the first (the log's first line)
+  // for any text the program writes in one call, so that a write
+  // allocates nothing.
+  thread_local std::u16string text = [] {
+    std::u16string room;
+    room.reserve(kLongestText);
+    return room;
+  }();
+  thread_local std::string bytes = [] {
+    std::string room;
+    room.reserve(3 * kLongestText);
+    return room;
+  }();
   host::FormatWideInto(format, arguments, &text);
   va_end(arguments);
   bytes.clear();
   host::AppendUtf8(text, &bytes);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return -1;
+  if (!Put(stream, bytes)) return -1;
   return static_cast<int>(text.size());
 }
 
-int fwscanf(std::FILE* stream, LPCWSTR format, ...) {
+int fwscanf(FileStream* fileStream, LPCWSTR format, ...) {
+  std::FILE* stream = ReadingStreamOf(fileStream);
+  if (stream == nullptr) return EOF;
   std::va_list arguments;
   va_start(arguments, format);
   int stored = 0;
@@ -177,8 +298,9 @@ int fwscanf(std::FILE* stream, LPCWSTR format, ...) {
 // Every UTF-8 sequence of a character is as long as its UTF-16 units or
 // longer, so that the bytes of a line read up to `units` - 1 fit the buffer;
 // a sequence is read whole.
-LPWSTR fgetws(LPWSTR buffer, int units, std::FILE* stream) {
-  if (buffer == nullptr || units < 1) return nullptr;
+LPWSTR fgetws(LPWSTR buffer, int units, FileStream* fileStream) {
+  std::FILE* stream = ReadingStreamOf(fileStream);
+  if (stream == nullptr || buffer == nullptr || units < 1) return nullptr;
   thread_local std::string bytes;
   bytes.clear();
   for (int next = std::fgetc(stream); next != EOF; next = std::fgetc(stream)) {
@@ -196,6 +318,38 @@ LPWSTR fgetws(LPWSTR buffer, int units, std::FILE* stream) {
   std::copy_n(text.begin(), kept, buffer);
   buffer[kept] = 0;
   return buffer;
+}
+
+int fflush(FileStream* stream) {
+  if (ReadingStreamOf(stream) != nullptr) return 0;
+  if (!IsWritable(stream)) {
+    errno = EBADF;
+    return EOF;
+  }
+  return Drain(stream) ? 0 : EOF;
+}
+
+int fseek(FileStream* stream, long offset, int origin) {
+  std::FILE* reading = ReadingStreamOf(stream);
+  return reading == nullptr ? -1 : std::fseek(reading, offset, origin);
+}
+
+int fclose(FileStream* stream) {
+  if (stream == nullptr || stream->kind == FileStream::Free) {
+    errno = EBADF;
+    return EOF;
+  }
+  if (stream->kind == FileStream::Standard) return Drain(stream) ? 0 : EOF;
+  bool done = true;
+  if (stream->kind == FileStream::Reading) {
+    done = std::fclose(stream->stream) == 0;
+    stream->stream = nullptr;
+  } else {
+    const bool drained = Drain(stream);
+    done = host::files::EndWrite(&stream->writer) && drained;
+  }
+  stream->kind = FileStream::Free;
+  return done ? 0 : EOF;
 }
 
 BOOL MoveFileExW(LPCWSTR existingPath, LPCWSTR newPath, DWORD flags) {
@@ -220,3 +374,13 @@ BOOL DeleteFileW(LPCWSTR path) {
   if (!DeviceIsOurs() || unlink(hostPath->c_str()) != 0) return FailWith(ErrorOf(errno));
   return TRUE;
 }
+
+namespace host::files {
+
+void CloseOpenStreams() {
+  for (FileStream& stream : streams) {
+    if (stream.kind != FileStream::Free) fclose(&stream);
+  }
+}
+
+}  // namespace host::files

@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cstring>
+#include <functional>
 #include <optional>
-#include <set>
 #include <string_view>
 
+#include "host/system/device_paths.h"
 #include "host/system/diagnostics.h"
 #include "host/system/processes.h"
 #include "host/system/text_fields.h"
@@ -26,52 +28,109 @@ namespace {
 constexpr mode_t kFileMode = 0600;
 constexpr int kNameAttempts = 8;
 constexpr std::size_t kReadChunk = 16384;
+constexpr std::size_t kFolderEntriesChunk = 4096;
+// Files whose stale temporaries this run has looked for; beyond that many,
+// the oldest is forgotten and looked for again.
+constexpr int kFilesLookedAt = 32;
 
-std::string FolderOf(const std::string& path) {
+// The folder of `path` ("." without one, "/" at the root).
+std::string_view FolderOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? std::string_view("/") : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string_view NameOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 
-std::string TemporaryPrefix(const std::string& path) {
-  return FolderOf(path) + "/." + NameOf(path) + ".";
+// Copies `text` into `buffer` with its terminating zero; false with
+// ENAMETOOLONG when it does not fit.
+bool CopyPath(std::string_view text, char (&buffer)[PATH_MAX]) {
+  if (text.size() >= sizeof buffer) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  text.copy(buffer, text.size());
+  buffer[text.size()] = '\0';
+  return true;
+}
+
+// `path` with `suffix` after it ("<path>.1").
+bool PathWith(std::string_view path, std::string_view suffix, char (&buffer)[PATH_MAX]) {
+  if (path.size() + suffix.size() >= sizeof buffer) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  path.copy(buffer, path.size());
+  suffix.copy(buffer + path.size(), suffix.size());
+  buffer[path.size() + suffix.size()] = '\0';
+  return true;
 }
 
 // Says why the file could not be read or written, once per file; keeps errno.
-void SayFailure(const char* what, const std::string& path, int error) {
-  SayOnce(std::string(what) + path,
-          std::string("cannot ") + what + " " + path + ": " + ReasonOf(error));
+void SayFailure(const char* what, std::string_view path, int error) {
+  const std::string pathText(path);
+  SayOnce(std::string(what) + pathText,
+          std::string("cannot ") + what + " " + pathText + ": " + ReasonOf(error));
   errno = error;
 }
 
 bool ProcessEnded(pid_t process) { return kill(process, 0) != 0 && errno == ESRCH; }
 
 // A temporary file of this file whose writer has ended, by its name.
-bool IsStaleTemporary(const std::string& name, const std::string& prefix) {
-  if (!name.starts_with(prefix)) return false;
-  const std::string_view rest = std::string_view(name).substr(prefix.size());
+bool IsStaleTemporary(std::string_view name, std::string_view fileName) {
+  if (name.size() < fileName.size() + 2 || name[0] != '.' ||
+      name.substr(1, fileName.size()) != fileName || name[fileName.size() + 1] != '.') {
+    return false;
+  }
+  const std::string_view rest = name.substr(fileName.size() + 2);
   const std::size_t dot = rest.find('.');
   if (dot == std::string_view::npos) return false;
   const std::optional<pid_t> process = ParseDecimal(rest.substr(0, dot), 1, kLargestProcessId);
   return process && *process != getpid() && ProcessEnded(*process);
 }
 
-void RemoveStaleTemporaries(const std::string& path) {
-  DIR* folder = opendir(FolderOf(path).c_str());
-  if (folder == nullptr) return;
-  const std::string prefix = "." + NameOf(path) + ".";
-  while (const dirent* entry = readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (!IsStaleTemporary(name, prefix)) continue;
-    struct stat status {};
-    if (fstatat(dirfd(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode) && status.st_uid == getuid()) {
-      unlinkat(dirfd(folder), name.c_str(), 0);
+// Whether this run has looked for the stale temporaries of `path`; from
+// now on it has.
+bool LookedAtBefore(std::string_view path) {
+  static std::size_t looked[kFilesLookedAt];
+  static int next = 0;
+  const std::size_t key = std::hash<std::string_view>{}(path) | 1;
+  for (const std::size_t seen : looked) {
+    if (seen == key) return true;
+  }
+  looked[next] = key;
+  next = (next + 1) % kFilesLookedAt;
+  return false;
+}
+
+void RemoveStaleTemporary(int folder, const char* name) {
+  struct stat status {};
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+      status.st_uid == getuid()) {
+    unlinkat(folder, name, 0);
+  }
+}
+
+// Only writers that died leave temporaries, and a run holds its files
+// alone, so those it can find are there when it begins: the folder is read
+// at the first write of each file in a run, without taking anything from
+// the heap.
+void RemoveStaleTemporaries(const char* path) {
+  if (LookedAtBefore(path)) return;
+  char folderPath[PATH_MAX];
+  if (!CopyPath(FolderOf(path), folderPath)) return;
+  const int folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  const std::string_view fileName = NameOf(path);
+  alignas(dirent64) char entries[kFolderEntriesChunk];
+  for (ssize_t got = 0; (got = getdents64(folder, entries, sizeof entries)) > 0;) {
+    for (ssize_t offset = 0; offset < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+      offset += entry->d_reclen;
+      if (IsStaleTemporary(entry->d_name, fileName)) RemoveStaleTemporary(folder, entry->d_name);
     }
   }
-  closedir(folder);
+  close(folder);
 }
 
 // The errno of something that is not a regular file: EISDIR for a folder.
@@ -79,25 +138,53 @@ int NotRegular(mode_t mode) { return S_ISDIR(mode) ? EISDIR : kNotARegularFile; 
 
 // A regular file or a link (which is replaced, not followed) may be
 // replaced; nothing there may be made.
-bool MayReplace(const std::string& path) {
+bool MayReplace(const char* path) {
   struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+  if (lstat(path, &status) != 0) return errno == ENOENT;
   if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) return true;
   errno = NotRegular(status.st_mode);
   return false;
 }
 
+// A new name for each temporary file of this process: a random start,
+// drawn once, and one more for each file.
+std::uint64_t NextTemporaryNumber() {
+  static std::uint64_t next = 0;
+  static bool drawn = false;
+  if (!drawn && getrandom(&next, sizeof next, 0) == sizeof next) drawn = true;
+  return next++;
+}
+
+int CreateExclusively(const char* path) {
+  return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+}
+
 // Made exclusively: an existing name, a link among them, is never opened.
-int MakeTemporaryFile(const std::string& path, std::string* temporary) {
+// For a writer that makes its folders, a folder on the way that is missing
+// (never made, or removed while the program runs) is made, and the file
+// made again: folders cost nothing while they are there.
+int MakeTemporaryFile(Writer* writer) {
+  const std::string_view path = writer->path;
+  const std::string_view folder = FolderOf(path);
+  const std::string_view name = NameOf(path);
+  bool foldersMade = false;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::uint64_t random = 0;
-    if (getrandom(&random, sizeof random, 0) != sizeof random) return -1;
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, "%d.%016" PRIx64, static_cast<int>(getpid()), random);
-    *temporary = TemporaryPrefix(path) + suffix;
-    const int descriptor =
-        open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    const int length =
+        std::snprintf(writer->temporary, sizeof writer->temporary, "%.*s/.%.*s.%d.%016" PRIx64,
+                      static_cast<int>(folder.size()), folder.data(), static_cast<int>(name.size()),
+                      name.data(), static_cast<int>(getpid()), NextTemporaryNumber());
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof writer->temporary) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    const int descriptor = CreateExclusively(writer->temporary);
+    if (descriptor >= 0) return descriptor;
+    if (errno == ENOENT && writer->folders == Folders::MadeWhenMissing && !foldersMade) {
+      foldersMade = true;
+      if (!MakeParentDirectories(path)) return -1;
+      continue;
+    }
+    if (errno != EEXIST) return -1;
   }
   return -1;
 }
@@ -116,156 +203,115 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
   return true;
 }
 
-void SyncFolder(const std::string& path) {
-  const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(std::string_view path) {
+  char folderPath[PATH_MAX];
+  if (!CopyPath(FolderOf(path), folderPath)) return;
+  const int folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return;
   fsync(folder);
   close(folder);
 }
 
-// Syncs and closes the temporary file and renames it over the target; on
+// Syncs and closes the temporary file and renames it over `target`; on
 // failure removes it and keeps errno.
-bool Finish(int descriptor, const std::string& temporary, const std::string& path, bool written,
-            Sync sync = Sync::ToDisk) {
-  bool done = written && (sync == Sync::None || fsync(descriptor) == 0);
+bool Replace(Writer* writer, const char* target, bool written) {
+  bool done = written && (writer->sync == Sync::None || fsync(writer->descriptor) == 0);
   int error = errno;
-  done = close(descriptor) == 0 && done;
-  if (done) done = MayReplace(path) && rename(temporary.c_str(), path.c_str()) == 0;
+  done = close(writer->descriptor) == 0 && done;
+  writer->descriptor = -1;
+  if (done) done = MayReplace(target) && rename(writer->temporary, target) == 0;
   if (done) {
-    if (sync == Sync::ToDisk) SyncFolder(path);
+    if (writer->sync == Sync::ToDisk) SyncFolder(target);
     return true;
   }
   error = errno != 0 ? errno : error;
-  unlink(temporary.c_str());
+  unlink(writer->temporary);
   errno = error;
   return false;
 }
 
-// A temporary file of a new write of `path`; -1 with errno when none can be made.
-int StartWrite(const std::string& path, std::string* temporary) {
-  if (!MayReplace(path)) return -1;
-  RemoveStaleTemporaries(path);
-  return MakeTemporaryFile(path, temporary);
-}
-
-// The cookie of a replacing stream or a journal.
-struct Replacing {
-  std::string path;
-  std::string temporary;
-  int descriptor = -1;
-  long written = 0;
-  // The errno of the write that failed: a replacing stream's file is then
-  // not replaced; a journal tries again with its next write.
-  int error = 0;
-  bool journal = false;  // the file is at `path` already and grows there
-  std::FILE* stream = nullptr;
-};
-
-std::set<std::FILE*>& OpenStreams() {
-  static std::set<std::FILE*> streams;
-  return streams;
+// A temporary file of a new write of the writer's path; false with errno
+// when none can be made.
+bool StartWrite(Writer* writer, Sync sync) {
+  writer->descriptor = -1;
+  writer->written = 0;
+  writer->error = 0;
+  writer->journal = false;
+  writer->sync = sync;
+  if (!MayReplace(writer->path)) return false;
+  RemoveStaleTemporaries(writer->path);
+  writer->descriptor = MakeTemporaryFile(writer);
+  return writer->descriptor >= 0;
 }
 
 // A journal's fresh temporary file takes the target's place at once. Its
 // name is not synced: a log lost in a crash of the machine costs nothing,
 // and a start waits for no disk.
-int StartJournal(const std::string& path) {
-  std::string temporary;
-  const int descriptor = StartWrite(path, &temporary);
-  if (descriptor < 0) return -1;
-  if (rename(temporary.c_str(), path.c_str()) == 0) return descriptor;
+bool OpenJournalFile(Writer* writer) {
+  if (!StartWrite(writer, Sync::ToDisk)) return false;
+  writer->journal = true;
+  if (rename(writer->temporary, writer->path) == 0) return true;
   const int error = errno;
-  close(descriptor);
-  unlink(temporary.c_str());
+  close(writer->descriptor);
+  writer->descriptor = -1;
+  unlink(writer->temporary);
   errno = error;
-  return -1;
+  return false;
 }
 
-// What the stream held so far becomes "<path>.1"; it goes on in a new file.
-bool StartAgain(Replacing* file) {
-  file->written = 0;
-  if (!Finish(file->descriptor, file->temporary, file->path + ".1", true)) return false;
-  file->descriptor = StartWrite(file->path, &file->temporary);
-  return file->descriptor >= 0;
+// What the file held so far becomes "<path>.1"; it goes on in a new file.
+bool StartAgain(Writer* writer) {
+  char older[PATH_MAX];
+  if (!PathWith(writer->path, ".1", older) || !Replace(writer, older, true)) return false;
+  return StartWrite(writer, writer->sync);
 }
 
 // The same for a journal. A journal without a file (the last new one could
 // not be made) makes one.
-bool StartJournalAgain(Replacing* file) {
-  if (file->descriptor >= 0) {
-    const std::string older = file->path + ".1";
-    if (!MayReplace(older) || rename(file->path.c_str(), older.c_str()) != 0) return false;
-    fsync(file->descriptor);
-    close(file->descriptor);
+bool StartJournalAgain(Writer* writer) {
+  if (writer->descriptor >= 0) {
+    char older[PATH_MAX];
+    if (!PathWith(writer->path, ".1", older) || !MayReplace(older) ||
+        rename(writer->path, older) != 0) {
+      return false;
+    }
+    fsync(writer->descriptor);
+    close(writer->descriptor);
+    writer->descriptor = -1;
   }
-  file->written = 0;
-  file->descriptor = StartJournal(file->path);
-  return file->descriptor >= 0;
+  const int error = writer->error;
+  const bool opened = OpenJournalFile(writer);
+  writer->error = error;
+  return opened;
 }
 
 // A write that failed is cut off where it began, so that the journal holds
 // whole lines. The failure is said when it begins, and so is the write that
 // works again: what came in between is lost.
-void NoteJournalFailure(Replacing* file, int error) {
-  if (file->descriptor >= 0 && ftruncate(file->descriptor, file->written) == 0) {
-    lseek(file->descriptor, file->written, SEEK_SET);
+void NoteJournalFailure(Writer* writer, int error) {
+  if (writer->descriptor >= 0 && ftruncate(writer->descriptor, writer->written) == 0) {
+    lseek(writer->descriptor, writer->written, SEEK_SET);
   }
-  if (file->error == 0) {
-    Say("cannot write " + file->path + ": " + ReasonOf(error) +
+  if (writer->error == 0) {
+    Say("cannot write " + std::string(writer->path) + ": " + ReasonOf(error) +
         "; what it is given is lost until it can be written again");
   }
-  file->error = error;
+  writer->error = error;
   errno = error;
 }
 
-ssize_t WriteToJournal(Replacing* file, const char* data, std::size_t size) {
+bool WriteToJournal(Writer* writer, const char* data, std::size_t size) {
   const bool full =
-      file->descriptor < 0 ||
-      (file->written > 0 && file->written + static_cast<long>(size) > kLargestStreamBytes);
-  if ((full && !StartJournalAgain(file)) || !WriteAll(file->descriptor, data, size)) {
-    NoteJournalFailure(file, errno);
-    return -1;
+      writer->descriptor < 0 ||
+      (writer->written > 0 && writer->written + static_cast<long>(size) > kLargestStreamBytes);
+  if ((full && !StartJournalAgain(writer)) || !WriteAll(writer->descriptor, data, size)) {
+    NoteJournalFailure(writer, errno);
+    return false;
   }
-  if (file->error != 0) Say(file->path + " is written again");
-  file->error = 0;
-  file->written += static_cast<long>(size);
-  return static_cast<ssize_t>(size);
-}
-
-ssize_t WriteToStream(void* cookie, const char* data, std::size_t size) {
-  auto* file = static_cast<Replacing*>(cookie);
-  if (file->journal) return WriteToJournal(file, data, size);
-  if (file->error != 0) {
-    errno = file->error;
-    return -1;
-  }
-  const bool full =
-      file->written > 0 && file->written + static_cast<long>(size) > kLargestStreamBytes;
-  if ((full && !StartAgain(file)) || !WriteAll(file->descriptor, data, size)) {
-    file->error = errno;
-    return -1;
-  }
-  file->written += static_cast<long>(size);
-  return static_cast<ssize_t>(size);
-}
-
-// A journal's failed writes were said as they failed; a replacing stream's
-// failure is said with the error of the write that failed.
-int CloseStream(void* cookie) {
-  auto* file = static_cast<Replacing*>(cookie);
-  bool done = file->descriptor >= 0;
-  errno = file->error;
-  if (done && file->journal) {
-    done = fsync(file->descriptor) == 0;
-    done = close(file->descriptor) == 0 && done;
-  } else if (done) {
-    done = Finish(file->descriptor, file->temporary, file->path, file->error == 0);
-  }
-  const bool saidAlready = file->journal && file->error != 0;
-  if (!done && !saidAlready) SayFailure("write", file->path, errno);
-  OpenStreams().erase(file->stream);
-  delete file;
-  return done ? 0 : -1;
+  if (writer->error != 0) Say(std::string(writer->path) + " is written again");
+  writer->error = 0;
+  writer->written += static_cast<long>(size);
+  return true;
 }
 
 }  // namespace
@@ -327,59 +373,59 @@ std::FILE* OpenReadingStream(const std::string& path) {
   return stream;
 }
 
-namespace {
+bool StartReplacing(Writer* writer, std::string_view path, Sync sync, Folders folders) {
+  writer->folders = folders;
+  if (CopyPath(path, writer->path) && StartWrite(writer, sync)) return true;
+  SayFailure("write", path, errno);
+  return false;
+}
 
-// The stream of a file whose first descriptor is made; null when it is not.
-std::FILE* OpenStream(Replacing* file) {
-  if (file->descriptor < 0) {
-    SayFailure("write", file->path, errno);
-    delete file;
-    return nullptr;
+bool StartJournal(Writer* writer, std::string_view path, Folders folders) {
+  writer->folders = folders;
+  writer->journal = true;
+  if (CopyPath(path, writer->path) && OpenJournalFile(writer)) return true;
+  SayFailure("write", path, errno);
+  return false;
+}
+
+bool WriteTo(Writer* writer, const char* data, std::size_t size) {
+  if (writer->journal) return WriteToJournal(writer, data, size);
+  if (writer->error != 0) {
+    errno = writer->error;
+    return false;
   }
-  std::FILE* stream = fopencookie(file, "w", {nullptr, WriteToStream, nullptr, CloseStream});
-  if (stream == nullptr) {
-    if (file->journal) {
-      close(file->descriptor);
-    } else {
-      Finish(file->descriptor, file->temporary, file->path, false);
-    }
-    delete file;
-    return nullptr;
+  const bool full =
+      writer->written > 0 && writer->written + static_cast<long>(size) > kLargestStreamBytes;
+  if ((full && !StartAgain(writer)) || !WriteAll(writer->descriptor, data, size)) {
+    writer->error = errno;
+    return false;
   }
-  file->stream = stream;
-  OpenStreams().insert(stream);
-  return stream;
+  writer->written += static_cast<long>(size);
+  return true;
 }
 
-}  // namespace
-
-std::FILE* OpenReplacingStream(const std::string& path) {
-  auto* file = new Replacing{};
-  file->path = path;
-  file->descriptor = StartWrite(path, &file->temporary);
-  return OpenStream(file);
-}
-
-std::FILE* OpenJournalStream(const std::string& path) {
-  auto* file = new Replacing{};
-  file->path = path;
-  file->journal = true;
-  file->descriptor = StartJournal(path);
-  return OpenStream(file);
-}
-
-bool ReplaceFile(const std::string& path, std::string_view content, Sync sync) {
-  std::string temporary;
-  const int descriptor = StartWrite(path, &temporary);
-  const bool done =
-      descriptor >= 0 && Finish(descriptor, temporary, path,
-                                WriteAll(descriptor, content.data(), content.size()), sync);
-  if (!done) SayFailure("write", path, errno);
+// A journal's failed writes were said as they failed; a replacing write's
+// failure is said with the error of the write that failed.
+bool EndWrite(Writer* writer) {
+  bool done = writer->descriptor >= 0;
+  errno = writer->error;
+  if (done && writer->journal) {
+    done = fsync(writer->descriptor) == 0;
+    done = close(writer->descriptor) == 0 && done;
+    writer->descriptor = -1;
+  } else if (done) {
+    done = Replace(writer, writer->path, writer->error == 0);
+  }
+  const bool saidAlready = writer->journal && writer->error != 0;
+  if (!done && !saidAlready) SayFailure("write", writer->path, errno);
   return done;
 }
 
-void CloseOpenStreams() {
-  for (std::FILE* stream : std::set<std::FILE*>(OpenStreams())) std::fclose(stream);
+bool ReplaceFile(const std::string& path, std::string_view content, Sync sync) {
+  Writer writer;
+  if (!StartReplacing(&writer, path, sync)) return false;
+  WriteTo(&writer, content.data(), content.size());
+  return EndWrite(&writer);
 }
 
 }  // namespace host::files

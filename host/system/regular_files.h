@@ -11,7 +11,7 @@
 // followed; a reader sees the old file or the whole new one; something
 // other than a regular file or a link at the target is left alone and the
 // write fails. Temporary files of writers that died are removed by the
-// next write of the same file.
+// first write of the same file in a run.
 //
 // Failures other than a missing file are said once per file on standard
 // error, with the path and the reason; errno is then EISDIR for a folder
@@ -19,6 +19,8 @@
 // is not a regular file.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -48,34 +50,55 @@ FileContent ReadRegularFile(const std::string& path, std::size_t limit,
 // A stream for reading the regular file ("r"); null with errno otherwise.
 std::FILE* OpenReadingStream(const std::string& path);
 
-// A stream whose bytes replace the file at `path` when it is closed, as
-// described above; fclose answers EOF when the file could not be replaced,
-// and then it is as it was. Null with errno when no temporary file can be
-// made or the target is neither a regular file nor a link.
-std::FILE* OpenReplacingStream(const std::string& path);
-
-// A stream for a log, which is read while the program runs: its file is at
-// `path` from the start and grows as it is written. It is made as a
-// replacing stream's is (a fresh exclusive temporary file, renamed over the
-// target at once, so that a planted link is replaced, never followed), and
-// at kLargestStreamBytes what it holds becomes "<path>.1". A write that
-// fails (a full disk) is cut off where it began, so that the file holds
-// whole lines; standard error says why when the writes begin to fail and
-// when they work again, and the stream goes on with the next write. Null
-// with errno as for OpenReplacingStream.
-std::FILE* OpenJournalStream(const std::string& path);
-
 // Whether a replaced file must reach the disk before the call answers; the
 // records of running processes need not, as they mean nothing after a crash.
 enum class Sync { ToDisk, None };
 
+// Whether a write makes the folders on the way that are missing (mode
+// 0700), or fails (ENOENT) without them.
+enum class Folders { Existing, MadeWhenMissing };
+
+// A file being written, as described above. Everything it keeps is its
+// own, taken from no heap, so that a writer kept for the run (the device's
+// streams keep theirs) writes without allocating. Its fields are for this
+// file's functions only.
+struct Writer {
+  char path[PATH_MAX];
+  char temporary[PATH_MAX];
+  int descriptor;
+  long written;
+  // The errno of the write that failed: a replacing write's file is then
+  // not replaced; a journal tries again with its next write.
+  int error;
+  bool journal;  // the file is at `path` already and grows there
+  Sync sync;
+  Folders folders;
+};
+
+// Starts replacing the file at `path`: its bytes go to a fresh temporary
+// file beside it. False with errno when no temporary file can be made or
+// the target is neither a regular file nor a link.
+bool StartReplacing(Writer* writer, std::string_view path, Sync sync = Sync::ToDisk,
+                    Folders folders = Folders::Existing);
+// Starts a journal, which is read while it is written: its file is at
+// `path` from the start and grows as it is written. It is made as a
+// replacing write's is (a fresh exclusive temporary file, renamed over the
+// target at once, so that a planted link is replaced, never followed). A
+// write that fails (a full disk) is cut off where it began, so that the
+// file holds whole lines; standard error says why when the writes begin to
+// fail and when they work again, and the journal goes on with the next
+// write. False with errno as for StartReplacing.
+bool StartJournal(Writer* writer, std::string_view path, Folders folders = Folders::Existing);
+// Writes the bytes; at kLargestStreamBytes what the file held becomes
+// "<path>.1". False with errno when they could not be written.
+bool WriteTo(Writer* writer, const char* data, std::size_t size);
+// Ends the write: a replacing write's file is synced and renamed over the
+// target, and the folder synced; false with errno (and said on standard
+// error) when it could not, and the file at `path` is as it was.
+bool EndWrite(Writer* writer);
+
 // Replaces the file at `path` with `content` in the same way; false with
 // errno when it could not.
 bool ReplaceFile(const std::string& path, std::string_view content, Sync sync = Sync::ToDisk);
-
-// Closes the replacing and journal streams still open, as the end of the
-// process does;
-// power-off calls it.
-void CloseOpenStreams();
 
 }  // namespace host::files

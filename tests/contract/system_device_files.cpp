@@ -25,10 +25,10 @@ using harness::TemporaryDataHome;
 using harness::WriteFile;
 
 void WriteDeviceFile(LPCWSTR path, LPCWSTR text) {
-  std::FILE* file = _wfopen(path, u"w");
+  FileStream* file = _wfopen(path, u"w");
   ASSERT_NE(file, nullptr);
   fwprintf(file, u"%s", text);
-  std::fclose(file);
+  fclose(file);
 }
 
 unsigned PermissionsOf(const std::string& path) {
@@ -75,10 +75,10 @@ TEST(DeviceFiles, ReadingAMissingFileFailsAndMakesNothing) {
 
 TEST(DeviceFiles, WideWritingGivesUtf8BytesAndAnswersUnits) {
   TemporaryDataHome home;
-  std::FILE* file = _wfopen(u"note.txt", u"w");
+  FileStream* file = _wfopen(u"note.txt", u"w");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(fwprintf(file, u"%d %s", -12, u"День"), 8);
-  std::fclose(file);
+  fclose(file);
   EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), "-12 День");
 }
 
@@ -110,14 +110,14 @@ TEST(DeviceFiles, WideReadingConvertsDecimals) {
   for (const ScanCase& item : kScanCases) {
     SCOPED_TRACE(item.content);
     WriteFile(home.DevicePath("scan.txt"), item.content);
-    std::FILE* file = _wfopen(u"scan.txt", u"r");
+    FileStream* file = _wfopen(u"scan.txt", u"r");
     ASSERT_NE(file, nullptr);
     INT first = 99;
     INT second = 99;
     EXPECT_EQ(fwscanf(file, item.format, &first, &second), item.answer);
     EXPECT_EQ(first, item.first);
     EXPECT_EQ(second, item.second);
-    std::fclose(file);
+    fclose(file);
   }
 }
 
@@ -125,14 +125,14 @@ TEST(DeviceFiles, WideReadingConvertsDecimals) {
 TEST(DeviceFiles, ReadingStopsAdvancingAtText) {
   TemporaryDataHome home;
   WriteFile(home.DevicePath("scan.txt"), "1 abc 2");
-  std::FILE* file = _wfopen(u"scan.txt", u"r");
+  FileStream* file = _wfopen(u"scan.txt", u"r");
   ASSERT_NE(file, nullptr);
   INT value = 0;
   EXPECT_EQ(fwscanf(file, u"%d", &value), 1);
   EXPECT_EQ(fwscanf(file, u"%d", &value), 0);
   EXPECT_EQ(fwscanf(file, u"%d", &value), 0);
   EXPECT_EQ(value, 1);
-  std::fclose(file);
+  fclose(file);
 }
 
 TEST(DeviceFiles, MoveReplacesAnExistingFileOnlyWhenAsked) {
@@ -207,13 +207,13 @@ TEST(DeviceFiles, WritingReplacesAPlantedLinkAndNeverFollowsIt) {
   const std::string elsewhere = FileElsewhere(home);
   PlantLink(home, u"note.txt", "note.txt", elsewhere);
 
-  std::FILE* file = _wfopen(u"note.txt", u"w");
+  FileStream* file = _wfopen(u"note.txt", u"w");
   ASSERT_NE(file, nullptr);
   fwprintf(file, u"%s", u"new");
-  std::fflush(file);
+  fflush(file);
   EXPECT_EQ(ReadFile(home.DevicePath("note.txt")), kElsewhere)
       << "until the stream is closed, readers see what was there";
-  EXPECT_EQ(std::fclose(file), 0);
+  EXPECT_EQ(fclose(file), 0);
 
   EXPECT_EQ(ReadFile(elsewhere), kElsewhere);
   EXPECT_FALSE(fs::is_symlink(home.DevicePath("note.txt")));
@@ -228,15 +228,15 @@ TEST(DeviceFiles, ALogIsAtItsNameWhileItIsWrittenAndReplacesAPlantedLink) {
   const std::string elsewhere = FileElsewhere(home);
   PlantLink(home, u"wenlox.log", "wenlox.log", elsewhere);
 
-  std::FILE* file = _wfopen(u"wenlox.log", u"w");
+  FileStream* file = _wfopen(u"wenlox.log", u"w");
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(fs::is_symlink(home.DevicePath("wenlox.log")));
   EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "");
   fwprintf(file, u"%s", u"started\n");
-  std::fflush(file);
+  fflush(file);
   EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "started\n");
   fwprintf(file, u"%s", u"ended\n");
-  EXPECT_EQ(std::fclose(file), 0);
+  EXPECT_EQ(fclose(file), 0);
 
   EXPECT_EQ(ReadFile(home.DevicePath("wenlox.log")), "started\nended\n");
   EXPECT_EQ(ReadFile(elsewhere), kElsewhere);
@@ -308,12 +308,12 @@ TEST(DeviceFiles, AStreamStartsAgainWhenItReachesTheLargestSize) {
   TemporaryDataHome home;
   const std::string elsewhere = FileElsewhere(home);
   PlantLink(home, u"big.log.1", "big.log.1", elsewhere);
-  std::FILE* file = _wfopen(u"big.log", u"w");
+  FileStream* file = _wfopen(u"big.log", u"w");
   ASSERT_NE(file, nullptr);
   const std::u16string line(99, u'x');
   const long lines = 2 * host::files::kLargestStreamBytes / 100 + 10;
   for (long written = 0; written < lines; ++written) fwprintf(file, u"%s\n", line.c_str());
-  EXPECT_EQ(std::fclose(file), 0);
+  EXPECT_EQ(fclose(file), 0);
   const auto newest = fs::file_size(home.DevicePath("big.log"));
   const auto older = fs::file_size(home.DevicePath("big.log.1"));
   EXPECT_LE(older, static_cast<std::uintmax_t>(host::files::kLargestStreamBytes));

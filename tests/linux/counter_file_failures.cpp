@@ -5,9 +5,7 @@
 // standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,12 +14,14 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "tests/support/counter_file_test.h"
+#include "tests/support/file_overrides_dropped.h"
 #include "tests/support/full_file_system.h"
 #include "tests/support/program_harness.h"
 #include "traffic/counter_file.h"
 
 namespace {
 
+using harness::FileOverridesDropped;
 using harness::FullFileSystem;
 using harness::SetAccumulators;
 using harness::WriteFile;
@@ -46,28 +46,6 @@ class CounterFile : public harness::CounterFileTest {
               std::string::npos)
         << Log();
   }
-};
-
-// Root passes permission checks by its file-override capabilities; dropping
-// them from the effective set for a while lets a read-only folder refuse it.
-class FileOverridesDropped {
- public:
-  FileOverridesDropped() {
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~FileOverridesDropped() {
-    if (dropped_) syscall(SYS_capset, &header_, saved_);
-  }
-  FileOverridesDropped(const FileOverridesDropped&) = delete;
-  FileOverridesDropped& operator=(const FileOverridesDropped&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
 };
 
 bool CanCreateIn(const std::string& folder) {

@@ -3,6 +3,7 @@
 // session ends before the first calendar check of a new day.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/app_state.h"
@@ -35,7 +36,8 @@ class CounterFileWrites : public testing::Test {
   ScriptedDevice device_;  // 27 December 2008, 9:05:07
 };
 
-// The session ends at 40 s while no counter file can be made; the calendar
+// The session ends at 40 s while no counter file can be made (its folder
+// is read-only); the calendar
 // checks at 50 s and 100 s write again, and the second one succeeds. The
 // log says so once each: the failure with its error, the recovery.
 TEST_F(CounterFileWrites, AFailedWriteIsRetriedAtEveryCheckUntilItWorks) {
@@ -59,8 +61,8 @@ TEST_F(CounterFileWrites, AFailedWriteIsRetriedAtEveryCheckUntilItWorks) {
   EXPECT_EQ(afterSecondCheck, "6 4 8 6 10 8 8627 256 5120 2048");
   const std::string log = Log();
   EXPECT_EQ(Occurrences(log, " - counter file not written"), 1) << log;
-  EXPECT_NE(log.find("9:5:47 - counter file not written - 21\n"), std::string::npos)
-      << "the error is the C library's EISDIR\n"
+  EXPECT_NE(log.find("9:5:47 - counter file not written - 13\n"), std::string::npos)
+      << "the error is the C library's EACCES\n"
       << log;
   EXPECT_EQ(Occurrences(log, " - counter file written again"), 1) << log;
   EXPECT_NE(log.find("9:6:47 - counter file written again\n"), std::string::npos) << log;
@@ -103,6 +105,26 @@ TEST_F(CounterFileWrites, ALinkWithoutTrafficLeavesTheFileAlone) {
   EXPECT_EQ(quietContent, "6 4 8 6 10 8 8627 256 5120 2048");
   EXPECT_NE(busy, quiet);
   EXPECT_EQ(CounterFile(), "10 4 12 6 14 8 8627 256 9216 2048");
+}
+
+// The folder of the counter file is removed while the program runs, after
+// the check of 50 s wrote it: the check of 100 s makes it again and writes.
+TEST_F(CounterFileWrites, AFolderRemovedWhileRunningIsMadeAgain) {
+  const HRASCONN link = script::Connect(u"GPRS");
+  At(5000, [&] { script::SetCounts(link, 2 * kKilobyte, 5 * kKilobyte); });
+  std::string first;
+  At(55000, [&] {
+    first = CounterFile();
+    std::filesystem::remove_all(device_.DevicePath("Windows"));
+  });
+  At(65000, [&] { script::SetCounts(link, 3 * kKilobyte, 9 * kKilobyte); });
+  CloseProgramAt(106000);
+  std::string second;
+  At(105000, [&] { second = CounterFile(); });
+  EXPECT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(first, "5 2 5 2 5 2 8627 256 5120 2048");
+  EXPECT_EQ(second, "9 3 9 3 9 3 8627 256 9216 3072");
+  EXPECT_EQ(Occurrences(Log(), "counter file not written"), 0) << Log();
 }
 
 // A link that moved 100 KB out and 200 KB in by the first run's snapshot at

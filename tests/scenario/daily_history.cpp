@@ -106,6 +106,22 @@ TEST_F(DailyHistory, ADayClosedTwiceKeepsItsFirstLine) {
   EXPECT_EQ(History(), "wenlox-history 1\n2009-01-30 100 10\n");
 }
 
+// The second close of that day adds nothing to the history: the file
+// is not written again (it stays the same file).
+TEST_F(DailyHistory, ADayClosedTwiceLeavesTheFileAsItWas) {
+  SessionAt(5000, 40000, 10 * kKilobyte, 100 * kKilobyte);
+  SetClockAt(60000, Local(2009, 1, 31, 0, 0, 5));
+  CloseProgramAt(120000);
+  ASSERT_EQ(device_.RunProgram(), 0);
+  const unsigned long first = harness::FileIdentity(device_.DevicePath(kHistoryFile));
+  ASSERT_NE(first, 0u);
+  harness::WriteFile(device_.DevicePath("Windows/info.tm"), "50 5 50 5 50 5 9080");
+  CloseProgramAt(host::scripted::Now() + 5000);
+  ASSERT_EQ(device_.RunProgram(), 0);
+  EXPECT_EQ(harness::FileIdentity(device_.DevicePath(kHistoryFile)), first);
+  EXPECT_EQ(History(), "wenlox-history 1\n2009-01-30 100 10\n");
+}
+
 struct DamagedCase {
   const char* name;
   std::string content;

@@ -159,12 +159,33 @@ TEST_F(PlanCycle, APlanWrittenBeforeTheCounterFileAgreesWithItAsRead) {
   harness::WriteFile(device_.DevicePath("Windows/info.tm"), "5 6 300 400 900 950 9063");
   std::string file;
   At(2000, [&] {
-    SavePlan(true);
+    SavePlan();
     file = PlanFile();
   });
   harness::CloseProgramAt(3000);
   ASSERT_EQ(device_.RunProgram(), 0);
   EXPECT_EQ(PlanLine(file, "agreed"), "900 950") << file;
+}
+
+// A correction to the figure the cycle already shows changes nothing that
+// the plan file holds: the file is written once, then left as it is.
+TEST_F(PlanCycle, ACorrectionThatChangesNothingLeavesTheFileAsItWas) {
+  Settings("\"quota\"=dword:00000064\n");
+  const std::string plan = device_.DevicePath("Windows/plan.txt");
+  unsigned long first = 0, second = 0;
+  At(2000, [&] {
+    SetPlanUsedKb(PlanUsedKb() + 5);
+    first = harness::FileIdentity(plan);
+  });
+  At(3000, [&] {
+    SetPlanUsedKb(PlanUsedKb());
+    second = harness::FileIdentity(plan);
+  });
+  harness::CloseProgramAt(4000);
+  ASSERT_EQ(device_.RunProgram(), 0);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(PlanLine(PlanFile(), "used"), "5") << PlanFile();
 }
 
 // A year, 2024, a leap year, of one session a day of (day of the year) KB

@@ -3,8 +3,7 @@
 // the poll of the target, the display's paint, the taskbar's clock and the
 // composition of the screen that the view and screenshots read. What the
 // ticks allocate is sampled between one tick and the next; a fifth tick
-// while online writes the counter file, whose streams are the C library's,
-// and is left out.
+// while online writes the counter file, and the last test samples those.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,5 +96,44 @@ INSTANTIATE_TEST_SUITE_P(Rows, TickAllocations,
                                          Row{"online among 1000 connections", true, 999},
                                          Row{"offline among 1000 connections", false, 1000}),
                          tests::RowName{});
+
+// A tick that writes the counter file allocates nothing either: the
+// platform's streams are kept for the run. Online with traffic at every
+// tick, as above, so that every calendar check writes; what each of those
+// ticks after the first ticks allocates is sampled between it and the one
+// before.
+TEST(TickAllocations, ATickThatWritesTheCounterFileAllocatesNothing) {
+  harness::ScriptedDevice device;
+  harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
+  dialup::UseScriptedDialup();
+  const HRASCONN link = dialup::Connect(u"GPRS");
+  const std::string counterFile = device.DevicePath("Windows/info.tm");
+  constexpr int kWrites = 6;
+  const int ticks = kFirstTicks + 5 * kWrites;
+  long before = 0;
+  std::vector<long> perWrite;
+  std::vector<std::string> contents;
+  for (int tick = 0; tick <= ticks; ++tick) {
+    host::scripted::At(tick * kTickMs + kTickMs / 2, [&, tick] {
+      dialup::SetCounts(link, ReceivedAt(tick) / 8, ReceivedAt(tick));
+      host::ComposeScreen();
+      if (tick <= kFirstTicks) return;
+      // Between the tick before a calendar check and the check's own.
+      if (tick % 5 == 4) before = harness::HeapAllocations();
+      if (tick % 5 != 0) return;
+      perWrite.push_back(harness::HeapAllocations() - before);
+      contents.push_back(harness::ReadFile(counterFile));
+    });
+  }
+  harness::CloseProgramAt(ticks * kTickMs + kTickMs * 3 / 4);
+  ASSERT_EQ(device.RunProgram(), 0);
+
+  EXPECT_EQ(perWrite, std::vector<long>(kWrites, 0))
+      << "allocations of each tick that wrote: " << Listed(perWrite);
+  ASSERT_EQ(contents.size(), static_cast<std::size_t>(kWrites));
+  for (int write = 1; write < kWrites; ++write) {
+    EXPECT_NE(contents[write], contents[write - 1]) << "the tick wrote the file";
+  }
+}
 
 }  // namespace

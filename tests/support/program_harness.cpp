@@ -13,6 +13,7 @@
 #include "host/events/scripted.h"
 #include "host/system/processes.h"
 #include "platform/entry.h"
+#include "platform/files.h"
 #include "platform/windows.h"
 #include "tests/support/temporary_home.h"
 #include "wenlox_resources.h"
@@ -37,6 +38,7 @@ ScriptedDevice::ScriptedDevice(const DeviceOptions& options)
 }
 
 ScriptedDevice::~ScriptedDevice() {
+  BlockCounterFileWrites(false);
   host::PowerOff();
   std::error_code ignored;
   std::filesystem::remove_all(home_, ignored);
@@ -54,21 +56,21 @@ int ScriptedDevice::RunProgram() {
   const int exitCode = WinMain(instance_, HINSTANCE{}, commandLine, 5);
   // The end of the process closes the streams that start-up left open.
   if (appState.logFile != nullptr) {
-    std::fclose(appState.logFile);
+    fclose(appState.logFile);
     appState.logFile = nullptr;
   }
   return exitCode;
 }
 
-// The counter file is written to a new file beside it first; a folder in
-// that file's place refuses it, also to root.
-void ScriptedDevice::BlockCounterFileWrites(bool blocked) const {
-  const std::string inTheWay = DevicePath("Windows/info.tm.new");
+void ScriptedDevice::BlockCounterFileWrites(bool blocked) {
+  const std::string folder = DevicePath("Windows");
   std::error_code ignored;
-  if (blocked) {
-    std::filesystem::create_directories(inTheWay, ignored);
-  } else {
-    std::filesystem::remove(inTheWay, ignored);
+  std::filesystem::create_directories(folder, ignored);
+  chmod(folder.c_str(), blocked ? 0500 : 0700);
+  if (blocked && writesBlocked_ == nullptr) {
+    writesBlocked_ = std::make_unique<FileOverridesDropped>();
+  } else if (!blocked) {
+    writesBlocked_.reset();
   }
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "platform/types.h"
+#include "tests/support/file_overrides_dropped.h"
 
 namespace harness {
 
@@ -41,13 +43,15 @@ class ScriptedDevice {
   // device: the clock, the files and the dial-up script go on.
   int RunProgram();
 
-  // While blocked, no new counter file can be made, so every write of the
-  // counter file fails and the file keeps what it held.
-  void BlockCounterFileWrites(bool blocked) const;
+  // While blocked, the counter file's folder is read-only (to root too), so
+  // every write of the counter file fails (EACCES) and the file keeps what
+  // it held; reading it goes on.
+  void BlockCounterFileWrites(bool blocked);
 
  private:
   std::string home_;
   HINSTANCE instance_{};
+  std::unique_ptr<FileOverridesDropped> writesBlocked_;
 };
 
 // Posts WM_CLOSE to the display window at virtual time `timeMs`: the

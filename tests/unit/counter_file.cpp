@@ -1,13 +1,16 @@
 // The counter file: its exact text, how any text reads back, and that a
-// link planted beside it is not followed. Writes that fail are in
+// link planted in its place is not followed. Writes that fail are in
 // tests/linux/counter_file_failures.cpp.
 #include "traffic/counter_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_state.h"
@@ -305,13 +308,16 @@ TEST_F(CounterFile, MissingFileFailsAndChangesNothing) {
   EXPECT_EQ(Accumulators(), kBefore);
 }
 
-// A link planted where the new file is written: the file it points at is
-// neither written nor moved into the counter file's place.
-TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
+// A link planted in the counter file's place is replaced, never followed:
+// the file it points at keeps what it held. A file planted beside it under
+// the name of a temporary file ("info.tm.new") is none of the writer's
+// business and is left as it is.
+TEST_F(CounterFile, APlantedLinkIsNotFollowedAndAFileBesideItIsLeftAlone) {
   const std::string elsewhere = home.home() + "/elsewhere";
   WriteFile(elsewhere, "someone else's file");
-  WriteFile(home.DevicePath(kCounterFile), kPrevious);
-  fs::create_symlink(elsewhere, home.DevicePath(kCounterFile + ".new"));
+  WriteFile(home.DevicePath(kCounterFile + ".new"), "planted");
+  fs::create_directories(home.DevicePath("Windows"));
+  fs::create_symlink(elsewhere, home.DevicePath(kCounterFile));
 
   SetAccumulators(7, 7, 7, 7, 7, 7, 9081);
   EXPECT_TRUE(SaveCounterSnapshot());
@@ -320,7 +326,41 @@ TEST_F(CounterFile, APlantedLinkIsNotFollowed) {
   EXPECT_EQ(Content(), "7 7 7 7 7 7 9081");
   EXPECT_EQ(fs::status(home.DevicePath(kCounterFile)).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_FALSE(TemporaryLeft());
+  EXPECT_EQ(ReadFile(home.DevicePath(kCounterFile + ".new")), "planted");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(home.DevicePath("Windows"))) {
+    names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"info.tm", "info.tm.new"})) << "no temporary left";
+}
+
+// A reader that races the writer finds the old file or the new one, whole,
+// and never finds none.
+TEST_F(CounterFile, AReaderRacingTheWriterSeesAWholeFile) {
+  const std::string older = "1 2 3 4 5 6 8627";
+  const std::string newer = "111111 222222 333333 444444 555555 666666 9081";
+  const INT olderValues[] = {1, 2, 3, 4, 5, 6, 8627};
+  const INT newerValues[] = {111111, 222222, 333333, 444444, 555555, 666666, 9081};
+  ASSERT_TRUE(WriteCounterFile(kCounterFilePath, olderValues, kCounterFileValues));
+  std::atomic<bool> writing = true;
+  std::vector<std::string> torn;
+  int reads = 0;
+  std::thread reader([&] {
+    while (writing) {
+      const std::string content = Content();
+      ++reads;
+      if (content != older && content != newer && torn.size() < 5) torn.push_back(content);
+    }
+  });
+  for (int write = 0; write < 200; ++write) {
+    WriteCounterFile(kCounterFilePath, write % 2 == 0 ? newerValues : olderValues,
+                     kCounterFileValues);
+  }
+  writing = false;
+  reader.join();
+  EXPECT_EQ(torn, std::vector<std::string>{});
+  EXPECT_GT(reads, 0);
 }
 
 }  // namespace
