@@ -177,8 +177,9 @@ TEST_F(X11View, APressReachesTheWindowUnderItAtItsClientPoint) {
     POINT point;
     std::string receiver;
   } clicks[] = {
-      {kOnDisplay, kOnDisplayClient},
       {{20, 10}, "HHTaskBar 20 10"},
+      // The display's last pixel, last: its tap shows the bubble, over
+      // which a press outside closes the bubble and reaches no window.
       {{kDefaultTaskbarX + kDisplayWidth - 1, kDisplayHeight - 1}, "WENLOX 29 25"},
   };
   std::vector<std::string> expected;
