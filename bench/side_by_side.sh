@@ -99,7 +99,7 @@ readonly fileCalls=fsync,fdatasync,rename,renameat,renameat2,mkdir,mkdirat,stat,
 readonly halfSeconds="$(awk -v m="$minutes" 'BEGIN { printf "%.1f", m * 30 }')"
 space="wlx-side-$$"
 peerSpace="wlx-side-peer-$$"
-folder="$(makeFolder wenlox-side-by-side)"
+makeFolder folder wenlox-side-by-side
 otherHome="$folder/other"
 viewHome="$folder/view"
 programs=(floor wenlox)

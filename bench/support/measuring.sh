@@ -67,13 +67,14 @@ removeWhatWasMade() {
 trap removeWhatWasMade EXIT
 trap 'exit 130' INT TERM
 
-# A folder of the run's own on disk, not in memory, so that the writes cost
-# their fsyncs as they would for a user; removed at the end.
+# A folder of the run's own, named NAME.XXXXXX, in the variable VARIABLE;
+# removed at the end. It lies in TMPDIR, else on disk, not in memory, so
+# that the writes cost their fsyncs as they would for a user.
 makeFolder() {
-  local folder
-  folder="$(mktemp -d "${TMPDIR:-/var/tmp}/$1.XXXXXX")"
-  madeFolders+=("$folder")
-  echo "$folder"
+  local made
+  made="$(mktemp -d "${TMPDIR:-/var/tmp}/$2.XXXXXX")"
+  madeFolders+=("$made")
+  printf -v "$1" '%s' "$made"
 }
 
 # SPACE holds the veth link GPRS (10.203.0.1), whose other end `peer`
