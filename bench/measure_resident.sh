@@ -58,6 +58,7 @@ readonly tickSeconds=10
 source "$(dirname "$0")/support/measuring.sh"
 space="wlx-measure-$$"
 peerSpace="wlx-measure-peer-$$"
+home=""
 makeFolder home wenlox-measure
 program=""
 

@@ -96,9 +96,10 @@ source "$source/bench/support/measuring.sh"
 
 readonly waitCalls=ppoll,poll,epoll_wait,epoll_pwait,epoll_pwait2,select,pselect6,nanosleep,clock_nanosleep
 readonly fileCalls=fsync,fdatasync,rename,renameat,renameat2,mkdir,mkdirat,stat,lstat,fstat,newfstatat,statx,write,pwrite64,writev,pwritev,pwritev2
-readonly halfSeconds="$(awk -v m="$minutes" 'BEGIN { printf "%.1f", m * 30 }')"
+halfSeconds="$(awk -v m="$minutes" 'BEGIN { printf "%.1f", m * 30 }')"
 space="wlx-side-$$"
 peerSpace="wlx-side-peer-$$"
+folder=""
 makeFolder folder wenlox-side-by-side
 otherHome="$folder/other"
 viewHome="$folder/view"
@@ -123,6 +124,7 @@ programLine() {
 # The awk function that reads strace -f -ttt's lines as whole calls: true for
 # a call, with `pid`, `start` (the time of its entry), `name` and `text` (the
 # call with its return, the parts of an interrupted one joined).
+# shellcheck disable=SC2016
 readonly callReader='
 function zeroTimeout() {
   if (text ~ /tv_sec=0, tv_[nu]sec=0\}/) return 1
@@ -182,12 +184,16 @@ medianAndRange() {
           printf "%.2f %.2f %.2f\n", m * 1000, v[1] * 1000, v[n] * 1000 }'
 }
 
+# The starts run in this shell, not in a subshell, so that an interrupted
+# one is ended with the rest.
 measureReady() {
-  local name figures
+  local name figures times
   for name in "${programs[@]}"; do
-    figures="$(for _ in $(seq "$runs"); do readyOnce "$name"; done | medianAndRange)"
+    times="$folder/ready-times-$name"
+    for _ in $(seq "$runs"); do readyOnce "$name" >>"$times"; done
+    figures="$(medianAndRange <"$times")"
     [ -n "$figures" ] || continue
-    read -r value[ready,$name] value[readyLeast,$name] value[readyMost,$name] <<<"$figures"
+    read -r "value[ready,$name]" "value[readyLeast,$name]" "value[readyMost,$name]" <<<"$figures"
   done
 }
 
@@ -276,8 +282,8 @@ idleFigures() {
       cpu = (cpuAfter - cpuBefore) / 1000
       printf "%.1f %.3f %s %.0f\n", wakeUps / minutes, cpu / minutes / 1000,
         (wakeUps > 0 ? sprintf("%.0f", cpu / wakeUps) : "-"), cpu / (minutes * 6) }')"
-  read -r value[wakeUps,$name] value[cpuMinute,$name] value[cpuWakeUp,$name] \
-    value[cpuTick,$name] <<<"$figures"
+  read -r "value[wakeUps,$name]" "value[cpuMinute,$name]" "value[cpuWakeUp,$name]" \
+    "value[cpuTick,$name]" <<<"$figures"
 }
 
 # The half with traffic: every program's calls that write, traced with
@@ -330,8 +336,8 @@ writeFigures() {
       printf "%d %s %s %s %s %s %s\n", wakeUps, per("fsyncs"), per("renames"), per("mkdirs"),
         per("stats"), per("bytes"), wakeUps ? sprintf("%.0f", disk / wakeUps) : "-"
     }' "$folder/writes-$name")"
-  read -r value[writingWakeUps,$name] value[fsyncs,$name] value[renames,$name] \
-    value[mkdirs,$name] value[stats,$name] value[bytes,$name] value[disk,$name] <<<"$figures"
+  read -r "value[writingWakeUps,$name]" "value[fsyncs,$name]" "value[renames,$name]" \
+    "value[mkdirs,$name]" "value[stats,$name]" "value[bytes,$name]" "value[disk,$name]" <<<"$figures"
 }
 
 # The figure KEY of program NAME, "-" where there is none.
@@ -367,19 +373,21 @@ readyMost|exec to ready, most, ms
 viewPrivate|X11 view 240x320 zoom 2: RssAnon, kB
 viewPeak|X11 view 240x320 zoom 2: VmHWM, kB"
 
+row() { printf '%-42s %10s %10s %8s %10s %8s\n' "$@"; }
+
 printTable() {
-  local key label wenlox otherFigure floorFigure format='%-42s %10s %10s %8s %10s %8s\n'
+  local key label wenlox otherFigure floorFigure
   printf 'Wenlox, the other program and the floor side by side: %s minutes on veth GPRS,\n' "$minutes"
   printf '  half idle, half with traffic; other: %s\n' "${other:-none given}"
   printf 'machine: %s processors, %s, kernel %s; build %s (%s)\n' "$(nproc)" \
     "$(awk -F': ' '$1 ~ /^model name/ { print $2; exit }' /proc/cpuinfo)" "$(uname -r)" \
     "$build" "$(git -C "$source" describe --always --dirty 2>/dev/null || echo 'no git')"
-  printf "$format" figure Wenlox other W/other floor W/floor
+  row figure Wenlox other W/other floor W/floor
   while IFS='|' read -r key label; do
     wenlox="$(figure "$key" wenlox)"
     otherFigure="$(figure "$key" other)"
     floorFigure="$(figure "$key" floor)"
-    printf "$format" "$label" "$wenlox" "$otherFigure" "$(ratio "$wenlox" "$otherFigure")" \
+    row "$label" "$wenlox" "$otherFigure" "$(ratio "$wenlox" "$otherFigure")" \
       "$floorFigure" "$(ratio "$wenlox" "$floorFigure")"
   done <<<"$rows"
   printf 'exec to ready: %s starts each under strace --seccomp-bpf, which stops a program only\n' "$runs"

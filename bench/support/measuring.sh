@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What bench/measure_resident.sh and bench/side_by_side.sh share, sourced
 # by both: the network namespaces with their veth target, Wenlox's home,
 # the far end's light traffic, the figures of a running program read from
@@ -61,7 +62,11 @@ removeWhatWasMade() {
   set +e
   local process space
   for process in "${startedProcesses[@]}"; do endTree "$process"; done
-  for space in "${madeSpaces[@]}"; do ip netns del "$space" 2>/dev/null; done
+  # Whatever still runs in the run's own namespaces is the run's.
+  for space in "${madeSpaces[@]}"; do
+    ip netns pids "$space" 2>/dev/null | xargs -r kill -KILL 2>/dev/null
+    ip netns del "$space" 2>/dev/null
+  done
   [ ${#madeFolders[@]} -eq 0 ] || rm -rf "${madeFolders[@]}"
 }
 trap removeWhatWasMade EXIT
@@ -102,6 +107,7 @@ makeWenloxHome() {
   chmod 0700 "$home/runtime"
   printf '%s\n\n%s\n%s\n' 'REGEDIT4' '[HKEY_CURRENT_USER\SOFTWARE\wenlox]' \
     '"connection"=hex:47,00,50,00,52,00,53,00,00,00' >"$home/config/wenlox/registry.reg"
+  # shellcheck disable=SC2034
   wenloxVariables=(PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/config"
     XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime")
 }
