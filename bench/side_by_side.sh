@@ -20,8 +20,9 @@
 #                               write calls to files (strace), and its bytes
 #                               to disk (write_bytes of /proc/PID/io)
 #   allocations per tick        Wenlox's heap blocks (the preloaded counter),
-#                               from its first tick through the idle half,
-#                               and in the half with traffic
+#                               from before its first tick to the end of the
+#                               idle half (the warm-up's first calendar check
+#                               in it), and in the half with traffic
 #   private memory, peak        RssAnon at the end of the idle half, VmHWM
 #                               at the end of the watch
 #   exec to ready               from the exec to the first blocking wait,
@@ -49,11 +50,15 @@
 # runs it) to the entry of the first wait whose timeout is not zero. The
 # floor's figure is what the loader, the kernel and strace's few stops take.
 #
-#   bench/side_by_side.sh [--minutes N] [--other COMMAND] [--runs N] [--build DIR]
+#   bench/side_by_side.sh [--minutes N] [--other COMMAND] [--runs N]
+#                         [--warm-up SECONDS] [--build DIR]
 #
 # --minutes is the whole watch, half idle and half with traffic (default 10;
 # a fraction, e.g. 0.2, for a check); --runs the starts for exec to ready
-# (default 20). Needs root (the namespaces), strace and perf; installs
+# (default 20). The watch opens once the programs have run for the warm-up
+# (default 65 s), so that Wenlox's first calendar check, which writes a
+# snapshot, falls outside the idle half; its allocations are counted from
+# before its first tick all the same. Needs root (the namespaces), strace and perf; installs
 # nothing. Everything it makes (namespaces, the veth, folders, processes)
 # goes when it ends, also when it fails or is interrupted. Its folders lie
 # in TMPDIR, else in /var/tmp: on disk, so that a write costs its fsyncs as
@@ -61,17 +66,19 @@
 set -euo pipefail
 
 minutes=10
+warmUpSeconds=65
 runs=20
 other=""
 source="$(cd "$(dirname "$0")/.." && pwd)"
 build="$source/build"
-usage="usage: $0 [--minutes N] [--other COMMAND] [--runs N] [--build DIR]"
+usage="usage: $0 [--minutes N] [--other COMMAND] [--runs N] [--warm-up SECONDS] [--build DIR]"
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
   case "$1" in
     --minutes) minutes="$2" ;;
     --other) other="$2" ;;
     --runs) runs="$2" ;;
+    --warm-up) warmUpSeconds="$2" ;;
     --build) build="$(cd "$2" && pwd)" ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
@@ -80,6 +87,7 @@ done
 awk -v m="$minutes" 'BEGIN { exit !(m ~ /^[0-9]*\.?[0-9]+$/ && m > 0) }' ||
   { echo "--minutes is a number above 0" >&2; exit 2; }
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "--runs is a whole number above 0" >&2; exit 2; }
+[[ "$warmUpSeconds" =~ ^[0-9]+$ ]] || { echo "--warm-up is a whole number of seconds" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "side_by_side.sh needs root for its network namespaces" >&2; exit 1; }
 for tool in strace perf ip; do
   command -v "$tool" >/dev/null || { echo "side_by_side.sh needs $tool" >&2; exit 1; }
@@ -96,6 +104,7 @@ source "$source/bench/support/measuring.sh"
 
 readonly waitCalls=ppoll,poll,epoll_wait,epoll_pwait,epoll_pwait2,select,pselect6,nanosleep,clock_nanosleep
 readonly fileCalls=fsync,fdatasync,rename,renameat,renameat2,mkdir,mkdirat,stat,lstat,fstat,newfstatat,statx,write,pwrite64,writev,pwritev,pwritev2
+commit="$(git -C "$source" describe --always --dirty 2>/dev/null || echo 'no git')"
 halfSeconds="$(awk -v m="$minutes" 'BEGIN { printf "%.1f", m * 30 }')"
 space="wlx-side-$$"
 peerSpace="wlx-side-peer-$$"
@@ -363,7 +372,7 @@ mkdirs|one write: mkdirs
 stats|one write: stats
 bytes|one write: bytes of write calls to files
 disk|one write: bytes to disk
-allocationsIdle|allocations per tick, idle, from the first
+allocationsIdle|allocations per tick, first minutes, idle
 allocationsTraffic|allocations per tick, with traffic
 private|private memory (RssAnon), kB
 peak|peak resident (VmHWM), kB
@@ -377,11 +386,11 @@ row() { printf '%-42s %10s %10s %8s %10s %8s\n' "$@"; }
 
 printTable() {
   local key label wenlox otherFigure floorFigure
-  printf 'Wenlox, the other program and the floor side by side: %s minutes on veth GPRS,\n' "$minutes"
-  printf '  half idle, half with traffic; other: %s\n' "${other:-none given}"
+  printf 'Wenlox, the other program and the floor side by side: %s minutes on veth GPRS after\n' "$minutes"
+  printf '  %s s, half idle, half with traffic; other: %s\n' "$warmUpSeconds" "${other:-none given}"
   printf 'machine: %s processors, %s, kernel %s; build %s (%s)\n' "$(nproc)" \
     "$(awk -F': ' '$1 ~ /^model name/ { print $2; exit }' /proc/cpuinfo)" "$(uname -r)" \
-    "$build" "$(git -C "$source" describe --always --dirty 2>/dev/null || echo 'no git')"
+    "$build" "$commit"
   row figure Wenlox other W/other floor W/floor
   while IFS='|' read -r key label; do
     wenlox="$(figure "$key" wenlox)"
@@ -413,6 +422,8 @@ sleep 3
 checkRunning
 readyAt="$(date +%s.%N)"
 allocationsAtReady="$(allocationsSoFar "${process[wenlox]}" "$folder/allocations")"
+sleep "$warmUpSeconds"
+checkRunning
 measureIdle
 idleEnded="$(date +%s.%N)"
 allocationsIdle="$(allocationsSoFar "${process[wenlox]}" "$folder/allocations")"

@@ -14,7 +14,7 @@ for tool in strace perf; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool here"; exit 77; }
 done
 output="$temporary/side-by-side-$$.txt"
-TMPDIR="$temporary" "$source/bench/side_by_side.sh" --minutes 0.2 --runs 2 --build "$build" \
+TMPDIR="$temporary" "$source/bench/side_by_side.sh" --minutes 0.2 --runs 2 --warm-up 0 --build "$build" \
   --other 'exec sleep 600' >"$output" 2>&1 &
 script=$!
 # Should this test be killed, the tests' clean-up removes its namespaces.
@@ -45,7 +45,7 @@ one write: mkdirs|$any +$any +$any +$any +$any
 one write: stats|$any +$any +$any +$any +$any
 one write: bytes of write calls to files|$any +$any +$any +$any +$any
 one write: bytes to disk|$any +$any +$any +$any +$any
-allocations per tick, idle, from the first|$number +- +- +- +-
+allocations per tick, first minutes, idle|$number +- +- +- +-
 allocations per tick, with traffic|$number +- +- +- +-
 private memory \(RssAnon\), kB|$number +$number +$number +$number +$number
 peak resident \(VmHWM\), kB|$number +$number +$number +$number +$number
