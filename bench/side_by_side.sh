@@ -247,10 +247,12 @@ checkRunning() {
 }
 
 # The idle half: system calls (perf), wake-ups and CPU of every program;
-# then its private memory, and the view's.
+# then its private memory, and the view's. The system calls are counted
+# over perf's own time, from its start to its end.
 measureIdle() {
-  local name started ended
+  local name counted started ended
   declare -A counting wakeUpsBefore cpuBefore
+  counted="$(date +%s.%N)"
   for name in "${programs[@]}"; do
     perf stat -e raw_syscalls:sys_enter -x, -o "$folder/syscalls-$name" \
       -p "$(processTree "${process[$name]}" | paste -sd,)" 2>/dev/null &
@@ -268,13 +270,16 @@ measureIdle() {
   for name in "${programs[@]}"; do
     idleFigures "$name" "$started" "$ended" "${wakeUpsBefore[$name]}" "${cpuBefore[$name]}" \
       "$(wakeUps "${process[$name]}")" "$(cpuNanoseconds "${process[$name]}")"
-    kill -INT "${counting[$name]}"
+    value[private,$name]="$(statusSum RssAnon "${process[$name]}")"
+  done
+  for name in "${programs[@]}"; do kill -INT "${counting[$name]}"; done
+  ended="$(date +%s.%N)"
+  for name in "${programs[@]}"; do
     wait "${counting[$name]}" || true
-    # perf says "<not counted>" of a program that never ran in the window.
-    value[syscalls,$name]="$(awk -F, -v started="$started" -v ended="$ended" \
+    # perf says "<not counted>" of a program that never ran in its time.
+    value[syscalls,$name]="$(awk -F, -v started="$counted" -v ended="$ended" \
       '$3 ~ /sys_enter/ { printf "%.1f", ($1 ~ /^[0-9]+$/ ? $1 : 0) * 60 / (ended - started) }' \
       "$folder/syscalls-$name")"
-    value[private,$name]="$(statusSum RssAnon "${process[$name]}")"
   done
   [ -n "${process[view]:-}" ] || return 0
   value[viewPrivate,wenlox]="$(statusSum RssAnon "${process[view]}")"
