@@ -54,93 +54,43 @@ for needed in "$binary" "$counter"; do
 done
 
 readonly tickSeconds=10
+# shellcheck source=bench/support/measuring.sh
+source "$(dirname "$0")/support/measuring.sh"
 space="wlx-measure-$$"
 peerSpace="wlx-measure-peer-$$"
-home="$(mktemp -d /var/tmp/wenlox-measure.XXXXXX)"
+home=""
+makeFolder home wenlox-measure
 program=""
-sender=""
-
-cleanUp() {
-  set +e
-  [ -n "$sender" ] && kill "$sender" 2>/dev/null && wait "$sender" 2>/dev/null
-  [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-  ip netns del "$space" 2>/dev/null
-  ip netns del "$peerSpace" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanUp EXIT
-trap 'exit 130' INT TERM
-
-makeLink() {
-  ip netns add "$space"
-  ip netns add "$peerSpace"
-  for each in "$space" "$peerSpace"; do
-    ip netns exec "$each" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 \
-      net.ipv6.conf.default.disable_ipv6=1
-  done
-  ip -n "$space" link add GPRS type veth peer name peer netns "$peerSpace"
-  ip -n "$space" address add 10.203.0.1/30 dev GPRS
-  ip -n "$peerSpace" address add 10.203.0.2/30 dev peer
-  ip -n "$peerSpace" link set peer up
-  ip -n "$space" link set GPRS up
-}
-
-# The target is GPRS; nothing else is set.
-makeHome() {
-  mkdir -p "$home/config/wenlox" "$home/data" "$home/cache" "$home/runtime"
-  chmod 0700 "$home/runtime"
-  printf '%s\n\n%s\n%s\n' 'REGEDIT4' '[HKEY_CURRENT_USER\SOFTWARE\wenlox]' \
-    '"connection"=hex:47,00,50,00,52,00,53,00,00,00' >"$home/config/wenlox/registry.reg"
-}
 
 startProgram() {
-  ip netns exec "$space" env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/config" \
-    XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+  ip netns exec "$space" env -i "${wenloxVariables[@]}" \
     LD_PRELOAD="$counter" WENLOX_ALLOCATION_REPORT="$home/allocations" \
     "$binary" 2>"$home/stderr" &
   program=$!
+  remember "$program"
 }
 
-startTraffic() {
-  [ "$traffic" = light ] || return 0
-  ip netns exec "$peerSpace" bash -c \
-    'payload=$(head -c 200 /dev/zero | tr "\0" x); while sleep 1; do echo "$payload" >/dev/udp/10.203.0.1/9; done' &
-  sender=$!
-}
-
-statusField() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$program/status"; }
-cpuNanoseconds() { cut -d' ' -f1 "/proc/$program/schedstat"; }
-ioField() { awk -v name="$1:" '$1 == name { print $2 }' "/proc/$program/io"; }
-proportionalKilobytes() { awk '$1 == "Pss:" { print $2 }' "/proc/$program/smaps_rollup"; }
+statusField() { statusSum "$1" "$program"; }
+proportionalKilobytes() { awk '$1 == "Pss:" { print $2 }' "/proc/$1/smaps_rollup"; }
 counterFileIdentity() { stat -c %i "$home/data/wenlox/device/Windows/info.tm" 2>/dev/null || echo 0; }
 
-allocationsSoFar() {
-  rm -f "$home/allocations"
-  kill -USR2 "$program"
-  for _ in $(seq 100); do
-    [ -s "$home/allocations" ] && break
-    sleep 0.01
-  done
-  cat "$home/allocations"
-}
-
-makeLink
-makeHome
+makeLink "$space" "$peerSpace"
+makeWenloxHome "$home"
 startProgram
-startTraffic
+[ "$traffic" = light ] && startTraffic "$peerSpace"
 sleep "$warmUpSeconds"
 kill -0 "$program" 2>/dev/null || { echo "wenlox ended early:" >&2; cat "$home/stderr" >&2; exit 1; }
 
 # The allocations are read first at the start and last at the end, so that
 # the signals that ask for them fall outside the window of wake-ups.
-allocationsAtStart="$(allocationsSoFar)"
+allocationsAtStart="$(allocationsSoFar "$program" "$home/allocations")"
 sleep 1
-switchesAtStart="$(statusField voluntary_ctxt_switches)"
-cpuAtStart="$(cpuNanoseconds)"
-writesAtStart="$(ioField syscw)"
+switchesAtStart="$(wakeUps "$program")"
+cpuAtStart="$(cpuNanoseconds "$program")"
+writesAtStart="$(ioSum syscw "$program")"
 residentAtStart="$(statusField VmRSS)"
 ownAtStart="$(statusField RssAnon)"
-proportionalAtStart="$(proportionalKilobytes)"
+proportionalAtStart="$(proportionalKilobytes "$program")"
 startSeconds="$(date +%s.%N)"
 replacements=0
 lastFile="$(counterFileIdentity)"
@@ -151,14 +101,14 @@ while [ "$(date +%s)" -lt "$endSeconds" ]; do
   [ "$file" != "$lastFile" ] && replacements=$((replacements + 1))
   lastFile="$file"
 done
-switchesAtEnd="$(statusField voluntary_ctxt_switches)"
-cpuAtEnd="$(cpuNanoseconds)"
-writesAtEnd="$(ioField syscw)"
+switchesAtEnd="$(wakeUps "$program")"
+cpuAtEnd="$(cpuNanoseconds "$program")"
+writesAtEnd="$(ioSum syscw "$program")"
 residentAtEnd="$(statusField VmRSS)"
 ownAtEnd="$(statusField RssAnon)"
-proportionalAtEnd="$(proportionalKilobytes)"
+proportionalAtEnd="$(proportionalKilobytes "$program")"
 endOfWindow="$(date +%s.%N)"
-allocationsAtEnd="$(allocationsSoFar)"
+allocationsAtEnd="$(allocationsSoFar "$program" "$home/allocations")"
 
 # Prints the figure that awk works out of the named values.
 figure() {

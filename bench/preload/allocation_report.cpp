@@ -2,8 +2,8 @@
 // real `wenlox` (LD_PRELOAD), which then counts every heap block the
 // process asks for. SIGUSR2 writes the count so far, in decimal and a line
 // end, to the file that WENLOX_ALLOCATION_REPORT names, so that
-// bench/measure_resident.sh reads it at the start and at the end of its
-// window without waking the program in between.
+// bench/measure_resident.sh and bench/side_by_side.sh read it at the start
+// and at the end of their windows without waking the program in between.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
