@@ -228,6 +228,16 @@ long KerningOf(ScaledFont& font, char32_t left, char32_t right) {
   return kerning.x;
 }
 
+void PrepareFigureGlyphs() {
+  constexpr std::u32string_view kFigures = U"0123456789.:km";
+  for (const LONG weight : {FW_NORMAL, FW_BOLD}) {
+    LOGFONTW logFont = SystemFontLogFont();
+    logFont.lfWeight = weight;
+    ScaledFont& font = FontFor(logFont);
+    for (const char32_t figure : kFigures) GlyphOf(font, figure);
+  }
+}
+
 LOGFONTW SystemFontLogFont() {
   LOGFONTW logFont{};
   logFont.lfHeight = kSystemFontCell * ScreenScale();

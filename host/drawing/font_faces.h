@@ -51,6 +51,12 @@ const Glyph& GlyphOf(ScaledFont& font, char32_t character);
 // Kerning between two neighbours, 26.6 pixels (0 when the face has none).
 long KerningOf(ScaledFont& font, char32_t left, char32_t right);
 
+// Renders the figures (the digits, the point, the colon and the units k
+// and m) of the system font at its height, in both weights, ahead of their
+// first drawing: the taskbar's clock and the display in it draw nothing
+// else, so that from the first tick on they take nothing from the heap.
+void PrepareFigureGlyphs();
+
 // The stock system font: the host's face name and a height that follows
 // the screen's scale.
 LOGFONTW SystemFontLogFont();
