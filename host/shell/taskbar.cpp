@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "host/drawing/font_faces.h"
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
 #include "host/drawing/screenshot.h"
@@ -260,7 +259,6 @@ void StartShell() {
     SetTimer(taskbar, kClockTimer, MillisecondsToNextMinute(), nullptr);
   }
   SetBeforeScreenshot(ShowTheMinute);
-  PrepareFigureGlyphs();
   InvalidateRect(taskbar, nullptr, FALSE);
   UpdateWindow(taskbar);
 }
