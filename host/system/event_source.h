@@ -41,7 +41,9 @@ class EventSource {
   virtual void Wait(std::int64_t deadlineMs) = 0;
 
   // Delivers what has already arrived, without blocking. Called each time
-  // the thread asks for a message, so it must be cheap.
+  // the thread asks for a message, so it must be cheap; a source whose Wait
+  // looks before it sleeps may leave it to that wait while the thread waits
+  // often (headless looks here only after a second without a wait).
   virtual void Poll() = 0;
 
   // Blocks the thread until the monotonic clock reaches `untilMs` without
