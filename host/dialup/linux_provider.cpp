@@ -95,8 +95,10 @@ DWORD ErrorOfErrno(int error) {
 //
 // The picture is made by one reading of every interface and kept up to date
 // by the kernel's news, which the event source's wait takes as it comes and
-// every call takes first, so that listing interfaces reads memory. Only the
-// counts of a connection are asked of the kernel, for that interface alone.
+// every call takes first, unless a wait has found the news socket empty since
+// it was last read: listing interfaces reads memory, and an idle poll reads
+// no socket that has nothing. Only the counts of a connection are asked of
+// the kernel, for that interface alone.
 class LinuxInterfaces final : public Provider {
  public:
   DWORD ActiveLinks(std::vector<ActiveLink>* links) override {
@@ -185,15 +187,17 @@ class LinuxInterfaces final : public Provider {
 
   // Wakes on the kernel's news of any link. Without it, or in virtual time,
   // where the kernel's changes cannot be waited for, looks again in steps.
+  // The event source's wait does not see this one: the news it waited for
+  // is taken here, before the caller looks.
   void AwaitChange(std::int64_t untilMs) override {
     const std::int64_t now = clock::MonotonicMs();
     if (!following_ || clock::IsVirtual()) {
       CurrentEventSource().Sleep(std::min(untilMs, now + kLookAgainMs));
-      return;
+    } else if (untilMs > now) {
+      pollfd watched{watch_.Descriptor(), POLLIN, 0};
+      poll(&watched, 1, static_cast<int>(std::min<std::int64_t>(untilMs - now, INT32_MAX)));
     }
-    if (untilMs <= now) return;
-    pollfd watched{watch_.Descriptor(), POLLIN, 0};
-    poll(&watched, 1, static_cast<int>(std::min<std::int64_t>(untilMs - now, INT32_MAX)));
+    if (following_) Follow();
   }
 
   void Reset() {
@@ -248,7 +252,7 @@ class LinuxInterfaces final : public Provider {
   // its next call leaves the life as its callers last knew it, for the next
   // process to go on with.
   bool Look() {
-    const bool followed = Follow();
+    const bool followed = (following_ && !NewsMayWait()) || Follow();
     if (!livesWaiting_) return followed;
     livesWaiting_ = false;
     for (Interface& each : interfaces_) each.kept = each.start;
@@ -257,8 +261,14 @@ class LinuxInterfaces final : public Provider {
     return followed;
   }
 
+  // Whether the socket may hold news that was not taken: it does unless a
+  // wait has looked at it since it was last read, and, finding nothing,
+  // did not read it.
+  bool NewsMayWait() const { return WatchedDescriptorLooks() == newsReadAtLook_; }
+
   // False when the news cannot tell everything that changed.
   bool TakeNews() {
+    newsReadAtLook_ = WatchedDescriptorLooks();
     if (watch_.TakeNews(&changes_) != netlink::NewsResult::Taken) return false;
     for (const netlink::LinkChange& change : changes_) {
       if (!change.gone) {
@@ -284,6 +294,7 @@ class LinuxInterfaces final : public Provider {
       return false;
     }
     following_ = descriptor >= 0;
+    newsReadAtLook_ = WatchedDescriptorLooks();
     if (following_) WatchDescriptor(descriptor, [this] { Follow(); });
     return true;
   }
@@ -466,6 +477,7 @@ class LinuxInterfaces final : public Provider {
   netlink::LinkReader reader_;
   netlink::LinkWatch watch_;
   bool following_ = false;
+  std::uint64_t newsReadAtLook_ = 0;  // the wait's looks when the news was last read
   std::vector<netlink::LinkChange> changes_;
   std::vector<netlink::LinkRecord> dump_;
   std::vector<Interface> interfaces_;

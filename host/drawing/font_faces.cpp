@@ -185,6 +185,16 @@ Glyph RenderGlyph(const ScaledFont& font, char32_t character) {
   return glyph;
 }
 
+// What the taskbar's clock and the display draw, in the system font at its
+// own height.
+constexpr std::u32string_view kFigures = U"0123456789.:km";
+
+bool DrawsFigures(const LOGFONTW& logFont) {
+  const LOGFONTW system = SystemFontLogFont();
+  return logFont.lfWidth <= 0 && HeightAsked(logFont) == HeightAsked(system) &&
+         FaceNameOf(logFont) == FaceNameOf(system);
+}
+
 }  // namespace
 
 ScaledFont::~ScaledFont() {
@@ -203,7 +213,11 @@ ScaledFont& FontFor(const LOGFONTW& logFont) {
                         std::max(LONG{0}, logFont.lfWidth)};
   if (fonts.size() >= kFontsKept && fonts.count(request) == 0) fonts.clear();
   auto& font = fonts[request];
-  if (!font) font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
+  if (font) return *font;
+  font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
+  if (DrawsFigures(logFont)) {
+    for (const char32_t figure : kFigures) GlyphOf(*font, figure);
+  }
   return *font;
 }
 

@@ -14,6 +14,8 @@
 namespace host {
 namespace {
 
+void (*beforeScreenshot)() = nullptr;
+
 // The pixels as bytes, red, green and blue, and alpha when there is a mask.
 std::vector<png_byte> PixelRows(const Surface& surface, const std::vector<bool>* transparent) {
   std::vector<png_byte> bytes;
@@ -91,7 +93,10 @@ std::string DefaultScreenshotPath() {
 // A copy that does not hold the device writes none of its pictures.
 bool WriteScreenshot(const std::string& path) {
   if (path.empty() || DeviceHeldElsewhere() || !MakeParentDirectories(path)) return false;
+  if (beforeScreenshot != nullptr) beforeScreenshot();
   return WriteSurfacePng(ComposeScreen(), path);
 }
+
+void SetBeforeScreenshot(void (*bringUpToDate)()) { beforeScreenshot = bringUpToDate; }
 
 }  // namespace host

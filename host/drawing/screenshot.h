@@ -23,5 +23,9 @@ std::string DefaultScreenshotPath();
 // Writes the composed screen as a PNG file, making the folders on the way;
 // false when it cannot be written.
 bool WriteScreenshot(const std::string& path = DefaultScreenshotPath());
+// What brings the screen up to date before a screenshot is composed: the
+// shell's clock, which keeps no time of its own while nobody watches the
+// screen. None: nothing.
+void SetBeforeScreenshot(void (*bringUpToDate)());
 
 }  // namespace host

@@ -8,8 +8,6 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "host/drawing/screenshot.h"
 #include "host/events/event_sources.h"
 #include "host/events/termination.h"
@@ -18,6 +16,9 @@
 namespace host {
 
 namespace {
+
+// How long the thread may go without waiting before a retrieval looks.
+constexpr std::int64_t kBusyLookMs = 1000;
 
 class HeadlessEventSource final : public EventSource {
  public:
@@ -43,24 +44,32 @@ class HeadlessEventSource final : public EventSource {
   HeadlessEventSource(const HeadlessEventSource&) = delete;
   HeadlessEventSource& operator=(const HeadlessEventSource&) = delete;
 
+  // A wait whose time has come returns at once, without a look: a timer
+  // is due, and a thread that runs late all along still looks as it
+  // retrieves its messages (Poll).
   void Wait(std::int64_t deadlineMs) override {
     if (deadlineMs == kNoDeadline) {
       PollWatchedDescriptors(-1);
     } else {
-      PollWatchedDescriptors(std::max<std::int64_t>(0, deadlineMs - clock::MonotonicMs()));
+      const std::int64_t remaining = deadlineMs - clock::MonotonicMs();
+      if (remaining <= 0) return;
+      PollWatchedDescriptors(remaining);
     }
     lastLookMs_ = clock::MonotonicMs();
   }
 
-  // Every retrieval of a message looks; the looks of one millisecond (the
-  // retrievals of one tick's messages) are one, since a wait looks again
-  // before it sleeps and nothing that arrives is kept from the program.
+  // The thread waits, and so looks, whenever it has nothing to retrieve: a
+  // retrieval looks only when the thread has not waited for a while, so
+  // that what arrives is not kept behind a long run of messages, while a
+  // tick's few messages make no look of their own before the wait.
   void Poll() override {
     const std::int64_t now = clock::MonotonicMs();
-    if (now == lastLookMs_) return;
+    if (now - lastLookMs_ < kBusyLookMs) return;
     lastLookMs_ = now;
     PollWatchedDescriptors(0);
   }
+
+  bool ScreenWatched() const override { return false; }
 
   // SIGUSR1 stays blocked meanwhile and is taken at the next wait; a
   // signal that asks the device to end cuts the sleep short.
@@ -85,7 +94,8 @@ class HeadlessEventSource final : public EventSource {
   Termination termination_;
   sigset_t previousMask_{};
   int signalDescriptor_ = -1;
-  std::int64_t lastLookMs_ = -1;  // when the descriptors were last looked at
+  // When the descriptors were last looked at; start-up counts as a look.
+  std::int64_t lastLookMs_ = clock::MonotonicMs();
 };
 
 }  // namespace

@@ -11,14 +11,18 @@ namespace host {
 namespace {
 
 // The program removes its bubble every fifth tick for as long as it runs:
-// only the latest removals are kept, so that the record does not grow.
+// only the latest removals are kept, so that the record does not grow. Its
+// room is made when the process starts, so that no tick allocates it.
 constexpr std::size_t kRemovalsKept = 64;
 
 std::vector<NotificationRecord> notifications;
-std::vector<NotificationRemoval> removals;
+std::vector<NotificationRemoval> removals = [] {
+  std::vector<NotificationRemoval> room;
+  room.reserve(kRemovalsKept);
+  return room;
+}();
 
 void RecordRemoval(const NotificationRemoval& removal) {
-  removals.reserve(kRemovalsKept);
   if (removals.size() >= kRemovalsKept) removals.erase(removals.begin());
   removals.push_back(removal);
 }

@@ -5,15 +5,20 @@
 // owner as its callback message, as the stylus goes down and comes up.
 #include "host/shell/taskbar.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "host/drawing/icon_drawing.h"
 #include "host/drawing/screen.h"
+#include "host/drawing/screenshot.h"
 #include "host/drawing/solid_fill.h"
 #include "host/shell/notification_store.h"
 #include "host/shell/shell_host.h"
 #include "host/shell/shell_records.h"
+#include "host/system/event_source.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
 #include "platform/format.h"
@@ -33,6 +38,9 @@ constexpr COLORREF kGradientTop = RGB(0x5A, 0x8E, 0xE0);
 constexpr COLORREF kGradientBottom = RGB(0x0C, 0x34, 0x94);
 
 HWND taskbar{};
+
+// The clock's text as last painted: "HH:MM".
+char16_t clockShown[8] = u"";
 
 // A tray icon where it was last painted.
 struct PlacedIcon {
@@ -62,12 +70,17 @@ void PaintStartFlag(HDC dc, int scale) {
   }
 }
 
-// Answers the clock's left edge.
-int PaintClock(HDC dc, const RECT& client, int scale) {
+void ClockText(char16_t (&text)[8]) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  char16_t text[8];
   wsprintfW(text, u"%02d:%02d", now.wHour, now.wMinute);
+}
+
+// Answers the clock's left edge.
+int PaintClock(HDC dc, const RECT& client, int scale) {
+  char16_t text[8];
+  ClockText(text);
+  std::copy(std::begin(text), std::end(text), std::begin(clockShown));
   const HFONT font = CreateTaskbarFont();
   const HFONT previous = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -169,6 +182,16 @@ UINT MillisecondsToNextMinute() {
   return 60000u - (now.wSecond * 1000u + now.wMilliseconds);
 }
 
+// Headless, nobody sees the clock between screenshots, so it keeps no
+// timer: a screenshot draws it anew when its minute has turned.
+void ShowTheMinute() {
+  char16_t text[8];
+  ClockText(text);
+  if (taskbar == HWND{} || std::u16string_view(text) == std::u16string_view(clockShown)) return;
+  InvalidateRect(taskbar, nullptr, FALSE);
+  UpdateWindow(taskbar);
+}
+
 LRESULT TaskbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
@@ -214,6 +237,8 @@ std::vector<RECT> TrayIconPlaces() {
 int TaskbarHeight() { return kTaskbarBaseHeight * ScreenScale(); }
 void ForgetTaskbar() {
   taskbar = HWND{};
+  clockShown[0] = u'\0';
+  SetBeforeScreenshot(nullptr);
   placedIcons.clear();
   pressedIcon.reset();
   ForgetDoneButton();
@@ -234,7 +259,10 @@ void StartShell() {
       CreateWindowExW(WS_EX_TOPMOST, kTaskbarClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
                       TaskbarHeight(), HWND{}, HMENU{}, kHostInstance, nullptr);
   FollowOwnedWindows(taskbar, LayOutCaptionAgain);
-  SetTimer(taskbar, kClockTimer, MillisecondsToNextMinute(), nullptr);
+  if (CurrentEventSource().ScreenWatched()) {
+    SetTimer(taskbar, kClockTimer, MillisecondsToNextMinute(), nullptr);
+  }
+  SetBeforeScreenshot(ShowTheMinute);
   InvalidateRect(taskbar, nullptr, FALSE);
   UpdateWindow(taskbar);
 }

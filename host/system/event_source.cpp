@@ -22,6 +22,8 @@ std::unique_ptr<EventSource>& Installed() {
 
 volatile std::sig_atomic_t endingAsked = 0;
 
+std::uint64_t looks = 0;
+
 std::map<int, std::function<void()>>& Watched() {
   static std::map<int, std::function<void()>> watched;
   return watched;
@@ -70,7 +72,9 @@ bool PollInto(std::vector<pollfd>& descriptors, std::int64_t timeoutMs) {
   timespec timeout = TimeoutOf(timeoutMs < 0 ? 0 : timeoutMs);
   int ready =
       ppoll(descriptors.data(), descriptors.size(), timeoutMs < 0 ? nullptr : &timeout, nullptr);
-  if (ready <= 0) return false;
+  if (ready < 0) return false;
+  ++looks;
+  if (ready == 0) return false;
   bool handled = false;
   for (const pollfd& descriptor : descriptors) {
     if (!(descriptor.revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -101,5 +105,7 @@ bool PollWatchedDescriptors(std::int64_t timeoutMs) {
   } during;
   return PollInto(kept, timeoutMs);
 }
+
+std::uint64_t WatchedDescriptorLooks() { return looks; }
 
 }  // namespace host

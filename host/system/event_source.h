@@ -41,7 +41,9 @@ class EventSource {
   virtual void Wait(std::int64_t deadlineMs) = 0;
 
   // Delivers what has already arrived, without blocking. Called each time
-  // the thread asks for a message, so it must be cheap.
+  // the thread asks for a message, so it must be cheap; a source whose Wait
+  // looks before it sleeps may leave it to that wait while the thread waits
+  // often (headless looks here only after a second without a wait).
   virtual void Poll() = 0;
 
   // Blocks the thread until the monotonic clock reaches `untilMs` without
@@ -57,6 +59,11 @@ class EventSource {
   // Another start asked for the device to come forward: a source with a
   // window on the desktop raises and activates it. Nothing without one.
   virtual void ComeForward(const Activation& /*asked*/) {}
+
+  // Whether the screen may be looked at any moment (the view's window; the
+  // tests' scripted device, whose screen a test reads when it likes), or
+  // only in a screenshot, which brings it up to date first (headless).
+  virtual bool ScreenWatched() const { return true; }
 };
 
 // The device has been asked to end (a termination signal): platform calls
@@ -82,5 +89,9 @@ void UnwatchDescriptor(int descriptor);
 // Runs the callbacks of the watched descriptors that become readable within
 // `timeoutMs` (-1: no limit); answers whether any ran.
 bool PollWatchedDescriptors(std::int64_t timeoutMs);
+// How many looks at the watched descriptors have ended so far. A descriptor
+// whose callback did not run in the last one was found not readable then,
+// so that a reader that has not read it since need not try.
+std::uint64_t WatchedDescriptorLooks();
 
 }  // namespace host

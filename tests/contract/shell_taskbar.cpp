@@ -2,17 +2,24 @@
 // copies it, its clock, the tray's icons in it, and windows over it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/drawing/screen.h"
+#include "host/drawing/screenshot.h"
 #include "host/events/scripted.h"
 #include "host/host.h"
 #include "host/shell/shell_records.h"
 #include "host/system/event_source.h"
+#include "host/windowing/timers.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "tests/support/png_file.h"
 #include "tests/support/scripted_host.h"
 #include "wenlox_resources.h"
 
@@ -177,6 +184,63 @@ TEST(TaskbarClock, TurnsAtEachFullMinuteFromAnyStartAndAfterALateTick) {
   harness::RunUntil(150'500);
   EXPECT_NE(ScreenArea(clock), atTwo) << "09:03 at the full minute";
   host::PowerOff();
+}
+
+// Headless, on the real clock, in a home of its own; the time zone as it
+// was before comes back after the test.
+class HeadlessTaskbar : public harness::ScriptedHost {
+ protected:
+  host::EventSourceKind Source() const override { return host::EventSourceKind::Headless; }
+  void TearDown() override {
+    if (zone_) {
+      setenv("TZ", zone_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    harness::ScriptedHost::TearDown();
+  }
+
+  // The clock's area of a screenshot taken now in the time zone `zone`.
+  std::vector<std::uint32_t> ClockOfScreenshotIn(const char* zone) const {
+    setenv("TZ", zone, 1);
+    const std::string path = host::DefaultScreenshotPath();
+    EXPECT_TRUE(host::WriteScreenshot(path));
+    const host::Surface picture = harness::ReadPng(path);
+    std::vector<std::uint32_t> pixels;
+    for (int y = kClock.top; y < kClock.bottom && y < picture.height; ++y) {
+      for (int x = kClock.left; x < kClock.right; ++x) pixels.push_back(picture.At(x, y));
+    }
+    return pixels;
+  }
+
+  static constexpr RECT kClock{190, 0, 240, 26};
+
+ private:
+  std::optional<std::string> zone_ =
+      std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+};
+
+// Nobody sees the screen between screenshots: the clock keeps no timer, so
+// nothing wakes the thread for it, and a screenshot shows the minute it is
+// taken in. A time zone five and a half hours east stands in for the turn
+// of a minute: the same moment in another minute.
+TEST_F(HeadlessTaskbar, HasNoTimerYetAScreenshotShowsTheCurrentMinute) {
+  EXPECT_EQ(host::timers::NextDue(), host::kNoDeadline) << "a timer wakes the thread";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t minute = std::time(nullptr) / 60;
+    const std::vector<std::uint32_t> west = ClockOfScreenshotIn("UTC0");
+    const std::vector<std::uint32_t> east = ClockOfScreenshotIn("IST-5:30");
+    InvalidateRect(host::TaskbarWindow(), nullptr, FALSE);
+    UpdateWindow(host::TaskbarWindow());
+    const std::vector<std::uint32_t> paintedEast = ClockOfScreenshotIn("IST-5:30");
+    // A minute that turned meanwhile would tell nothing: the test is taken again.
+    if (std::time(nullptr) / 60 != minute) continue;
+    ASSERT_FALSE(west.empty());
+    EXPECT_TRUE(east != west) << "the screenshot shows the minute it was taken in";
+    EXPECT_TRUE(east == paintedEast) << "as the taskbar paints it";
+    return;
+  }
+  FAIL() << "every attempt saw a minute turn";
 }
 
 TEST_F(Taskbar, TrayIconsAreDrawnBesideTheClock) {

@@ -1,9 +1,10 @@
-// After its first ticks, a tick of the program costs the process no heap
+// From its first tick on, a tick of the program costs the process no heap
 // allocation, however many connections are active: the timer's message,
 // the poll of the target, the display's paint, the taskbar's clock and the
 // composition of the screen that the view and screenshots read. What the
-// ticks allocate is sampled between one tick and the next; a fifth tick
-// while online writes the counter file, and the last test samples those.
+// ticks allocate is sampled between one tick and the next, from the end of
+// the start-up (five seconds before the first tick) on; a fifth tick while
+// online writes the counter file, and the last test samples those.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,10 +27,10 @@ namespace {
 namespace dialup = host::dialup_script;
 
 constexpr std::int64_t kTickMs = 10000;
-// Ten virtual minutes: the taskbar's clock has shown every digit of its
-// minutes, and the display every digit of its counters.
-constexpr int kFirstTicks = 60;
-constexpr int kSampledTicks = 30;
+// Fifteen virtual minutes from the start: the first drawing of every digit
+// of the display's counters, and of the minutes that the taskbar's clock
+// turns to, is among them.
+constexpr int kSampledTicks = 90;
 
 struct Row {
   const char* name;
@@ -41,8 +42,8 @@ struct Row {
 class TickAllocations : public testing::TestWithParam<Row> {};
 
 // Kilobytes whose texts ("123k", "456k", "789k", "1.50m", ...) hold every
-// digit, the point and both units, for the first ticks; then traffic that
-// moves at every tick.
+// digit, the point and both units, drawn first in the first ticks; then
+// traffic that moves at every tick.
 DWORD ReceivedAt(int tick) {
   constexpr DWORD kFirstKilobytes[] = {123, 456, 789, 1536, 2090};
   if (tick < 5) return kFirstKilobytes[tick] * 1024;
@@ -55,7 +56,7 @@ std::string Listed(const std::vector<long>& perTick) {
   return out.str();
 }
 
-TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
+TEST_P(TickAllocations, FromTheFirstTickATickAllocatesNothing) {
   harness::ScriptedDevice device;
   harness::WriteFile(device.RegistryPath(), harness::SettingsWithTargetGprs());
   dialup::UseScriptedDialup();
@@ -65,25 +66,24 @@ TEST_P(TickAllocations, ATickAfterTheFirstAllocatesNothing) {
   // the view composes it, and the count so far.
   std::vector<long> counts;
   counts.reserve(kSampledTicks + 1);
-  const int ticks = kFirstTicks + kSampledTicks;
-  for (int tick = 0; tick <= ticks; ++tick) {
+  for (int tick = 0; tick <= kSampledTicks; ++tick) {
     host::scripted::At(tick * kTickMs + kTickMs / 2, [&, tick] {
       if (link != HRASCONN{}) dialup::SetCounts(link, ReceivedAt(tick) / 8, ReceivedAt(tick));
       host::ComposeScreen();
-      if (tick >= kFirstTicks) counts.push_back(harness::HeapAllocations());
+      counts.push_back(harness::HeapAllocations());
     });
   }
-  host::scripted::At(ticks * kTickMs + kTickMs * 3 / 4,
+  host::scripted::At(kSampledTicks * kTickMs + kTickMs * 3 / 4,
                      [] { PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0); });
   ASSERT_EQ(device.RunProgram(), 0);
   EXPECT_EQ(appState.traffic.online, GetParam().online) << "the target is counted";
 
   ASSERT_EQ(counts.size(), static_cast<std::size_t>(kSampledTicks + 1));
   std::vector<long> perTick;
-  for (int sample = 1; sample <= kSampledTicks; ++sample) {
-    const int tick = kFirstTicks + sample;  // the tick between this sample and the one before
+  for (int tick = 1; tick <= kSampledTicks; ++tick) {
+    // The tick between this sample and the one before.
     const bool writesTheFile = GetParam().online && tick % 5 == 0;
-    perTick.push_back(writesTheFile ? 0 : counts[sample] - counts[sample - 1]);
+    perTick.push_back(writesTheFile ? 0 : counts[tick] - counts[tick - 1]);
   }
   EXPECT_EQ(perTick, std::vector<long>(kSampledTicks, 0))
       << "allocations of each tick (fifth ticks online shown as 0): " << Listed(perTick);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TickAllocations,
 // A tick that writes the counter file allocates nothing either: the
 // platform's streams are kept for the run. Online with traffic at every
 // tick, as above, so that every calendar check writes; what each of those
-// ticks after the first ticks allocates is sampled between it and the one
+// ticks allocates, the first one's too, is sampled between it and the one
 // before.
 TEST(TickAllocations, ATickThatWritesTheCounterFileAllocatesNothing) {
   harness::ScriptedDevice device;
@@ -109,7 +109,7 @@ TEST(TickAllocations, ATickThatWritesTheCounterFileAllocatesNothing) {
   const HRASCONN link = dialup::Connect(u"GPRS");
   const std::string counterFile = device.DevicePath("Windows/info.tm");
   constexpr int kWrites = 6;
-  const int ticks = kFirstTicks + 5 * kWrites;
+  const int ticks = 5 * kWrites;
   long before = 0;
   std::vector<long> perWrite;
   std::vector<std::string> contents;
@@ -117,10 +117,9 @@ TEST(TickAllocations, ATickThatWritesTheCounterFileAllocatesNothing) {
     host::scripted::At(tick * kTickMs + kTickMs / 2, [&, tick] {
       dialup::SetCounts(link, ReceivedAt(tick) / 8, ReceivedAt(tick));
       host::ComposeScreen();
-      if (tick <= kFirstTicks) return;
       // Between the tick before a calendar check and the check's own.
       if (tick % 5 == 4) before = harness::HeapAllocations();
-      if (tick % 5 != 0) return;
+      if (tick == 0 || tick % 5 != 0) return;
       perWrite.push_back(harness::HeapAllocations() - before);
       contents.push_back(harness::ReadFile(counterFile));
     });
