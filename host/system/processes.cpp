@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -99,14 +100,22 @@ constexpr std::size_t kStartTimeField = 22;
 // start time always fit.
 constexpr std::size_t kLargestStatRead = 1024;
 
-// The fields after the command name, which may itself hold blanks and
-// parentheses: they start after its last ')'.
-std::vector<std::string_view> FieldsAfterName(std::string_view line) {
+// The fields from the state to the start time, which follow the command
+// name; the name may itself hold blanks and parentheses, so they start after
+// its last ')'. Taken in place, without the heap: every process of a scan is
+// read so. False when the line holds fewer.
+using StatFields = std::array<std::string_view, kStartTimeField - kStateField + 1>;
+bool FieldsAfterName(std::string_view line, StatFields* fields) {
   const std::size_t nameEnd = line.rfind(") ");
-  if (nameEnd == std::string_view::npos) return {};
+  if (nameEnd == std::string_view::npos) return false;
   line.remove_prefix(nameEnd + 2);
-  if (line.ends_with('\n')) line.remove_suffix(1);
-  return SplitFields(line, ' ');
+  for (std::string_view& field : *fields) {
+    const std::size_t end = line.find_first_of(" \n");
+    if (end == std::string_view::npos) return false;
+    field = line.substr(0, end);
+    line.remove_prefix(end + 1);
+  }
+  return true;
 }
 
 // The kernel makes its threads through one thread of its own, kthreadd,
@@ -231,9 +240,10 @@ std::optional<ProcessStat> ReadProcessStat(pid_t process) {
   const ssize_t length = read(descriptor, line, sizeof line);
   close(descriptor);
   if (length <= 0) return std::nullopt;
-  const std::vector<std::string_view> fields =
-      FieldsAfterName(std::string_view(line, static_cast<std::size_t>(length)));
-  if (fields.size() < kStartTimeField - kStateField + 1) return std::nullopt;
+  StatFields fields;
+  if (!FieldsAfterName(std::string_view(line, static_cast<std::size_t>(length)), &fields)) {
+    return std::nullopt;
+  }
   const auto field = [&fields](std::size_t number) { return fields[number - kStateField]; };
   const std::optional<pid_t> parent = ParseDecimal(field(kParentField), 0, kLargestProcessId);
   const std::optional<std::uint32_t> flags = ParseDecimal<std::uint32_t>(field(kFlagsField));
