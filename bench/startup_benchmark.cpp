@@ -68,7 +68,8 @@ void ExecToReady(benchmark::State& state) {
     }
     state.PauseTiming();
     // What it keeps once it waits for its first tick: start-up gives back
-    // what only start-up used just before the thread first sleeps.
+    // what only start-up used at the thread's first two waits (the question
+    // above woke it after the first).
     for (int look = 0; look < 1000 && !harness::Sleeps(copy.pid()); ++look) usleep(1000);
     usleep(20000);
     resident = ResidentKilobytes(copy.pid());

@@ -84,17 +84,18 @@ std::unique_ptr<EventSource> MakeEventSource(const DeviceConfig& config) {
 }
 
 // What start-up needed and the running program does not goes back before
-// the thread first sleeps: fontconfig's configuration, the heap that it,
-// the fonts' files and the process scan left free, and the pages of the
-// code that start-up ran. A later font that had to load fontconfig again
-// is let go of the same way.
+// the thread first sleeps: fontconfig's configuration and the heap that it,
+// the fonts' files and the process scan left free. The pages of the code
+// that start-up ran go back at the next wait, once the program has been
+// ready and woken once: nothing waits for them, and giving them back takes
+// longer than any step of a start but the process scan. A later font that
+// had to load fontconfig again is let go of the same way.
 void LetGoOfWhatIsDone() {
-  static bool startUpOver = false;
+  static int waitsSoFar = 0;  // counted up to the second
   const bool fontSearchReleased = ReleaseFontSearch();
-  if (startUpOver && !fontSearchReleased) return;
-  malloc_trim(0);
-  if (!startUpOver) GiveBackCleanFilePages();
-  startUpOver = true;
+  if (waitsSoFar == 0 || fontSearchReleased) malloc_trim(0);
+  if (waitsSoFar == 1) GiveBackCleanFilePages();
+  if (waitsSoFar < 2) ++waitsSoFar;
 }
 
 // Another start's request brings the window forward on the device, and the

@@ -46,7 +46,7 @@ struct DeviceConfig {
 DeviceConfig ConfigFromEnvironment();
 
 // Boots the device: the device's lock when asked, screen, clock, event
-// source, what the thread lets go of before it first waits, the answers and
+// source, what the thread lets go of at its first waits, the answers and
 // raises of the peer channel, the classes of dialogs and controls, the shell
 // and its taskbar. False, with nothing booted, when the device's lock was
 // asked for and cannot be had (standard error says why).

@@ -15,7 +15,10 @@ int main(int argc, char** argv) {
   if (command.action != host::cli::Action::Start) return host::cli::RunCommand(command);
   HINSTANCE instance = host::LoadModule(kWenloxResources);
   host::DeviceConfig config = host::ConfigFromEnvironment();
-  config.windowIcon = host::LoadModuleIcon(instance);
+  // Only the view has a window of the desktop to give the icon to.
+  if (config.source == host::EventSourceKind::View) {
+    config.windowIcon = host::LoadModuleIcon(instance);
+  }
   // Without the device's lock a second copy could write the same files.
   if (!host::Boot(config)) return 1;
   char16_t commandLine[1] = {0};

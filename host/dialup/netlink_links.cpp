@@ -16,6 +16,11 @@ namespace {
 
 // Large enough for the biggest batch the kernel puts in one datagram.
 constexpr std::size_t kReceiveBufferBytes = std::size_t{64} * 1024;
+// Not filled in advance: only the pages that the kernel's answers reach
+// become the process's memory.
+std::unique_ptr<char[]> ReceiveBuffer() {
+  return std::make_unique_for_overwrite<char[]>(kReceiveBufferBytes);
+}
 
 // A request for one interface (an index) or for every one (a dump), without
 // their statistics.
@@ -119,7 +124,7 @@ bool LinkReader::Open() {
   if (socket_ >= 0) return true;
   socket_ = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
   if (socket_ < 0) return false;
-  buffer_.resize(kReceiveBufferBytes);
+  buffer_ = ReceiveBuffer();
   return true;
 }
 
@@ -151,11 +156,11 @@ template <typename Take>
 bool LinkReader::Receive(Take take, int* error) {
   *error = 0;
   for (;;) {
-    const ssize_t received = recv(socket_, buffer_.data(), buffer_.size(), 0);
+    const ssize_t received = recv(socket_, buffer_.get(), kReceiveBufferBytes, 0);
     if (received < 0 && errno == EINTR) continue;
     if (received <= 0) return false;
     int length = static_cast<int>(received);
-    for (const auto* message = reinterpret_cast<const nlmsghdr*>(buffer_.data());
+    for (const auto* message = reinterpret_cast<const nlmsghdr*>(buffer_.get());
          NLMSG_OK(message, length); message = NLMSG_NEXT(message, length)) {
       if (message->nlmsg_seq != sequence_) continue;  // a stale answer
       if (message->nlmsg_type == NLMSG_DONE) return true;
@@ -232,7 +237,7 @@ int LinkWatch::Descriptor() {
     Close();
     return -1;
   }
-  buffer_.resize(kReceiveBufferBytes);
+  buffer_ = ReceiveBuffer();
   return socket_;
 }
 
@@ -242,15 +247,15 @@ NewsResult LinkWatch::TakeNews(std::vector<LinkChange>* changes) {
   for (;;) {
     sockaddr_nl sender{};
     socklen_t senderSize = sizeof(sender);
-    const ssize_t received = recvfrom(socket_, buffer_.data(), buffer_.size(), MSG_TRUNC,
+    const ssize_t received = recvfrom(socket_, buffer_.get(), kReceiveBufferBytes, MSG_TRUNC,
                                       reinterpret_cast<sockaddr*>(&sender), &senderSize);
     if (received < 0 && errno == EINTR) continue;
     if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return NewsResult::Taken;
     if (received < 0) return errno == ENOBUFS ? NewsResult::Lost : NewsResult::Failed;
     // Only the kernel tells of interfaces; a datagram cut short lost news.
     if (sender.nl_pid != 0) continue;
-    if (static_cast<std::size_t>(received) > buffer_.size()) return NewsResult::Lost;
-    AddChanges(buffer_.data(), static_cast<int>(received), changes);
+    if (static_cast<std::size_t>(received) > kReceiveBufferBytes) return NewsResult::Lost;
+    AddChanges(buffer_.get(), static_cast<int>(received), changes);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <net/if.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace host::netlink {
@@ -63,7 +64,7 @@ class LinkReader {
 
   int socket_ = -1;
   std::uint32_t sequence_ = 0;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 // What the kernel told of an interface: how it is now, or that it is gone.
@@ -97,7 +98,7 @@ class LinkWatch {
 
  private:
   int socket_ = -1;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Sets or clears IFF_UP of the interface; answers 0 or the errno.

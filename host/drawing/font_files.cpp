@@ -6,11 +6,15 @@
 //   modification seconds and nanoseconds), path (the rest of the line)
 #include "host/drawing/font_files.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -43,7 +47,7 @@ struct Answer {
 struct Answers {
   bool read = false;    // the file has been read once
   bool learnt = false;  // answers learnt that the file does not hold yet
-  bool loaded = false;  // fontconfig's configuration is loaded
+  bool asked = false;   // fontconfig was asked since the last release
   std::vector<Answer> all;
 };
 
@@ -105,18 +109,24 @@ bool ReadLine(std::string_view line, Answer* answer) {
   return (fields[1] == "bold" || fields[1] == "regular") && !answer->file.path.empty();
 }
 
-// A file of another form, or lines that make no sense, are passed over.
-void ReadAnswers(Answers* answers) {
-  answers->read = true;
-  const files::FileContent content =
-      files::ReadRegularFile(AnswersPath(), kLargestAnswersFile, files::Links::Refuse);
-  std::istringstream in(content.bytes);
+// The answers of a text in the file's form; none when it has another form,
+// and lines that make no sense are passed over.
+std::vector<Answer> Decoded(const std::string& text) {
+  std::vector<Answer> all;
+  std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kFormLine) return;
+  if (!std::getline(in, line) || line != kFormLine) return all;
   while (std::getline(in, line)) {
     Answer answer;
-    if (ReadLine(line, &answer)) answers->all.push_back(answer);
+    if (ReadLine(line, &answer)) all.push_back(answer);
   }
+  return all;
+}
+
+void ReadAnswers(Answers* answers) {
+  answers->read = true;
+  answers->all = Decoded(
+      files::ReadRegularFile(AnswersPath(), kLargestAnswersFile, files::Links::Refuse).bytes);
 }
 
 bool Encodable(const std::string& text) { return text.find_first_of("\t\n") == std::string::npos; }
@@ -151,11 +161,11 @@ std::string LowerCase(std::string text) {
 }
 
 // Fontconfig is needed only when a face's file is not remembered, at a
-// first start above all: it is opened then, not at every exec.
+// first start above all: it is opened then, by the process that asks it,
+// not at every exec.
 struct FontconfigCalls {
   decltype(&::FcConfigSubstitute) FcConfigSubstitute;
   decltype(&::FcDefaultSubstitute) FcDefaultSubstitute;
-  decltype(&::FcFini) FcFini;
   decltype(&::FcFontMatch) FcFontMatch;
   decltype(&::FcInit) FcInit;
   decltype(&::FcPatternAddInteger) FcPatternAddInteger;
@@ -175,7 +185,6 @@ const FontconfigCalls* Fontconfig() {
     bool all = true;
     all &= library.Load("FcConfigSubstitute", calls.FcConfigSubstitute);
     all &= library.Load("FcDefaultSubstitute", calls.FcDefaultSubstitute);
-    all &= library.Load("FcFini", calls.FcFini);
     all &= library.Load("FcFontMatch", calls.FcFontMatch);
     all &= library.Load("FcInit", calls.FcInit);
     all &= library.Load("FcPatternAddInteger", calls.FcPatternAddInteger);
@@ -203,11 +212,9 @@ FcPattern* FamilyPattern(const FontconfigCalls* fc, const std::string& family, b
 }
 
 // Fontconfig's best match for the family; false when it has no file at all.
-bool AskFontconfig(Answers* answers, Answer* answer) {
+bool AskFontconfigHere(Answer* answer) {
   const FontconfigCalls* fc = Fontconfig();
-  if (fc == nullptr) return false;
-  if (!answers->loaded) answers->loaded = fc->FcInit() == FcTrue;
-  if (!answers->loaded) return false;
+  if (fc == nullptr || fc->FcInit() != FcTrue) return false;
   FcPattern* pattern = FamilyPattern(fc, answer->family, answer->boldAsked);
   FcResult result = FcResultNoMatch;
   FcPattern* match = fc->FcFontMatch(nullptr, pattern, &result);
@@ -230,23 +237,95 @@ bool AskFontconfig(Answers* answers, Answer* answer) {
   return named;
 }
 
+// The answers for both weights of the family, in the file's form, into the
+// descriptor; then the process ends without a word more: what the program
+// has open is not its to finish.
+[[noreturn]] void AnswerAndEnd(const std::string& family, int descriptor) {
+  std::vector<Answer> found;
+  for (const bool bold : {false, true}) {
+    Answer answer;
+    answer.family = family;
+    answer.boldAsked = bold;
+    if (AskFontconfigHere(&answer)) found.push_back(answer);
+  }
+  const std::string text = Encoded(found);
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t written = write(descriptor, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  _exit(0);
+}
+
+std::string ReadToEnd(int descriptor) {
+  std::string text;
+  char part[4096];
+  for (;;) {
+    const ssize_t length = read(descriptor, part, sizeof part);
+    if (length < 0 && errno == EINTR) continue;
+    if (length <= 0 || text.size() + static_cast<std::size_t>(length) > kLargestAnswersFile) break;
+    text.append(part, static_cast<std::size_t>(length));
+  }
+  return text;
+}
+
+// Fontconfig's configuration, its caches and the libraries it loads take
+// more memory than the whole running program, and none of it is needed
+// once the answer is known: a child process asks and hands the answer back,
+// so that this process never holds any of it. It answers for both weights
+// at once: a face is asked for in the other weight soon after.
+std::vector<Answer> AskFontconfig(Answers* answers, const std::string& family) {
+  int channel[2];
+  if (pipe2(channel, O_CLOEXEC) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    AnswerAndEnd(family, channel[1]);
+  }
+  close(channel[1]);
+  const std::string text = child > 0 ? ReadToEnd(channel[0]) : "";
+  close(channel[0]);
+  while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  answers->asked = true;
+  return Decoded(text);
+}
+
 // The remembered answer for the family and weight, asked anew when there
 // is none or its file has changed; null when fontconfig has none either.
+Answer* Known(Answers* answers, const std::string& family, bool bold) {
+  auto known = std::find_if(answers->all.begin(), answers->all.end(), [&](const Answer& answer) {
+    return answer.family == family && answer.boldAsked == bold;
+  });
+  return known == answers->all.end() ? nullptr : &*known;
+}
+
+// A fresh answer takes the place of the one remembered for its family and
+// weight.
+void Remember(Answers* answers, Answer fresh) {
+  if (!NoteFileIdentity(&fresh)) return;
+  if (Answer* known = Known(answers, fresh.family, fresh.boldAsked)) {
+    *known = fresh;
+  } else {
+    answers->all.push_back(fresh);
+  }
+  answers->learnt = true;
+}
+
 const Answer* AnswerFor(const std::string& family, bool bold) {
   Answers& answers = TheAnswers();
   if (!answers.read) ReadAnswers(&answers);
-  auto known = std::find_if(answers.all.begin(), answers.all.end(), [&](const Answer& answer) {
-    return answer.family == family && answer.boldAsked == bold;
-  });
-  if (known != answers.all.end() && StillHolds(*known)) return &*known;
-  Answer fresh;
-  fresh.family = family;
-  fresh.boldAsked = bold;
-  if (!AskFontconfig(&answers, &fresh) || !NoteFileIdentity(&fresh)) return nullptr;
-  if (known != answers.all.end()) answers.all.erase(known);
-  answers.all.push_back(fresh);
-  answers.learnt = true;
-  return &answers.all.back();
+  if (const Answer* known = Known(&answers, family, bold); known && StillHolds(*known)) {
+    return known;
+  }
+  bool answered = false;
+  for (Answer& fresh : AskFontconfig(&answers, family)) {
+    answered |= fresh.boldAsked == bold;
+    Remember(&answers, std::move(fresh));
+  }
+  const Answer* known = answered ? Known(&answers, family, bold) : nullptr;
+  return known != nullptr && StillHolds(*known) ? known : nullptr;
 }
 
 }  // namespace
@@ -262,10 +341,9 @@ bool ReleaseFontSearch() {
   Answers& answers = TheAnswers();
   if (answers.learnt) WriteAnswers(answers.all);
   answers.learnt = false;
-  if (!answers.loaded) return false;
-  Fontconfig()->FcFini();  // loaded, so the calls are there
-  answers.loaded = false;
-  return true;
+  const bool asked = answers.asked;
+  answers.asked = false;
+  return asked;
 }
 
 }  // namespace host

@@ -5,8 +5,9 @@
 //
 // A remembered answer holds while the file that fontconfig answered with
 // keeps its size and its modification time; when that file is gone or has
-// changed, fontconfig is asked again. Fontconfig is loaded only when it is
-// asked, and let go of again once the thread has nothing more to do.
+// changed, fontconfig is asked again, by a child process of its own, so
+// that neither fontconfig's configuration nor its libraries ever take this
+// process's memory.
 #pragma once
 
 #include <string>
@@ -23,8 +24,8 @@ struct FaceFile {
 // formats with Cyrillic first; false when only another family is installed.
 bool FindFaceFile(const std::string& family, bool bold, FaceFile* file);
 
-// Writes down the answers learnt since the last call, and lets go of
-// fontconfig's configuration when it was loaded; answers whether it was.
+// Writes down the answers learnt since the last call; answers whether
+// fontconfig was asked since then.
 bool ReleaseFontSearch();
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/events/x11_error_trap.h"
 #include "host/events/x11_startup.h"
 #include "host/events/xlib_calls.h"
 
@@ -17,27 +18,6 @@ const XlibCalls& X() { return *Xlib(); }
 constexpr std::size_t kMessagePiece = 20;
 // _NET_ACTIVE_WINDOW's source: an application asks on its own behalf.
 constexpr long kSourceApplication = 1;
-
-// While a trap is set, a request that fails is ignored instead of ending
-// the process: a window that a property names may be gone, and one that is
-// not viewable takes no keyboard. Its requests are settled before it goes.
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display)
-      : display_(display), previous_(X().XSetErrorHandler(Ignore)) {}
-  ~ErrorTrap() {
-    X().XSync(display_, False);
-    X().XSetErrorHandler(previous_);
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-
- private:
-  static int Ignore(Display*, XErrorEvent*) { return 0; }
-
-  Display* display_;
-  XErrorHandler previous_;
-};
 
 Atom Intern(Display* display, const char* name) { return X().XInternAtom(display, name, False); }
 

@@ -2,11 +2,15 @@
 //
 // A zoomed copy of the composed screen is kept in an image: the areas that
 // changed are copied into it and put into the window, and an exposed part of
-// the window is put back from it.
+// the window is put back from it. Where the server allows (MIT-SHM, a local
+// server), the image lies in memory that the server shares and reads
+// itself, so that the picture is held once, not once more by Xlib on its
+// way through the connection; elsewhere it is put through the connection.
 // Only the view's own files include this header, for its X11 types.
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 #include <cstdint>
 #include <vector>
@@ -43,6 +47,8 @@ class Picture {
     int bits = 0;
   };
 
+  bool MakeSharedImage(Visual* visual, unsigned depth);
+  void MakeImage(Visual* visual, unsigned depth);
   void Copy(const Surface& screen, const RECT& area);
   void Put(const RECT& area);
   unsigned long PixelOf(std::uint32_t color) const;
@@ -51,6 +57,8 @@ class Picture {
   ::Window window_;
   GC context_{};
   XImage* image_ = nullptr;
+  // The shared memory of the image; shmaddr is null when it is not shared.
+  XShmSegmentInfo segment_{};
   int screenWidth_;
   int screenHeight_;
   int zoom_;

@@ -49,4 +49,20 @@ const XlibCalls* Xlib() {
   return loaded ? &calls : nullptr;
 }
 
+const SharedImageCalls* SharedImages() {
+  static SharedImageCalls calls;
+  static const bool loaded = [] {
+    static SharedLibrary library("libXext.so.6");
+    SharedImageCalls& c = calls;
+    bool all = true;
+    all &= library.Load("XShmAttach", c.XShmAttach);
+    all &= library.Load("XShmCreateImage", c.XShmCreateImage);
+    all &= library.Load("XShmDetach", c.XShmDetach);
+    all &= library.Load("XShmPutImage", c.XShmPutImage);
+    all &= library.Load("XShmQueryExtension", c.XShmQueryExtension);
+    return all;
+  }();
+  return loaded ? &calls : nullptr;
+}
+
 }  // namespace host::x11

@@ -7,6 +7,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace host::x11 {
 
@@ -50,5 +51,19 @@ struct XlibCalls {
 // The calls, loaded at the first use; null when libX11 or one of them
 // cannot be found (said on standard error), and the view cannot open.
 const XlibCalls* Xlib();
+
+// The shared-memory images of libXext (MIT-SHM), with which the server
+// reads the view's picture from the process's own memory.
+struct SharedImageCalls {
+  decltype(&::XShmAttach) XShmAttach;
+  decltype(&::XShmCreateImage) XShmCreateImage;
+  decltype(&::XShmDetach) XShmDetach;
+  decltype(&::XShmPutImage) XShmPutImage;
+  decltype(&::XShmQueryExtension) XShmQueryExtension;
+};
+
+// The same, loaded at the first use; null without libXext or one of them,
+// and the picture is then put through the connection.
+const SharedImageCalls* SharedImages();
 
 }  // namespace host::x11

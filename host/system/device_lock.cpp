@@ -94,12 +94,17 @@ int OpenLockFile(const std::string& path) {
 }
 
 // Only other copies' messages read it: a failure to write it shows in the
-// device's own writes, which then fail too.
+// device's own writes, which then fail too. The id is written over the last
+// holder's, and the file cut only where that was longer: emptying it first
+// costs the file system a truncation, the slowest call of a start, whereas
+// ids are mostly of one length.
 void NoteHolder(int descriptor) {
   const std::string self = std::to_string(getpid()) + "\n";
-  if (ftruncate(descriptor, 0) == 0) {
-    const ssize_t written = pwrite(descriptor, self.data(), self.size(), 0);
-    static_cast<void>(written);
+  const off_t length = static_cast<off_t>(self.size());
+  if (pwrite(descriptor, self.data(), self.size(), 0) != length) return;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && status.st_size > length) {
+    static_cast<void>(ftruncate(descriptor, length));
   }
 }
 

@@ -10,6 +10,12 @@
 // holds the lock on the same device's files. Every other process keeps its
 // file's name, a copy of Wenlox with another home and `wenlox --status`
 // among them, so that only a copy on the same files counts as running.
+//
+// The scan is part of every start, so it looks at each process as little as
+// it can: the owner of its folder first, one link for its program file, and
+// only then its line of the kernel. The kernel's own threads, most of the
+// processes of a machine, run no program file and are known at once, from
+// one read, as the children of the kernel's thread maker.
 #include "host/system/processes.h"
 
 #include <dirent.h>
@@ -17,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -85,20 +93,67 @@ bool OfThisUser(const std::string& directory, uid_t user) {
 // The fields of /proc/<pid>/stat, numbered from 1 as the kernel numbers them.
 constexpr std::size_t kStateField = 3;
 constexpr std::size_t kParentField = 4;
+constexpr std::size_t kFlagsField = 9;
 constexpr std::size_t kThreadsField = 20;
 constexpr std::size_t kStartTimeField = 22;
 // The command name (field 2) is at most 64 bytes, so the fields up to the
 // start time always fit.
 constexpr std::size_t kLargestStatRead = 1024;
 
-// The fields after the command name, which may itself hold blanks and
-// parentheses: they start after its last ')'.
-std::vector<std::string_view> FieldsAfterName(std::string_view line) {
+// The fields from the state to the start time, which follow the command
+// name; the name may itself hold blanks and parentheses, so they start after
+// its last ')'. Taken in place, without the heap: every process of a scan is
+// read so. False when the line holds fewer.
+using StatFields = std::array<std::string_view, kStartTimeField - kStateField + 1>;
+bool FieldsAfterName(std::string_view line, StatFields* fields) {
   const std::size_t nameEnd = line.rfind(") ");
-  if (nameEnd == std::string_view::npos) return {};
+  if (nameEnd == std::string_view::npos) return false;
   line.remove_prefix(nameEnd + 2);
-  if (line.ends_with('\n')) line.remove_suffix(1);
-  return SplitFields(line, ' ');
+  for (std::string_view& field : *fields) {
+    const std::size_t end = line.find_first_of(" \n");
+    if (end == std::string_view::npos) return false;
+    field = line.substr(0, end);
+    line.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+// The kernel makes its threads through one thread of its own, kthreadd,
+// process 2 wherever the kernel's threads are seen at all; in a namespace of
+// processes that hides them, process 2 is an ordinary one and none is
+// taken for the kernel's.
+constexpr pid_t kKernelThreadMaker = 2;
+constexpr std::uint32_t kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
+constexpr std::size_t kChildrenReadBytes = 4096;
+
+// The kernel's threads, in ascending order: the thread maker and its
+// children. Empty when process 2 is not the kernel's.
+std::vector<pid_t> KernelThreads() {
+  std::vector<pid_t> threads;
+  const std::optional<ProcessStat> maker = ReadProcessStat(kKernelThreadMaker);
+  if (!maker || !(maker->flags & kKernelThreadFlag)) return threads;
+  const int descriptor = open("/proc/2/task/2/children", O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return threads;
+  threads.push_back(kKernelThreadMaker);
+  // "3 4 5 ": each number ends in a blank, so a read that stops within one
+  // keeps its digits for the next.
+  char digits[kChildrenReadBytes];
+  std::size_t kept = 0;
+  for (ssize_t length; (length = read(descriptor, digits + kept, sizeof digits - kept)) > 0;) {
+    const std::string_view text(digits, kept + static_cast<std::size_t>(length));
+    const std::size_t end = text.rfind(' ');
+    if (end == std::string_view::npos) break;
+    for (std::string_view number : SplitFields(text.substr(0, end), ' ')) {
+      if (const std::optional<pid_t> child = ParseDecimal(number, 1, kLargestProcessId)) {
+        threads.push_back(*child);
+      }
+    }
+    kept = text.size() - end - 1;
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(end) + 1, text.end(), digits);
+  }
+  close(descriptor);
+  std::sort(threads.begin(), threads.end());
+  return threads;
 }
 
 std::vector<ProcessRecord> RealProcesses() {
@@ -106,9 +161,12 @@ std::vector<ProcessRecord> RealProcesses() {
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return processes;
   const uid_t user = getuid();
+  const std::vector<pid_t> kernelThreads = KernelThreads();
   while (dirent* entry = readdir(proc)) {
     const std::optional<pid_t> processId = ParseDecimal(entry->d_name, 1, kLargestProcessId);
-    if (!processId) continue;
+    if (!processId || std::binary_search(kernelThreads.begin(), kernelThreads.end(), *processId)) {
+      continue;
+    }
     std::string directory = std::string("/proc/") + entry->d_name;
     std::string name;
     if (!OfThisUser(directory, user) || !ReadExecutableName(directory, &name)) continue;
@@ -182,16 +240,20 @@ std::optional<ProcessStat> ReadProcessStat(pid_t process) {
   const ssize_t length = read(descriptor, line, sizeof line);
   close(descriptor);
   if (length <= 0) return std::nullopt;
-  const std::vector<std::string_view> fields =
-      FieldsAfterName(std::string_view(line, static_cast<std::size_t>(length)));
-  if (fields.size() < kStartTimeField - kStateField + 1) return std::nullopt;
+  StatFields fields;
+  if (!FieldsAfterName(std::string_view(line, static_cast<std::size_t>(length)), &fields)) {
+    return std::nullopt;
+  }
   const auto field = [&fields](std::size_t number) { return fields[number - kStateField]; };
   const std::optional<pid_t> parent = ParseDecimal(field(kParentField), 0, kLargestProcessId);
+  const std::optional<std::uint32_t> flags = ParseDecimal<std::uint32_t>(field(kFlagsField));
   const std::optional<std::uint32_t> threads = ParseDecimal<std::uint32_t>(field(kThreadsField));
   const std::optional<std::uint64_t> startTime =
       ParseDecimal<std::uint64_t>(field(kStartTimeField));
-  if (field(kStateField).size() != 1 || !parent || !threads || !startTime) return std::nullopt;
-  return ProcessStat{field(kStateField).front(), *parent, *threads, *startTime};
+  if (field(kStateField).size() != 1 || !parent || !flags || !threads || !startTime) {
+    return std::nullopt;
+  }
+  return ProcessStat{field(kStateField).front(), *parent, *flags, *threads, *startTime};
 }
 
 void SetScriptedProcesses(std::vector<std::u16string> names) {

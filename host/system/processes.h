@@ -18,6 +18,7 @@ inline constexpr pid_t kLargestProcessId = std::numeric_limits<pid_t>::max();
 struct ProcessStat {
   char state = 0;  // 'R' running, 'S' sleeping, 'Z' ended but not reaped, ...
   pid_t parent = 0;
+  std::uint32_t flags = 0;  // the kernel's PF_ flags of the process
   std::uint32_t threads = 0;
   std::uint64_t startTime = 0;  // in clock ticks since boot
 };

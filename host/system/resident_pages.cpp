@@ -1,17 +1,19 @@
+// The mappings come from /proc/self/maps, which the kernel writes without
+// walking the pages (unlike smaps, which counts every page of every
+// mapping); whether a mapping holds a private copy of any page comes from
+// /proc/self/pagemap, and only for the read-only file mappings. Both are
+// read into fixed buffers, so that giving pages back takes none from the
+// heap.
 #include "host/system/resident_pages.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
-
-#include "host/system/text_fields.h"
 
 namespace host {
 namespace {
@@ -19,63 +21,92 @@ namespace {
 struct Mapping {
   std::uintptr_t start = 0;
   std::uintptr_t end = 0;
-  bool readOnlyFile = false;
 };
 
-// A mapping's first line: "start-end perms offset device inode path".
-bool ReadHeader(const std::string& line, Mapping* mapping) {
+constexpr std::size_t kPageBytes = 4096;
+// A line of maps is a few dozen bytes and a path; a longer line is one
+// mapping fewer to give back.
+constexpr std::size_t kMapsReadBytes = 8192;
+constexpr std::size_t kPageEntriesPerRead = 512;
+constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
+constexpr std::uint64_t kFileOrShared = std::uint64_t{1} << 61;
+
+std::optional<std::uintptr_t> HexAddress(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::uintptr_t value = 0;
+  for (char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    value = value << 4 | static_cast<std::uintptr_t>(digit);
+  }
+  return value;
+}
+
+// "start-end perms offset device inode path": a mapping of a file (a path)
+// that cannot be written.
+std::optional<Mapping> ReadOnlyFileMapping(std::string_view line) {
   const std::size_t dash = line.find('-');
   const std::size_t space = line.find(' ');
-  if (dash == std::string::npos || space == std::string::npos || dash > space) return false;
-  char* end = nullptr;
-  mapping->start = std::strtoull(line.c_str(), &end, 16);
-  if (end != line.c_str() + dash) return false;
-  mapping->end = std::strtoull(line.c_str() + dash + 1, &end, 16);
-  if (end != line.c_str() + space) return false;
-  const std::string permissions = line.substr(space + 1, 4);
-  const std::size_t path = line.find('/', space);
-  mapping->readOnlyFile =
-      permissions.size() == 4 && permissions[1] != 'w' && path != std::string::npos;
+  if (dash == std::string_view::npos || space == std::string_view::npos || dash > space ||
+      line.size() < space + 5 || line[space + 2] == 'w' || line.find(" /", space) == line.npos) {
+    return std::nullopt;
+  }
+  const std::optional<std::uintptr_t> start = HexAddress(line.substr(0, dash));
+  const std::optional<std::uintptr_t> end = HexAddress(line.substr(dash + 1, space - dash - 1));
+  if (!start || !end || *end <= *start) return std::nullopt;
+  return Mapping{*start, *end};
+}
+
+// Whether every present page of the mapping is its file's own page: one
+// that the process wrote (relocations, a debugger's breakpoint) is the only
+// copy of what it holds. A mapping whose pages cannot be read counts as
+// holding such a page.
+bool HoldsOnlyFilePages(int pagemap, const Mapping& mapping) {
+  std::uint64_t entries[kPageEntriesPerRead];
+  for (std::uintptr_t page = mapping.start / kPageBytes; page < mapping.end / kPageBytes;) {
+    const std::size_t count =
+        std::min<std::uintptr_t>(kPageEntriesPerRead, mapping.end / kPageBytes - page);
+    const ssize_t length = pread(pagemap, entries, count * sizeof entries[0],
+                                 static_cast<off_t>(page * sizeof entries[0]));
+    if (length != static_cast<ssize_t>(count * sizeof entries[0])) return false;
+    for (std::size_t index = 0; index < count; ++index) {
+      if ((entries[index] & kPresent) && !(entries[index] & kFileOrShared)) return false;
+    }
+    page += count;
+  }
   return true;
 }
 
-// "Anonymous: N kB": the pages of the mapping that are private copies. A
-// line that does not read so counts as some, so that no page that may be
-// the only copy of its data is given back.
-bool HasPrivateCopies(std::string_view line) {
-  constexpr std::string_view kUnit = " kB";
-  line.remove_prefix(sizeof "Anonymous:" - 1);
-  line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-  if (!line.ends_with(kUnit)) return true;
-  line.remove_suffix(kUnit.size());
-  const std::optional<std::uint64_t> kilobytes = ParseDecimal<std::uint64_t>(line);
-  return !kilobytes || *kilobytes != 0;
+void GiveBackIfClean(int pagemap, std::string_view line) {
+  const std::optional<Mapping> mapping = ReadOnlyFileMapping(line);
+  if (!mapping || !HoldsOnlyFilePages(pagemap, *mapping)) return;
+  madvise(reinterpret_cast<void*>(mapping->start), mapping->end - mapping->start, MADV_DONTNEED);
 }
 
-std::vector<Mapping> CleanFileMappings() {
-  std::vector<Mapping> clean;
-  std::ifstream smaps("/proc/self/smaps");
-  Mapping current;
-  bool known = false;
-  for (std::string line; std::getline(smaps, line);) {
-    Mapping header;
-    if (ReadHeader(line, &header)) {
-      current = header;
-      known = true;
-    } else if (known && line.rfind("Anonymous:", 0) == 0) {
-      if (current.readOnlyFile && !HasPrivateCopies(line)) clean.push_back(current);
-      known = false;
+// Each whole line of maps in turn; a read that ends within a line keeps
+// its start for the next one.
+void ForEachMappingLine(int maps, int pagemap) {
+  char text[kMapsReadBytes];
+  std::size_t kept = 0;
+  for (ssize_t length; (length = read(maps, text + kept, sizeof text - kept)) > 0;) {
+    std::string_view rest(text, kept + static_cast<std::size_t>(length));
+    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+      GiveBackIfClean(pagemap, rest.substr(0, end));
+      rest.remove_prefix(end + 1);
     }
+    kept = rest.size() == sizeof text ? 0 : rest.size();
+    std::copy(rest.end() - static_cast<std::ptrdiff_t>(kept), rest.end(), text);
   }
-  return clean;
 }
 
 }  // namespace
 
 void GiveBackCleanFilePages() {
-  for (const Mapping& mapping : CleanFileMappings()) {
-    madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED);
-  }
+  const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (maps >= 0 && pagemap >= 0) ForEachMappingLine(maps, pagemap);
+  if (maps >= 0) close(maps);
+  if (pagemap >= 0) close(pagemap);
 }
 
 }  // namespace host

@@ -13,7 +13,8 @@
 namespace host {
 
 // Gives back the pages of every read-only file mapping of the process that
-// holds no private copy. Reads /proc/self/smaps; does nothing without it.
+// holds no private copy. Reads /proc/self/maps and /proc/self/pagemap;
+// does nothing without them.
 void GiveBackCleanFilePages();
 
 }  // namespace host

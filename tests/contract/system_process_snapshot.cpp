@@ -188,6 +188,21 @@ TEST_F(ProcessSnapshot, TheRealListNamesThisProcessAsTheDevicesExecutableAndOthe
   EXPECT_FALSE(FindRunningCopy(u"Wenlox2.exe")) << "this process alone is no copy";
 }
 
+// The kernel's own threads run no program file: none of them is listed,
+// however many the machine has.
+TEST_F(ProcessSnapshot, TheKernelsThreadsAreNotListed) {
+  constexpr std::uint32_t kKernelThreadFlag = 0x00200000;
+  const std::vector<Listed> listed = Walk();
+  ASSERT_FALSE(listed.empty());
+  for (const Listed& process : listed) {
+    const std::optional<host::ProcessStat> stat =
+        host::ReadProcessStat(static_cast<pid_t>(process.processId));
+    if (!stat) continue;  // ended since
+    EXPECT_FALSE(stat->flags & kKernelThreadFlag)
+        << "process " << process.processId << " is the kernel's";
+  }
+}
+
 // A copy of sleep named Wenlox2.exe, run by another user.
 void StartForeignCopy(const std::string& folder, Processes* processes) {
   const std::string program = folder + "/Wenlox2.exe";

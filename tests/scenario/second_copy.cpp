@@ -134,6 +134,22 @@ TEST_P(ReplacedLock, GivesWayToALockFileThatKeepsASecondCopyOut) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReplacedLock, testing::ValuesIn(kReplacedLocks), tests::RowName{});
 
+// A lock file that an ended copy left behind holds its id; the next holder's
+// id takes its place whole, whether the old one was longer or shorter.
+TEST(SecondCopy, TheLockFileHoldsOnlyTheHoldersId) {
+  for (const char* leftBehind : {"4194304000123\nand more\n", "7\n", ""}) {
+    WenloxProcess copy;
+    fs::create_directories(copy.home() + "/.local/share/wenlox");
+    harness::WriteFile(LockPath(copy), leftBehind);
+    copy.Start(WENLOX_BINARY, {});
+    ASSERT_TRUE(copy.WaitUntilPublished(seconds(10))) << copy.ErrorOutput();
+    EXPECT_EQ(harness::ReadFile(LockPath(copy)), std::to_string(copy.pid()) + "\n")
+        << "left behind: " << leftBehind;
+    copy.Signal(SIGTERM);
+    EXPECT_EQ(copy.WaitForExit(seconds(10)), 0);
+  }
+}
+
 // Two copies that start together over a planted FIFO: one of them replaces
 // it and runs, the other finds the lock held and ends. A few rounds, as the
 // two meet at a different moment each time.

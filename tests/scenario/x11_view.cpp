@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ struct ViewOptions {
 
 class X11View : public testing::Test {
  protected:
+  // `serverOptions` go on the command line of the test's X server.
+  explicit X11View(const std::vector<std::string>& serverOptions = {}) : view_(serverOptions) {}
+
   void SetUp() override {
     if (!view_.server().Started())
       GTEST_SKIP() << "Xvfb cannot start here (is the xvfb package installed?)";
@@ -244,6 +248,54 @@ POINT InTheMenusLastRow(const host::Surface& screen, POINT corner) {
 // shows the bubble, a click on its Close removes it, a press held still
 // opens the menu (the shell decides the hold, and the trace says so), and
 // a click on its last item, Exit, ends the program.
+// The segments of shared memory of the process that hold a picture of the
+// 240x320 screen at zoom 2.
+int SharedPictures(pid_t process) {
+  constexpr unsigned long kPictureBytes = 480ul * 640 * 4;
+  std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+  int shared = 0;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("/SYSV") == std::string::npos) continue;
+    const unsigned long start = std::stoul(line, nullptr, 16);
+    const unsigned long end = std::stoul(line.substr(line.find('-') + 1), nullptr, 16);
+    shared += end - start >= kPictureBytes;
+  }
+  return shared;
+}
+
+// On a local server the picture lies in memory that the server shares,
+// held once.
+TEST_F(X11View, OnALocalServerThePictureLiesInMemoryThatTheServerShares) {
+  StartWenlox();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SharedPictures(wenlox_->pid()), 1);
+}
+
+// A server that shares no memory with its clients (a remote one, or one
+// without MIT-SHM) is sent the picture through the connection, which shows
+// the same screen and its changes.
+class X11ViewWithoutSharedImages : public X11View {
+ protected:
+  X11ViewWithoutSharedImages() : X11View({"-extension", "MIT-SHM"}) {}
+};
+
+TEST_F(X11ViewWithoutSharedImages, TheWindowShowsTheComposedScreenAndItsChanges) {
+  StartWenlox();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SharedPictures(wenlox_->pid()), 0);
+  host::Surface screen;
+  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
+  Click(kOnDisplay);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        screen = Screenshot();
+        return screen.width > 0 && screen.At(kInBubbleTitle.x, kInBubbleTitle.y) == kBubbleTitleBar;
+      },
+      kPatience))
+      << "no bubble";
+  EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
+}
+
 TEST_F(X11View, AClickShowsTheBubbleAndAHeldPressTheMenuWhoseExitEndsTheProgram) {
   StartWenlox();
   ASSERT_FALSE(HasFatalFailure());

@@ -15,7 +15,8 @@ constexpr auto kPatience = std::chrono::milliseconds(10000);
 // A window that goes while the test looks at it (a copy that ends, a
 // frame of the window manager) is no fault of the test: the request fails
 // and the test goes on.
-ViewedProgram::ViewedProgram() {
+ViewedProgram::ViewedProgram(const std::vector<std::string>& serverOptions)
+    : server_(serverOptions) {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   if (server_.Started()) display_ = XOpenDisplay(server_.Name().c_str());
 }

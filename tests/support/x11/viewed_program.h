@@ -20,8 +20,9 @@ namespace harness {
 
 class ViewedProgram {
  public:
-  // Starts the server and opens the connection to it.
-  ViewedProgram();
+  // Starts the server, with `serverOptions` on its command line, and opens
+  // the connection to it.
+  explicit ViewedProgram(const std::vector<std::string>& serverOptions = {});
   // Closes the connection; the program and the server end with their
   // owners.
   ~ViewedProgram();

@@ -25,7 +25,7 @@ int ReadNumber(int descriptor) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::vector<std::string>& options) {
   int ready[2];
   if (pipe(ready) != 0) return;
   server_ = fork();
@@ -35,8 +35,11 @@ VirtualDisplay::VirtualDisplay() {
     dup2(devnull, STDOUT_FILENO);
     dup2(devnull, STDERR_FILENO);
     const std::string descriptor = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1280x1024x24",
-           "-nolisten", "tcp", static_cast<char*>(nullptr));
+    std::vector<const char*> arguments{"Xvfb", "-displayfd",   descriptor.c_str(), "-screen",
+                                       "0",    "1280x1024x24", "-nolisten",        "tcp"};
+    for (const std::string& option : options) arguments.push_back(option.c_str());
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(ready[1]);

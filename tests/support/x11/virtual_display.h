@@ -5,14 +5,16 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace harness {
 
 class VirtualDisplay {
  public:
-  // Starts the server and waits (ten seconds at most) until it accepts
-  // connections.
-  VirtualDisplay();
+  // Starts the server, with `options` added to its command line (such as
+  // "-extension", "MIT-SHM" for a server without shared images), and waits
+  // (ten seconds at most) until it accepts connections.
+  explicit VirtualDisplay(const std::vector<std::string>& options = {});
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
