@@ -104,6 +104,13 @@ bool WritesAFile(const std::vector<Call>& tick) {
   return false;
 }
 
+bool GivesBackPages(const std::vector<Call>& tick) {
+  for (const Call& call : tick) {
+    if (call.name == "madvise") return true;
+  }
+  return false;
+}
+
 TEST(IdleTick, MakesTheWaitTheCountsRequestAndItsAnswer) {
   if (geteuid() != 0) GTEST_SKIP() << "making a network namespace needs root";
   ASSERT_TRUE(harness::Shell("command -v strace")) << "strace is not installed";
@@ -133,6 +140,9 @@ TEST(IdleTick, MakesTheWaitTheCountsRequestAndItsAnswer) {
       emptyReads += call.line.find("EAGAIN") != std::string::npos;
     }
     if (WritesAFile(tick)) continue;
+    // Start-up's pages are given back at the second wait, which may be
+    // the first one traced: once, and before any idle tick.
+    if (&tick == &ticks.front() && GivesBackPages(tick)) continue;
     const std::string names = NamesOf(tick);
     if (names == "sendto recvfrom ppoll" || names == "zone sendto recvfrom ppoll") {
       ++idle;
