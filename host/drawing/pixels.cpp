@@ -15,7 +15,8 @@ std::size_t OffsetOf(const Surface& surface, POINT point) {
 
 // Within one surface the rows may overlap: they go bottom first when the
 // copy moves down, and each moves as a whole. A one-pixel column (the
-// display copies its background so, column by column) is a pixel a row.
+// display copies its background so, column by column) is a pixel a row,
+// unrolled, as the loop's own steps would otherwise outweigh the copy.
 void CopyRows(Surface& target, POINT to, const Surface& source, POINT from, int width, int rows) {
   const bool upwards = &target == &source && to.y > from.y;
   const int first = upwards ? rows - 1 : 0;
@@ -24,6 +25,7 @@ void CopyRows(Surface& target, POINT to, const Surface& source, POINT from, int 
   const std::ptrdiff_t intoStep = upwards ? -target.width : target.width;
   const std::ptrdiff_t outStep = upwards ? -source.width : source.width;
   if (width == 1) {
+#pragma GCC unroll 4
     for (int row = 0; row < rows; ++row, into += intoStep, out += outStep) *into = *out;
     return;
   }
