@@ -79,6 +79,9 @@ struct FaceName {
   bool operator<(const FaceName& other) const {
     return std::memcmp(units.data(), other.units.data(), sizeof units) < 0;
   }
+  bool operator==(const FaceName& other) const {
+    return std::memcmp(units.data(), other.units.data(), sizeof units) == 0;
+  }
 };
 
 FaceName FaceNameKey(const LOGFONTW& logFont) {
@@ -204,17 +207,26 @@ ScaledFont::~ScaledFont() {
 // Fonts by what was asked for (face name, weight, height, width), so that a
 // paint asks fontconfig nothing once the font has been used. A program that
 // asks for ever new sizes makes the fonts start again rather than grow
-// without bound.
+// without bound. The font of the last request is at hand without a search:
+// a paint measures and draws each line in the same font several times.
 ScaledFont& FontFor(const LOGFONTW& logFont) {
   using Request = std::tuple<FaceName, bool, LONG, LONG>;
   static std::map<Request, std::unique_ptr<ScaledFont>> fonts;
+  static Request lastRequest;
+  static ScaledFont* lastFont = nullptr;
   const bool bold = logFont.lfWeight >= kBoldWeight;
   const Request request{FaceNameKey(logFont), bold, HeightAsked(logFont),
                         std::max(LONG{0}, logFont.lfWidth)};
+  if (lastFont != nullptr && request == lastRequest) return *lastFont;
   if (fonts.size() >= kFontsKept && fonts.count(request) == 0) fonts.clear();
   auto& font = fonts[request];
-  if (font) return *font;
+  lastRequest = request;
+  if (font) {
+    lastFont = font.get();
+    return *font;
+  }
   font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
+  lastFont = font.get();
   if (DrawsFigures(logFont)) {
     for (const char32_t figure : kFigures) GlyphOf(*font, figure);
   }

@@ -2,6 +2,7 @@
 #include "host/drawing/objects.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory_resource>
 #include <vector>
@@ -90,12 +91,39 @@ std::uint32_t StockHandle(int index) {
   return handle;
 }
 
-template <typename Kind>
-Kind* Find(std::uint32_t handle) {
+// The objects found last: a paint asks for the same few contexts and
+// bitmaps over and over (the display's background is 31 copies between the
+// same two contexts). Entries of the table stay where they are until they
+// are removed, and removing one forgets it here.
+struct RecentObject {
+  std::uint32_t handle = 0;
+  GdiObject* object = nullptr;
+};
+std::array<RecentObject, 4> recentObjects;
+std::size_t nextRecentObject = 0;
+
+GdiObject* FindObject(std::uint32_t handle) {
+  for (const RecentObject& recent : recentObjects) {
+    if (recent.object != nullptr && recent.handle == handle) return recent.object;
+  }
   auto& objects = Objects();
   const auto found = objects.find(handle);
   if (found == objects.end()) return nullptr;
-  return std::get_if<Kind>(&found->second);
+  recentObjects[nextRecentObject] = RecentObject{handle, &found->second};
+  nextRecentObject = (nextRecentObject + 1) % recentObjects.size();
+  return &found->second;
+}
+
+void ForgetRecentObject(std::uint32_t handle) {
+  for (RecentObject& recent : recentObjects) {
+    if (recent.handle == handle) recent = RecentObject{};
+  }
+}
+
+template <typename Kind>
+Kind* Find(std::uint32_t handle) {
+  GdiObject* object = FindObject(handle);
+  return object == nullptr ? nullptr : std::get_if<Kind>(object);
 }
 
 }  // namespace
@@ -130,6 +158,7 @@ void RemoveGdiObject(std::uint32_t handle) {
   if (auto* bitmap = std::get_if<GdiBitmap>(&found->second)) {
     KeepSparePixels(std::move(bitmap->surface.pixels));
   }
+  ForgetRecentObject(handle);
   objects.erase(found);
 }
 
@@ -147,6 +176,7 @@ HBRUSH StockWhiteBrush() { return static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
 // Stock objects are made again at the next boot: the system font's height
 // follows the screen.
 void ResetGdi() {
+  recentObjects.fill(RecentObject{});
   Objects().clear();
   SparePixels().clear();
 }

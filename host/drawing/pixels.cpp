@@ -14,22 +14,24 @@ std::size_t OffsetOf(const Surface& surface, POINT point) {
 }
 
 // Within one surface the rows may overlap: they go bottom first when the
-// copy moves down, and each moves as a whole. Between two surfaces a row is
-// a plain loop, which the display's one-pixel columns want.
+// copy moves down, and each moves as a whole. A one-pixel column (the
+// display copies its background so, column by column) is a pixel a row,
+// unrolled, as the loop's own steps would otherwise outweigh the copy.
 void CopyRows(Surface& target, POINT to, const Surface& source, POINT from, int width, int rows) {
-  const bool sameSurface = &target == &source;
-  const bool upwards = sameSurface && to.y > from.y;
+  const bool upwards = &target == &source && to.y > from.y;
   const int first = upwards ? rows - 1 : 0;
   std::uint32_t* into = target.pixels.data() + OffsetOf(target, POINT{to.x, to.y + first});
   const std::uint32_t* out = source.pixels.data() + OffsetOf(source, POINT{from.x, from.y + first});
   const std::ptrdiff_t intoStep = upwards ? -target.width : target.width;
   const std::ptrdiff_t outStep = upwards ? -source.width : source.width;
+  if (width == 1) {
+#pragma GCC unroll 4
+    for (int row = 0; row < rows; ++row, into += intoStep, out += outStep) *into = *out;
+    return;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
   for (int row = 0; row < rows; ++row, into += intoStep, out += outStep) {
-    if (sameSurface) {
-      std::memmove(into, out, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-      continue;
-    }
-    for (int column = 0; column < width; ++column) into[column] = out[column];
+    std::memmove(into, out, rowBytes);
   }
 }
 

@@ -69,31 +69,38 @@ Ink InkOf(std::uint32_t pixel) {
   return ink;
 }
 
-std::uint32_t Blend(std::uint32_t under, const Ink& ink, unsigned coverage) {
-  if (coverage == 255) return ink.pixel;
-  const GammaTables& gamma = Gamma();
-  std::uint32_t result = 0;
-  for (int channel = 0; channel < 3; ++channel) {
-    const int shift = 8 * channel;
-    const unsigned a = gamma.toLinear[(under >> shift) & 0xFF];
-    const unsigned mixed = (a * (255 - coverage) + ink.linear[channel] * coverage + 127) / 255;
-    result |= static_cast<std::uint32_t>(gamma.toLevel[mixed]) << shift;
-  }
-  return result;
+// One channel of a pixel partly covered: the ground's light and the ink's
+// mixed by the coverage, back in the screen's levels.
+inline std::uint32_t MixChannel(const GammaTables& gamma, std::uint32_t under, int shift,
+                                unsigned inkLight, unsigned coverage) {
+  const unsigned ground = gamma.toLinear[(under >> shift) & 0xFF];
+  const unsigned mixed = (ground * (255 - coverage) + inkLight * coverage + 127) / 255;
+  return static_cast<std::uint32_t>(gamma.toLevel[mixed]) << shift;
 }
 
 // Blends `count` pixels of a glyph's row of coverage into a surface's row
-// that starts at column x; widens `changed` by the pixels it changed.
+// that starts at column x; widens `changed` by the pixels it changed. The
+// ink is copied to locals first: the row's writes could otherwise alias it.
 void BlendRow(const std::uint8_t* coverage, std::uint32_t* row, int count, int x, int y,
               const Ink& ink, RECT* changed) {
-  int first = count, last = -1;
+  const GammaTables& gamma = Gamma();
+  const std::uint32_t inkPixel = ink.pixel;
+  const unsigned blue = ink.linear[0], green = ink.linear[1], red = ink.linear[2];
+  int first = -1, last = -1;
   for (int i = 0; i < count; ++i) {
-    if (coverage[i] == 0) continue;
-    row[i] = Blend(row[i], ink, coverage[i]);
-    first = std::min(first, i);
+    const unsigned cover = coverage[i];
+    if (cover == 0) continue;
+    if (first < 0) first = i;
     last = i;
+    if (cover == 255) {
+      row[i] = inkPixel;
+      continue;
+    }
+    const std::uint32_t under = row[i];
+    row[i] = MixChannel(gamma, under, 0, blue, cover) | MixChannel(gamma, under, 8, green, cover) |
+             MixChannel(gamma, under, 16, red, cover);
   }
-  if (last < first) return;
+  if (first < 0) return;
   *changed =
       RECT{std::min<LONG>(changed->left, x + first), std::min<LONG>(changed->top, y),
            std::max<LONG>(changed->right, x + last + 1), std::max<LONG>(changed->bottom, y + 1)};
