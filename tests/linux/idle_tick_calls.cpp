@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,13 @@ bool WritesAFile(const std::vector<Call>& tick) {
   return false;
 }
 
+// The counts asked for and answered, after the zone's file at a fifth tick,
+// and the wait.
+bool IsIdleTick(const std::string& names) {
+  static const std::regex idle("((zone )?sendto recvfrom )+ppoll");
+  return std::regex_match(names, idle);
+}
+
 bool GivesBackPages(const std::vector<Call>& tick) {
   for (const Call& call : tick) {
     if (call.name == "madvise") return true;
@@ -144,7 +152,9 @@ TEST(IdleTick, MakesTheWaitTheCountsRequestAndItsAnswer) {
     // the first one traced: once, and before any idle tick.
     if (&tick == &ticks.front() && GivesBackPages(tick)) continue;
     const std::string names = NamesOf(tick);
-    if (names == "sendto recvfrom ppoll" || names == "zone sendto recvfrom ppoll") {
+    // A tick that came late, under load, may find the next one due too:
+    // both ask for the counts before the wait.
+    if (IsIdleTick(names)) {
       ++idle;
     } else {
       others.push_back(names);

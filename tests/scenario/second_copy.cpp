@@ -201,10 +201,11 @@ TEST(SecondCopy, WithAFolderInTheLockFilesPlaceNoCopyStarts) {
   const std::string said = "wenlox: cannot lock " + LockPath(first) +
                            ": Is a directory; Wenlox does not start: without the lock on its "
                            "files, a second copy could write them too\n";
-  for (WenloxProcess* copy : {&first, &second}) {
-    EXPECT_EQ(copy->WaitForExit(seconds(4)), 1);
-    EXPECT_EQ(copy->ErrorOutput(), said);
-  }
+  for (WenloxProcess* copy : {&first, &second}) EXPECT_EQ(copy->WaitForExit(seconds(4)), 1);
+  // Both write to the one standard error file of the home, which each
+  // empties as it starts: read it once both have ended. Each wrote the
+  // same line at its start.
+  EXPECT_EQ(first.ErrorOutput(), said);
   EXPECT_TRUE(fs::is_directory(LockPath(first)));
   EXPECT_TRUE(fs::is_empty(first.home() + "/.local/share/wenlox/device"));
 }
