@@ -122,14 +122,17 @@ startTraffic() {
   remember "$sender"
 }
 
-# A field of /proc/PID/status summed over the processes of the tree (the
-# memory fields in kB).
-statusSum() {
-  local process
-  for process in $(processTree "$2"); do
-    awk -v name="$1:" '$1 == name { print $2 }' "/proc/$process/status" 2>/dev/null || true
+# A field of the file /proc/PID/FILE ("Name: value" lines) summed over the
+# processes of the tree.
+procFieldSum() {
+  local file="$1" field="$2" process
+  for process in $(processTree "$3"); do
+    awk -v name="$field:" '$1 == name { print $2 }' "/proc/$process/$file" 2>/dev/null || true
   done | awk '{ sum += $1 } END { print sum + 0 }'
 }
+
+# A field of /proc/PID/status summed over the tree (the memory fields in kB).
+statusSum() { procFieldSum status "$1" "$2"; }
 
 # Voluntary context switches (wake-ups from a wait) of every thread of the tree.
 wakeUps() {
@@ -148,12 +151,7 @@ cpuNanoseconds() {
 }
 
 # A field of /proc/PID/io (e.g. write_bytes, syscw) summed over the tree.
-ioSum() {
-  local process
-  for process in $(processTree "$2"); do
-    awk -v name="$1:" '$1 == name { print $2 }' "/proc/$process/io" 2>/dev/null || true
-  done | awk '{ sum += $1 } END { print sum + 0 }'
-}
+ioSum() { procFieldSum io "$1" "$2"; }
 
 # The heap blocks that Wenlox, started with the preloaded counter writing to
 # REPORT, has asked for so far; its SIGUSR2 is one wake-up.

@@ -156,6 +156,18 @@ std::u16string ListedName(pid_t process) {
   return u"";
 }
 
+// Waits until the child runs the program file of that name.
+void AwaitExecuted(pid_t child, const std::string& file) {
+  const std::string link = "/proc/" + std::to_string(child) + "/exe";
+  EXPECT_TRUE(harness::WaitUntil(
+      [&] {
+        std::error_code error;
+        return std::filesystem::read_symlink(link, error).filename() == file;
+      },
+      std::chrono::seconds(5)))
+      << "process " << child << " did not start " << file;
+}
+
 // A child that sleeps, once its program file is /bin/sleep.
 pid_t StartSleeper(Processes* processes) {
   const pid_t child = fork();
@@ -165,14 +177,7 @@ pid_t StartSleeper(Processes* processes) {
     _exit(127);
   }
   processes->Add(child);
-  const std::string link = "/proc/" + std::to_string(child) + "/exe";
-  EXPECT_TRUE(harness::WaitUntil(
-      [&] {
-        std::error_code error;
-        return std::filesystem::read_symlink(link, error).filename() == "sleep";
-      },
-      std::chrono::seconds(5)))
-      << "the sleeper did not start";
+  AwaitExecuted(child, "sleep");
   return child;
 }
 
@@ -219,14 +224,7 @@ void StartForeignCopy(const std::string& folder, Processes* processes) {
     _exit(127);
   }
   processes->Add(child);
-  const std::string link = "/proc/" + std::to_string(child) + "/exe";
-  EXPECT_TRUE(harness::WaitUntil(
-      [&] {
-        std::error_code error;
-        return std::filesystem::read_symlink(link, error).filename() == "Wenlox2.exe";
-      },
-      std::chrono::seconds(5)))
-      << "the copy did not start";
+  AwaitExecuted(child, "Wenlox2.exe");
 }
 
 // A process of this user that gave itself the name and has ended since.

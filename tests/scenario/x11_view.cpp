@@ -222,6 +222,19 @@ constexpr std::uint32_t kButtonFace = 0xDCDCDC;
 constexpr std::uint32_t kMenuBorder = 0x000000;
 constexpr POINT kInBubbleTitle{100, 30};
 
+// Waits until the screen that `shot` takes shows the bubble's title bar or,
+// with `shown` false, no longer does; the last screen is left in `screen`.
+template <typename Shot>
+bool AwaitBubble(bool shown, Shot shot, host::Surface* screen) {
+  return WaitUntil(
+      [&] {
+        *screen = shot();
+        return screen->width > 0 &&
+               (screen->At(kInBubbleTitle.x, kInBubbleTitle.y) == kBubbleTitleBar) == shown;
+      },
+      kPatience);
+}
+
 // The centre of the bubble's lowest row of buttons' first button, found by
 // its face: the lowest row of face pixels, and the run of them at its left.
 POINT FirstButtonOfTheLastRow(const host::Surface& screen) {
@@ -286,12 +299,8 @@ TEST_F(X11ViewWithoutSharedImages, TheWindowShowsTheComposedScreenAndItsChanges)
   host::Surface screen;
   EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
   Click(kOnDisplay);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        screen = Screenshot();
-        return screen.width > 0 && screen.At(kInBubbleTitle.x, kInBubbleTitle.y) == kBubbleTitleBar;
-      },
-      kPatience))
+  ASSERT_TRUE(AwaitBubble(
+      true, [&] { return Screenshot(); }, &screen))
       << "no bubble";
   EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
 }
@@ -306,23 +315,15 @@ TEST_F(X11View, AClickShowsTheBubbleAndAHeldPressTheMenuWhoseExitEndsTheProgram)
   };
   click(kOnDisplay);
   host::Surface screen;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        screen = Screenshot();
-        return screen.width > 0 && screen.At(kInBubbleTitle.x, kInBubbleTitle.y) == kBubbleTitleBar;
-      },
-      kPatience))
+  ASSERT_TRUE(AwaitBubble(
+      true, [&] { return Screenshot(); }, &screen))
       << "no bubble";
   EXPECT_EQ(WaitForWindowToShowScreen(2, &screen).pixels, 0);
   const POINT close = FirstButtonOfTheLastRow(screen);
   ASSERT_GE(close.x, 0) << "no button";
   click(close);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        screen = Screenshot();
-        return screen.width > 0 && screen.At(kInBubbleTitle.x, kInBubbleTitle.y) != kBubbleTitleBar;
-      },
-      kPatience))
+  ASSERT_TRUE(AwaitBubble(
+      false, [&] { return Screenshot(); }, &screen))
       << "Close left the bubble";
 
   MoveMouseTo(kOnDisplay);
