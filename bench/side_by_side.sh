@@ -19,10 +19,14 @@
 #                               renames, mkdirs, stats and the bytes of its
 #                               write calls to files (strace), and its bytes
 #                               to disk (write_bytes of /proc/PID/io)
-#   allocations per tick        Wenlox's heap blocks (the preloaded counter),
-#                               from before its first tick to the end of the
-#                               idle half (the warm-up's first calendar check
-#                               in it), and in the half with traffic
+#   allocations per tick        Wenlox's heap blocks, counted in a second
+#                               copy of its own (home apart, the counter
+#                               preloaded), so that the counter's library and
+#                               what it loads weigh on none of the watched
+#                               copy's figures: from before its first tick to
+#                               the end of the idle half (the warm-up's first
+#                               calendar check in it), and in the half with
+#                               traffic
 #   private memory, peak        RssAnon at the end of the idle half, VmHWM
 #                               at the end of the watch
 #   exec to ready               from the exec to the first blocking wait,
@@ -112,6 +116,7 @@ folder=""
 makeFolder folder wenlox-side-by-side
 otherHome="$folder/other"
 viewHome="$folder/view"
+countedHome="$folder/counted"
 programs=(floor wenlox)
 [ -n "$other" ] && programs+=(other)
 declare -A value process
@@ -235,10 +240,20 @@ startView() {
   remember "${process[view]}"
 }
 
+# A second Wenlox, the allocation counter preloaded, that counts the heap
+# blocks the watched one asks for; its process in process[counted].
+startCounted() {
+  makeWenloxHome "$countedHome"
+  ip netns exec "$space" env -i "${wenloxVariables[@]}" LD_PRELOAD="$counter" \
+    WENLOX_ALLOCATION_REPORT="$folder/allocations" "$binary" >/dev/null 2>"$folder/counted.stderr" &
+  process[counted]=$!
+  remember "${process[counted]}"
+}
+
 # Ends the run when a program of the watch has ended before its end.
 checkRunning() {
   local name
-  for name in "${programs[@]}" ${process[view]:+view}; do
+  for name in "${programs[@]}" counted ${process[view]:+view}; do
     alive "${process[$name]}" && continue
     echo "$name ended early:" >&2
     tail -n 20 "$folder/$name.stderr" >&2
@@ -414,28 +429,26 @@ makeLink "$space" "$peerSpace"
 mkdir "$otherHome"
 makeWenloxHome "$folder/wenlox"
 measureReady
-for name in "${programs[@]}"; do
-  if [ "$name" = wenlox ]; then
-    startForWatch wenlox LD_PRELOAD="$counter" WENLOX_ALLOCATION_REPORT="$folder/allocations"
-  else
-    startForWatch "$name"
-  fi
-done
+startCounted
+# The watched copy's home last, so that its variables are those of the
+# starts below.
+makeWenloxHome "$folder/wenlox"
+for name in "${programs[@]}"; do startForWatch "$name"; done
 startView
 # Every program has started and sleeps before its first tick.
 sleep 3
 checkRunning
 readyAt="$(date +%s.%N)"
-allocationsAtReady="$(allocationsSoFar "${process[wenlox]}" "$folder/allocations")"
+allocationsAtReady="$(allocationsSoFar "${process[counted]}" "$folder/allocations")"
 sleep "$warmUpSeconds"
 checkRunning
 measureIdle
 idleEnded="$(date +%s.%N)"
-allocationsIdle="$(allocationsSoFar "${process[wenlox]}" "$folder/allocations")"
+allocationsIdle="$(allocationsSoFar "${process[counted]}" "$folder/allocations")"
 measureWrites
 checkRunning
 trafficEnded="$(date +%s.%N)"
-allocationsTraffic="$(allocationsSoFar "${process[wenlox]}" "$folder/allocations")"
+allocationsTraffic="$(allocationsSoFar "${process[counted]}" "$folder/allocations")"
 value[allocationsIdle,wenlox]="$(awk -v a="$allocationsAtReady" -v b="$allocationsIdle" \
   -v started="$readyAt" -v ended="$idleEnded" 'BEGIN { printf "%.2f", (b - a) * 10 / (ended - started) }')"
 value[allocationsTraffic,wenlox]="$(awk -v a="$allocationsIdle" -v b="$allocationsTraffic" \
