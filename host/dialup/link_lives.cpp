@@ -1,8 +1,6 @@
 #include "host/dialup/link_lives.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +33,8 @@ std::uint32_t HashOf(const std::string& text) {
   return hash;
 }
 
+// A boot's identity is a UUID and its line break.
+constexpr std::size_t kLargestBootIdFile = 64;
 // Far more than the lives of every interface a machine has.
 constexpr std::size_t kLargestLivesFile = std::size_t{1024} * 1024;
 
@@ -78,10 +78,10 @@ std::string LifeStartsPath() {
 
 std::string ReadBootId() {
   const std::string& chosen = BootIdFile();
-  std::ifstream file(chosen.empty() ? kKernelBootId : chosen.c_str());
-  std::string id;
-  std::getline(file, id);
-  return id;
+  const files::FileContent content =
+      files::ReadRegularFile(chosen.empty() ? kKernelBootId : chosen, kLargestBootIdFile);
+  const std::vector<std::string_view> lines = TextLines(content.bytes);
+  return lines.empty() ? "" : std::string(lines.front());
 }
 
 void UseBootIdFile(const std::string& path) { BootIdFile() = path; }
@@ -91,12 +91,11 @@ void UseBootIdFile(const std::string& path) { BootIdFile() = path; }
 std::vector<LifeStart> ReadLifeStarts(const std::string& bootId) {
   const files::FileContent content =
       files::ReadRegularFile(LifeStartsPath(), kLargestLivesFile, files::Links::Refuse);
-  std::istringstream file(content.bytes);
-  std::string line;
-  if (bootId.empty() || !std::getline(file, line) || line != bootId) return {};
+  const std::vector<std::string_view> lines = TextLines(content.bytes);
+  if (bootId.empty() || lines.empty() || lines.front() != bootId) return {};
   std::vector<LifeStart> starts;
-  while (std::getline(file, line)) {
-    const std::optional<LifeStart> start = ReadLifeStart(line, bootId);
+  for (std::size_t next = 1; next < lines.size(); ++next) {
+    const std::optional<LifeStart> start = ReadLifeStart(lines[next], bootId);
     if (!start) return starts;
     starts.push_back(*start);
   }
@@ -106,13 +105,13 @@ std::vector<LifeStart> ReadLifeStarts(const std::string& bootId) {
 bool KeepLifeStarts(const std::string& bootId, const std::vector<LifeStart>& starts) {
   const std::string path = LifeStartsPath();
   if (bootId.empty() || path.empty() || !MakeParentDirectories(path)) return false;
-  std::ostringstream text;
-  text << bootId << '\n';
+  std::string text = bootId + '\n';
   for (const LifeStart& start : starts) {
-    text << start.handle << ' ' << start.sent << ' ' << start.received << ' ' << start.index << ' '
-         << start.life << '\n';
+    text += std::to_string(start.handle) + ' ' + std::to_string(start.sent) + ' ' +
+            std::to_string(start.received) + ' ' + std::to_string(start.index) + ' ' +
+            std::to_string(start.life) + '\n';
   }
-  return files::ReplaceFile(path, text.str());
+  return files::ReplaceFile(path, text);
 }
 
 }  // namespace host::dialup

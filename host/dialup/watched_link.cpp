@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 #include "host/system/text_fields.h"
 #include "host/system/utf8.h"
@@ -74,10 +73,9 @@ void ForgetWatchedLink() { watched = Watched{}; }
 
 std::string EncodeWatchedLink(const std::optional<WatchedLink>& link) {
   if (!link) return "none\n";
-  std::ostringstream out;
-  out << "entry " << HexOfUnits(link->entry) << "\nconnected " << link->connected << "\nonline "
-      << link->online << "\nsent " << link->sent << "\nreceived " << link->received << "\n";
-  return out.str();
+  return "entry " + HexOfUnits(link->entry) + "\nconnected " + (link->connected ? "1" : "0") +
+         "\nonline " + (link->online ? "1" : "0") + "\nsent " + std::to_string(link->sent) +
+         "\nreceived " + std::to_string(link->received) + "\n";
 }
 
 bool DecodeWatchedLink(const std::string& text, std::optional<WatchedLink>* link) {
@@ -86,11 +84,10 @@ bool DecodeWatchedLink(const std::string& text, std::optional<WatchedLink>* link
     return true;
   }
   std::map<std::string, std::string> values;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string_view line : TextLines(text)) {
     const std::size_t space = line.find(' ');
-    if (space == std::string::npos) return false;
-    values[line.substr(0, space)] = line.substr(space + 1);
+    if (space == std::string_view::npos) return false;
+    values[std::string(line.substr(0, space))] = line.substr(space + 1);
   }
   WatchedLink decoded;
   const bool complete = values.size() == 5 && UnitsOfHex(values["entry"], &decoded.entry) &&

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -113,12 +112,11 @@ bool ReadLine(std::string_view line, Answer* answer) {
 // and lines that make no sense are passed over.
 std::vector<Answer> Decoded(const std::string& text) {
   std::vector<Answer> all;
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != kFormLine) return all;
-  while (std::getline(in, line)) {
+  const std::vector<std::string_view> lines = TextLines(text);
+  if (lines.empty() || lines.front() != kFormLine) return all;
+  for (std::size_t next = 1; next < lines.size(); ++next) {
     Answer answer;
-    if (ReadLine(line, &answer)) all.push_back(answer);
+    if (ReadLine(lines[next], &answer)) all.push_back(answer);
   }
   return all;
 }
@@ -133,16 +131,16 @@ bool Encodable(const std::string& text) { return text.find_first_of("\t\n") == s
 
 // A family or a path with a tab or a line break in it is not written down.
 std::string Encoded(const std::vector<Answer>& all) {
-  std::ostringstream out;
-  out << kFormLine << '\n';
+  std::string out = std::string(kFormLine) + '\n';
   for (const Answer& answer : all) {
     if (!Encodable(answer.family) || !Encodable(answer.file.path)) continue;
-    out << answer.family << '\t' << (answer.boldAsked ? "bold" : "regular") << '\t' << answer.found
-        << ' ' << answer.file.index << ' ' << answer.file.bold << ' ' << answer.size << ' '
-        << answer.modifiedSeconds << ' ' << answer.modifiedNanoseconds << '\t' << answer.file.path
-        << '\n';
+    out += answer.family + '\t' + (answer.boldAsked ? "bold" : "regular") + '\t' +
+           (answer.found ? "1 " : "0 ") + std::to_string(answer.file.index) +
+           (answer.file.bold ? " 1 " : " 0 ") + std::to_string(answer.size) + ' ' +
+           std::to_string(answer.modifiedSeconds) + ' ' +
+           std::to_string(answer.modifiedNanoseconds) + '\t' + answer.file.path + '\n';
   }
-  return out.str();
+  return out;
 }
 
 // A new file beside the old one replaces it whole, so that a start that

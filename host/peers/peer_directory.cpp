@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string_view>
 
 #include "host/system/diagnostics.h"
@@ -36,33 +35,38 @@ constexpr std::size_t kLargestEntry = 4096;
 bool Trusted(const struct stat& status) { return DistrustOf(status).empty(); }
 
 std::string FormatEntry(const PeerEntry& entry) {
-  std::ostringstream out;
-  out << "process " << entry.process << "\nstarted " << entry.startTime << "\nwindow "
-      << entry.window << "\nclass " << HexOfUnits(entry.className) << "\ntitle "
-      << HexOfUnits(entry.title) << "\n";
-  return out.str();
+  return "process " + std::to_string(entry.process) + "\nstarted " +
+         std::to_string(entry.startTime) + "\nwindow " + std::to_string(entry.window) + "\nclass " +
+         HexOfUnits(entry.className) + "\ntitle " + HexOfUnits(entry.title) + "\n";
+}
+
+// The value of a "key value" line whose key is `key`, its leading blanks
+// passed over (an empty text's hex is empty); none for another key.
+std::optional<std::string_view> ValueOf(std::string_view line, std::string_view key) {
+  if (line.substr(0, key.size()) != key) return std::nullopt;
+  line.remove_prefix(key.size());
+  if (!line.empty() && line.front() != ' ') return std::nullopt;
+  const std::size_t start = line.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view{} : line.substr(start);
 }
 
 bool ParseEntry(const std::string& text, PeerEntry* entry) {
-  std::istringstream in(text);
-  std::string key, process, started, window, classHex, titleHex;
-  bool complete = (in >> key >> process) && key == "process" && (in >> key >> started) &&
-                  key == "started" && (in >> key >> window) && key == "window" && (in >> key) &&
-                  key == "class";
-  if (!complete) return false;
-  // An empty text leaves its hex field empty, so the rest of each line is read.
-  std::getline(in, classHex);
-  if (!(in >> key) || key != "title") return false;
-  std::getline(in, titleHex);
-  auto trim = [](std::string value) { return value.erase(0, value.find_first_not_of(' ')); };
-  const std::optional<pid_t> processId = ParseDecimal(process, 1, kLargestProcessId);
-  const std::optional<std::uint64_t> startTime = ParseDecimal<std::uint64_t>(started);
-  const std::optional<std::uint32_t> handle = ParseDecimal<std::uint32_t>(window);
+  const std::vector<std::string_view> lines = TextLines(text);
+  if (lines.size() < 5) return false;
+  const std::optional<std::string_view> process = ValueOf(lines[0], "process");
+  const std::optional<std::string_view> started = ValueOf(lines[1], "started");
+  const std::optional<std::string_view> window = ValueOf(lines[2], "window");
+  const std::optional<std::string_view> classHex = ValueOf(lines[3], "class");
+  const std::optional<std::string_view> titleHex = ValueOf(lines[4], "title");
+  if (!process || !started || !window || !classHex || !titleHex) return false;
+  const std::optional<pid_t> processId = ParseDecimal(*process, 1, kLargestProcessId);
+  const std::optional<std::uint64_t> startTime = ParseDecimal<std::uint64_t>(*started);
+  const std::optional<std::uint32_t> handle = ParseDecimal<std::uint32_t>(*window);
   if (!processId || !startTime || !handle) return false;
   entry->process = *processId;
   entry->startTime = *startTime;
   entry->window = *handle;
-  return UnitsOfHex(trim(classHex), &entry->className) && UnitsOfHex(trim(titleHex), &entry->title);
+  return UnitsOfHex(*classHex, &entry->className) && UnitsOfHex(*titleHex, &entry->title);
 }
 
 // The contents of a trusted regular file, read without following links.

@@ -12,4 +12,10 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
   }
 }
 
+std::vector<std::string_view> TextLines(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.back() == '\n') text.remove_suffix(1);
+  return SplitFields(text, '\n');
+}
+
 }  // namespace host

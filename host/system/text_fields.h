@@ -36,4 +36,9 @@ std::optional<Number> ParseDecimal(std::string_view text,
 // split at ' ' is "a", "", "b".
 std::vector<std::string_view> SplitFields(std::string_view text, char separator);
 
+// The lines of `text` as std::getline reads them, each without its '\n':
+// the last one ends at the text's end with or without one, so "a\nb\n" and
+// "a\nb" are "a", "b", "\n" is one empty line and "" has none.
+std::vector<std::string_view> TextLines(std::string_view text);
+
 }  // namespace host

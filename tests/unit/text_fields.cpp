@@ -96,4 +96,16 @@ TEST(SplitFields, EveryFieldBetweenSeparatorsEmptyOnesIncluded) {
   }
 }
 
+// The files the host keeps end their last line with a break or, cut short,
+// without one; both read the same lines, and an empty line stays a line.
+TEST(TextLines, TheLinesOfATextWithOrWithoutItsLastBreak) {
+  const SplitCase cases[] = {
+      {"a\nb\n", {"a", "b"}}, {"a\nb", {"a", "b"}},         {"", {}},
+      {"\n", {""}},           {"a\n\nb\n", {"a", "", "b"}}, {"a\n\n", {"a", ""}},
+  };
+  for (const SplitCase& item : cases) {
+    EXPECT_EQ(host::TextLines(item.text), item.fields) << '"' << item.text << '"';
+  }
+}
+
 }  // namespace
