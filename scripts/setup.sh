@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev scdoc
   libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxtst-dev libxml2-dev
   fonts-urw-base35 fonts-dejavu-core
-  xvfb xauth openbox iproute2 strace
+  xvfb xauth openbox iproute2 strace lld
   clang-format clang-tidy
 )
 
