@@ -96,6 +96,7 @@ int ScreenHeight() { return screenHeight; }
 int ScreenScale() { return screenWidth > 320 ? 2 : 1; }
 
 const Surface& ComposeScreen() {
+  PaintWhatTheScreenWaitsFor();
   if (composed.width != screenWidth || composed.height != screenHeight) {
     composed.Resize(screenWidth, screenHeight, kBackdrop);
     notComposed.Clear();

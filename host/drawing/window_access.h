@@ -22,6 +22,11 @@ struct DrawTarget {
 };
 bool WindowDrawTarget(HWND window, DrawTarget* target);
 
+// Where nobody watches the screen, the windows' paints wait until the screen
+// is composed: this has every window paint what is due. Nothing where the
+// screen is watched, whose paints the message loop delivers.
+void PaintWhatTheScreenWaitsFor();
+
 // Visible top-level windows, bottom of the z-order first (top-most last),
 // into `windows` (emptied first; its room is reused).
 void ListVisibleTopLevelWindows(std::vector<HWND>* windows);

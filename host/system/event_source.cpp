@@ -36,6 +36,8 @@ timespec TimeoutOf(std::int64_t timeoutMs) {
 
 }  // namespace
 
+bool ScreenIsWatched() { return !Installed() || Installed()->ScreenWatched(); }
+
 void NoteEndingAsked() { endingAsked = 1; }
 
 bool EndingAsked() { return endingAsked != 0; }

@@ -80,6 +80,9 @@ void RemoveEventSource();
 // The installed source. Waiting before the device has booted is a fault of
 // the caller: it ends the process with a message.
 EventSource& CurrentEventSource();
+// The installed source's ScreenWatched; true while none is installed, when
+// nothing waits for the screen to be looked at.
+bool ScreenIsWatched();
 
 // A descriptor whose readability wakes the headless wait: `onReadable` runs
 // on the thread when it is readable. The scripted source looks at watched

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "host/system/clock.h"
+#include "host/system/event_source.h"
 #include "host/windowing/input.h"
 #include "host/windowing/timers.h"
 #include "host/windowing/window_store.h"
@@ -52,9 +53,12 @@ bool TakeQuit(const Filter& filter, bool take, MSG* message) {
 }
 
 // A paint stays due until the window validates itself; taking it changes
-// nothing.
+// nothing. Where nobody watches the screen (headless), no paint is taken:
+// the windows paint what is due when the screen is composed for a
+// screenshot or read (paint.cpp), and a tick that invalidates the display
+// costs no drawing.
 bool TakePaint(const Filter& filter, MSG* message) {
-  if (!MessagePasses(filter, WM_PAINT)) return false;
+  if (!MessagePasses(filter, WM_PAINT) || !ScreenIsWatched()) return false;
   for (auto& [handle, window] : windows::TheStore().windows) {
     if (!window->updatePending || window->destroying) continue;
     if (!windows::IsShownOnScreen(window.get()) || !WindowPasses(filter, window->handle)) continue;

@@ -1,7 +1,10 @@
 // Invalid parts of windows, UpdateWindow, and what the drawing side sees of
 // windows: their surfaces, their places and their paint state.
+#include <vector>
+
 #include "host/drawing/window_access.h"
 #include "host/system/coordinates.h"
+#include "host/system/event_source.h"
 #include "host/windowing/paint_state.h"
 #include "host/windowing/window_store.h"
 
@@ -62,6 +65,28 @@ BOOL UpdateWindow(HWND handle) {
 }
 
 namespace host {
+
+// In the order the message loop takes them, parents before their children;
+// a paint that invalidates another window has it painted in the next round,
+// and a window that never validates itself stops the rounds.
+void PaintWhatTheScreenWaitsFor() {
+  constexpr int kMostRounds = 8;
+  static bool painting = false;
+  if (ScreenIsWatched() || painting) return;
+  painting = true;
+  std::vector<HWND> due;
+  for (int round = 0; round < kMostRounds; ++round) {
+    due.clear();
+    for (const auto& [handle, window] : windows::TheStore().windows) {
+      if (window->updatePending && !window->destroying && windows::IsShownOnScreen(window.get())) {
+        due.push_back(window->handle);
+      }
+    }
+    if (due.empty()) break;
+    for (const HWND handle : due) UpdateWindow(handle);
+  }
+  painting = false;
+}
 
 bool WindowDrawTarget(HWND handle, DrawTarget* target) {
   Window* window = LookUpWindow(handle);
