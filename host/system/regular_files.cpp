@@ -244,10 +244,37 @@ bool StartWrite(Writer* writer, Sync sync) {
   return writer->descriptor >= 0;
 }
 
-// A journal's fresh temporary file takes the target's place at once. Its
+// The journal's file itself, emptied, when it is a regular file of this
+// user's, private to it, with no other name: a start then makes and renames
+// nothing. -1 for anything else (none there, a link, a FIFO, a file of
+// another user's or that others may read, or one linked elsewhere, which
+// emptying would empty too).
+int OpenJournalInPlace(const char* path) {
+  const int descriptor = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+      status.st_uid == geteuid() && (status.st_mode & 0777) == 0600 &&
+      ftruncate(descriptor, 0) == 0) {
+    return descriptor;
+  }
+  close(descriptor);
+  return -1;
+}
+
+// Otherwise a fresh temporary file takes the target's place at once. Its
 // name is not synced: a log lost in a crash of the machine costs nothing,
 // and a start waits for no disk.
 bool OpenJournalFile(Writer* writer) {
+  const int inPlace = OpenJournalInPlace(writer->path);
+  if (inPlace >= 0) {
+    writer->descriptor = inPlace;
+    writer->written = 0;
+    writer->error = 0;
+    writer->journal = true;
+    writer->sync = Sync::ToDisk;
+    return true;
+  }
   if (!StartWrite(writer, Sync::ToDisk)) return false;
   writer->journal = true;
   if (rename(writer->temporary, writer->path) == 0) return true;

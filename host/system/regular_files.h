@@ -81,9 +81,11 @@ struct Writer {
 bool StartReplacing(Writer* writer, std::string_view path, Sync sync = Sync::ToDisk,
                     Folders folders = Folders::Existing);
 // Starts a journal, which is read while it is written: its file is at
-// `path` from the start and grows as it is written. It is made as a
-// replacing write's is (a fresh exclusive temporary file, renamed over the
-// target at once, so that a planted link is replaced, never followed). A
+// `path` from the start and grows as it is written. A regular file of this
+// user's, private to it, with no other name is emptied in place; anything else there is
+// replaced as a replacing write's target is (a fresh exclusive temporary
+// file, renamed over it at once, so that a planted link is replaced, never
+// followed, and a planted FIFO never blocks). A
 // write that fails (a full disk) is cut off where it began, so that the
 // file holds whole lines; standard error says why when the writes begin to
 // fail and when they work again, and the journal goes on with the next

@@ -243,6 +243,43 @@ TEST(DeviceFiles, ALogIsAtItsNameWhileItIsWrittenAndReplacesAPlantedLink) {
   EXPECT_EQ(PermissionsOf(home.DevicePath("wenlox.log")), 0600u);
 }
 
+struct OldLogCase {
+  const char* name;
+  bool linkedElsewhere;  // a second name for the file, outside the device
+  fs::perms permissions;
+};
+
+// A log starts empty and private whatever was at its name, and what that
+// was linked to keeps its bytes.
+TEST(DeviceFiles, ALogStartsEmptyAndPrivateAndLeavesWhatItWasLinkedToAlone) {
+  const OldLogCase cases[] = {
+      {"the last start's log", false, fs::perms::owner_read | fs::perms::owner_write},
+      {"a file linked elsewhere", true, fs::perms::owner_read | fs::perms::owner_write},
+      {"a log others may read", false,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read},
+  };
+  for (const OldLogCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    TemporaryDataHome home;
+    WriteDeviceFile(u"wenlox.log", u"old lines\n");
+    const std::string log = home.DevicePath("wenlox.log");
+    const std::string elsewhere = home.home() + "/elsewhere";
+    if (row.linkedElsewhere) fs::create_hard_link(log, elsewhere);
+    fs::permissions(log, row.permissions);
+
+    FileStream* file = _wfopen(u"wenlox.log", u"w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadFile(log), "");
+    fwprintf(file, u"%s", u"started\n");
+    EXPECT_EQ(fclose(file), 0);
+
+    EXPECT_EQ(ReadFile(log), "started\n");
+    EXPECT_EQ(PermissionsOf(log), 0600u);
+    if (row.linkedElsewhere) EXPECT_EQ(ReadFile(elsewhere), "old lines\n");
+  }
+}
+
 TEST(DeviceFiles, OnlyRegularFilesAreReadOrReplaced) {
   TemporaryDataHome home;
   WriteDeviceFile(u"kept", u"kept");
