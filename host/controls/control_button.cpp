@@ -4,13 +4,13 @@
 // An automatic box or radio button takes its new state before the click
 // reaches the parent as BN_CLICKED.
 #include <algorithm>
-#include <cmath>
 
 #include "host/controls/control_groups.h"
 #include "host/controls/control_paint.h"
 #include "host/controls/control_state.h"
 #include "host/controls/controls.h"
 #include "host/controls/dialog_codes.h"
+#include "host/drawing/round_shapes.h"
 #include "platform/control_styles.h"
 
 namespace host::controls {
@@ -110,11 +110,8 @@ void PaintCheckMark(HDC dc, const RECT& box, COLORREF ink) {
 void PaintCircle(HDC dc, const RECT& box, COLORREF colour, int inset) {
   const int diameter = box.right - box.left - 2 * inset;
   if (diameter <= 0) return;
-  const double radius = diameter / 2.0;
   for (int row = 0; row < diameter; ++row) {
-    const double dy = row + 0.5 - radius;
-    const int half =
-        static_cast<int>(std::lround(std::sqrt(std::max(0.0, radius * radius - dy * dy))));
+    const int half = DiscRowHalfWidth(diameter, row);
     const int centre = box.left + inset + diameter / 2;
     Fill(dc, RECT{centre - half, box.top + inset + row, centre + half, box.top + inset + row + 1},
          colour);

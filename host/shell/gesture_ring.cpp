@@ -1,10 +1,11 @@
 #include "host/shell/gesture_ring.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <cstdint>
 #include <map>
-#include <numbers>
 
+#include "host/drawing/round_shapes.h"
 #include "host/drawing/screen.h"
 #include "host/windowing/device_windows.h"
 #include "host/windowing/input.h"
@@ -39,21 +40,28 @@ int Reach() { return (kRingRadius + kDotRadius + 1) * ScreenScale(); }
 
 void FillDot(HDC dc, int centerX, int centerY, int radius, HBRUSH brush) {
   for (int dy = -radius; dy <= radius; ++dy) {
-    const int half = static_cast<int>(std::lround(std::sqrt(radius * radius - dy * dy)));
+    const int half = CircleRowHalfWidth(radius, dy);
     const RECT row{centerX - half, centerY + dy, centerX + half + 1, centerY + dy + 1};
     FillRect(dc, &row, brush);
   }
 }
 
-// The dots start at the top and go round clockwise.
+// The dots start at the top and go round clockwise, an eighth of a turn
+// apart: each one's direction from the centre, across and down.
+static_assert(kRingDots == 8, "the ring's directions are eighths of a turn");
+constexpr std::array<std::array<int, 2>, kRingDots> kDotDirections{
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
 void PaintDots(HDC dc, const RingPicture& picture) {
   const HBRUSH brush = CreateSolidBrush(kRingColor);
-  const int scale = ScreenScale(), center = picture.size / 2;
+  const int scale = ScreenScale(), center = picture.size / 2, reach = kRingRadius * scale;
+  // A diagonal dot lies reach / sqrt(2) = sqrt(2 reach²) / 2 across and
+  // down, to the nearest pixel.
+  const int diagonal = RoundedHalfSquareRoot(2 * static_cast<std::uint64_t>(reach * reach));
   for (int index = 0; index < picture.dots; ++index) {
-    const double angle = 2 * std::numbers::pi * index / kRingDots - std::numbers::pi / 2;
-    const int x = center + static_cast<int>(std::lround(kRingRadius * scale * std::cos(angle)));
-    const int y = center + static_cast<int>(std::lround(kRingRadius * scale * std::sin(angle)));
-    FillDot(dc, x, y, kDotRadius * scale, brush);
+    const auto [across, down] = kDotDirections[static_cast<std::size_t>(index)];
+    const int length = across != 0 && down != 0 ? diagonal : reach;
+    FillDot(dc, center + across * length, center + down * length, kDotRadius * scale, brush);
   }
   DeleteObject(brush);
 }
