@@ -90,7 +90,11 @@ void AppendNumber(const ConversionSpec& conversion, Value value, std::u16string*
   const int length = std::snprintf(digits, sizeof digits, narrow, value);
   if (length <= 0) return;
   const std::size_t written = std::min(static_cast<std::size_t>(length), kLongestNumber);
-  out->append(digits, digits + written);
+  // Unit by unit: appending the narrow range at once would widen it into a
+  // temporary string first, which takes the heap for ten digits and more.
+  for (std::size_t index = 0; index < written; ++index) {
+    out->push_back(static_cast<char16_t>(static_cast<unsigned char>(digits[index])));
+  }
 }
 
 void AppendString(const ConversionSpec& conversion, LPCWSTR text, std::u16string* out) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/format.h"
+#include "tests/support/heap_allocations.h"
 
 namespace {
 
@@ -57,6 +58,22 @@ TEST(WideFormat, IntegersSignedAndUnsigned) {
     wsprintfW(buffer, item.format, item.bits);
     EXPECT_EQ(std::u16string(buffer), item.expected);
   }
+}
+
+// The counter file's link handles are numbers of ten digits and more: once
+// the formatter's text has grown to them, formatting them again takes
+// nothing from the heap, so that a tick that writes the file allocates
+// nothing.
+TEST(WideFormat, LongNumbersTakeNothingFromTheHeapOnceTheTextHasRoom) {
+  char16_t buffer[64];
+  const auto format = [&buffer] {
+    wsprintfW(buffer, u"%d %u %.2f", 0x80000000u, 4294967295u, 4194303.99);
+  };
+  format();
+  const long before = harness::HeapAllocations();
+  for (int time = 0; time < 10; ++time) format();
+  EXPECT_EQ(harness::HeapAllocations() - before, 0);
+  EXPECT_EQ(std::u16string(buffer), u"-2147483648 4294967295 4194303.99");
 }
 
 TEST(WideFormat, WideStringsPercentAndTheUnitsWritten) {
