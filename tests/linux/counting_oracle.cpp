@@ -412,8 +412,13 @@ class CountingOracle : public testing::Test {
     return "a session of a poll or two, " + burst;
   }
 
-  // Up, a burst and down at once: no poll sees it, or one does.
+  // Up, a burst and down at once: no poll sees it, or one does. A running
+  // copy has seen the last session end first, as for a session of a poll:
+  // a copy killed before it saw that end would lose what it had read of
+  // that session and not written, which is not this event's question (see
+  // the events that reconnect between polls).
   std::string SessionOfNoPoll(std::mt19937& random) {
+    if (running_) AwaitOffline();
     Bring(true);
     const std::string burst = Burst(target_, random);
     Bring(false);
