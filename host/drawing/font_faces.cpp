@@ -20,6 +20,7 @@
 #include "host/drawing/font_files.h"
 #include "host/drawing/screen.h"
 #include "host/system/diagnostics.h"
+#include "host/system/event_source.h"
 #include "host/system/utf8.h"
 
 namespace host {
@@ -227,7 +228,9 @@ ScaledFont& FontFor(const LOGFONTW& logFont) {
   }
   font = OpenFont(FileFor(FamilyOf(logFont), bold), bold, logFont);
   lastFont = font.get();
-  if (DrawsFigures(logFont)) {
+  // Headless, the screen is drawn only for a picture: a figure is rendered
+  // at its first drawing there, and a start renders no more than it shows.
+  if (DrawsFigures(logFont) && ScreenIsWatched()) {
     for (const char32_t figure : kFigures) GlyphOf(*font, figure);
   }
   return *font;
