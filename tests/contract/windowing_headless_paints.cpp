@@ -36,6 +36,14 @@ void PaintInTheColourOfTheMoment() {
   });
 }
 
+// A shown window that paints itself in the colour of the moment, first
+// kFirst.
+HWND ShownWindow() {
+  PaintInTheColourOfTheMoment();
+  painted = kFirst;
+  return MakeWindow("shown", WS_POPUP | WS_VISIBLE, HWND{}, WS_EX_TOPMOST, kBounds);
+}
+
 // Every message that is waiting, dispatched; how many of them were WM_PAINT.
 int PumpAndCountPaints() {
   message_log::ClearLog();
@@ -57,9 +65,7 @@ class HeadlessPaints : public message_log::ScriptedBoot {
 };
 
 TEST_F(HeadlessPaints, TheLoopWaitsAndTheComposedScreenPaintsWhatIsDue) {
-  PaintInTheColourOfTheMoment();
-  painted = kFirst;
-  const HWND window = MakeWindow("shown", WS_POPUP | WS_VISIBLE, HWND{}, WS_EX_TOPMOST, kBounds);
+  const HWND window = ShownWindow();
   EXPECT_EQ(PumpAndCountPaints(), 0);
   EXPECT_EQ(ScreenAtTheWindow(), kFirst);
 
@@ -77,9 +83,7 @@ TEST_F(HeadlessPaints, TheLoopWaitsAndTheComposedScreenPaintsWhatIsDue) {
 
 // UpdateWindow paints at once, headless too: the program's first paint.
 TEST_F(HeadlessPaints, UpdateWindowStillPaintsAtOnce) {
-  PaintInTheColourOfTheMoment();
-  painted = kFirst;
-  const HWND window = MakeWindow("shown", WS_POPUP | WS_VISIBLE, HWND{}, WS_EX_TOPMOST, kBounds);
+  const HWND window = ShownWindow();
   PumpAndCountPaints();
   InvalidateRect(window, nullptr, FALSE);
   message_log::ClearLog();
@@ -90,9 +94,7 @@ TEST_F(HeadlessPaints, UpdateWindowStillPaintsAtOnce) {
 class WatchedPaints : public message_log::ScriptedBoot {};
 
 TEST_F(WatchedPaints, TheLoopPaintsWhereTheScreenIsWatched) {
-  PaintInTheColourOfTheMoment();
-  painted = kFirst;
-  const HWND window = MakeWindow("shown", WS_POPUP | WS_VISIBLE, HWND{}, WS_EX_TOPMOST, kBounds);
+  const HWND window = ShownWindow();
   PumpAndCountPaints();
   InvalidateRect(window, nullptr, FALSE);
   EXPECT_EQ(PumpAndCountPaints(), 1);
