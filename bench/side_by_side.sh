@@ -123,13 +123,16 @@ declare -A value process
 
 # The words that start program NAME in the namespace, in the array `line`:
 # its environment, then WORDS (strace's, or more of the environment), then
-# the program.
+# the program. NAME is floor, wenlox, other, or counted: Wenlox with the
+# allocation counter preloaded.
 programLine() {
   local name="$1"
   shift
   case "$name" in
     floor) line=(env -i PATH="$PATH" "$@" "$floor") ;;
     wenlox) line=(env -i "${wenloxVariables[@]}" "$@" "$binary") ;;
+    counted) line=(env -i "${wenloxVariables[@]}" LD_PRELOAD="$counter"
+      WENLOX_ALLOCATION_REPORT="$folder/allocations" "$@" "$binary") ;;
     other) line=(env -i PATH="$PATH" HOME="$otherHome" OTHER_HOME="$otherHome"
       OTHER_INTERFACE=GPRS "$@" bash -c "$other") ;;
   esac
@@ -244,10 +247,7 @@ startView() {
 # blocks the watched one asks for; its process in process[counted].
 startCounted() {
   makeWenloxHome "$countedHome"
-  ip netns exec "$space" env -i "${wenloxVariables[@]}" LD_PRELOAD="$counter" \
-    WENLOX_ALLOCATION_REPORT="$folder/allocations" "$binary" >/dev/null 2>"$folder/counted.stderr" &
-  process[counted]=$!
-  remember "${process[counted]}"
+  startForWatch counted
 }
 
 # Ends the run when a program of the watch has ended before its end.
@@ -429,12 +429,9 @@ makeLink "$space" "$peerSpace"
 mkdir "$otherHome"
 makeWenloxHome "$folder/wenlox"
 measureReady
-startCounted
-# The watched copy's home last, so that its variables are those of the
-# starts below.
-makeWenloxHome "$folder/wenlox"
 for name in "${programs[@]}"; do startForWatch "$name"; done
 startView
+startCounted
 # Every program has started and sleeps before its first tick.
 sleep 3
 checkRunning

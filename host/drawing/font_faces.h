@@ -42,11 +42,13 @@ struct ScaledFont {
 };
 
 // The font a LOGFONTW asks for; never null (an unusable request gets the
-// host's face at the default height). The system font at its own height,
-// in either weight, has its figures (the digits, the point, the colon, the
-// units k and m) rendered as it opens: the taskbar's clock and the display
-// in it draw nothing else, so that from their first paint on a new figure
-// of theirs takes nothing from the heap. The reference holds until the next
+// host's face at the default height). Where the screen is watched, the
+// system font at its own height, in either weight, has its figures (the
+// digits, the point, the colon, the units k and m) rendered as it opens: the
+// taskbar's clock and the display in it draw nothing else, so that from
+// their first paint on a new figure of theirs takes nothing from the heap.
+// Headless, where only a picture draws them, each is rendered at its first
+// drawing. The reference holds until the next
 // call: the fonts made are kept for later paints, but only so many of them.
 ScaledFont& FontFor(const LOGFONTW& logFont);
 // The glyph holds until the next call for the same font: the pictures kept

@@ -247,25 +247,8 @@ bool AskFontconfigHere(Answer* answer) {
     if (AskFontconfigHere(&answer)) found.push_back(answer);
   }
   const std::string text = Encoded(found);
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t written = write(descriptor, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
+  files::WriteAll(descriptor, text.data(), text.size());
   _exit(0);
-}
-
-std::string ReadToEnd(int descriptor) {
-  std::string text;
-  char part[4096];
-  for (;;) {
-    const ssize_t length = read(descriptor, part, sizeof part);
-    if (length < 0 && errno == EINTR) continue;
-    if (length <= 0 || text.size() + static_cast<std::size_t>(length) > kLargestAnswersFile) break;
-    text.append(part, static_cast<std::size_t>(length));
-  }
-  return text;
 }
 
 // Fontconfig's configuration, its caches and the libraries it loads take
@@ -282,7 +265,12 @@ std::vector<Answer> AskFontconfig(Answers* answers, const std::string& family) {
     AnswerAndEnd(family, channel[1]);
   }
   close(channel[1]);
-  const std::string text = child > 0 ? ReadToEnd(channel[0]) : "";
+  // An answer cut short or larger than the file may be is no answer.
+  std::string text;
+  if (child <= 0 || !files::ReadToEnd(channel[0], kLargestAnswersFile, &text) ||
+      text.size() > kLargestAnswersFile) {
+    text.clear();
+  }
   close(channel[0]);
   while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }

@@ -5,6 +5,7 @@
 
 #include "host/shell/bubble_window.h"
 #include "host/shell/notification_store.h"
+#include "host/system/coordinates.h"
 #include "platform/windows.h"
 
 namespace host {
@@ -81,7 +82,7 @@ bool CloseBubblesOnPressOutside(int x, int y) {
   for (const NotificationRecord& notification : notifications) {
     RECT place{};
     if (notification.window == HWND{} || !GetWindowRect(notification.window, &place)) continue;
-    if (x >= place.left && x < place.right && y >= place.top && y < place.bottom) return false;
+    if (RectContains(place, x, y)) return false;
     shown = true;
   }
   if (!shown) return false;

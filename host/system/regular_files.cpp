@@ -189,20 +189,6 @@ int MakeTemporaryFile(Writer* writer) {
   return -1;
 }
 
-// False with errno when not all was written; a write that took nothing and
-// said nothing is EIO.
-bool WriteAll(int descriptor, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(descriptor, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0) errno = EIO;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 void SyncFolder(std::string_view path) {
   char folderPath[PATH_MAX];
   if (!CopyPath(FolderOf(path), folderPath)) return;
@@ -343,6 +329,30 @@ bool WriteToJournal(Writer* writer, const char* data, std::size_t size) {
 
 }  // namespace
 
+bool WriteAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(descriptor, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool ReadToEnd(int descriptor, std::size_t limit, std::string* bytes) {
+  char chunk[kReadChunk];
+  while (bytes->size() <= limit) {
+    const ssize_t got = read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    bytes->append(chunk, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
 int OpenRegularFile(const std::string& path, Links links) {
   const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
   const int descriptor = open(path.c_str(), flags);
@@ -368,16 +378,9 @@ FileContent ReadRegularFile(const std::string& path, std::size_t limit, Links li
     return content;
   }
   content.status = FileContent::Read;
-  char chunk[kReadChunk];
-  while (content.bytes.size() <= limit) {
-    const ssize_t got = read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      content.status = FileContent::Unreadable;
-      SayFailure("read", path, errno);
-    }
-    if (got <= 0) break;
-    content.bytes.append(chunk, static_cast<std::size_t>(got));
+  if (!ReadToEnd(descriptor, limit, &content.bytes)) {
+    content.status = FileContent::Unreadable;
+    SayFailure("read", path, errno);
   }
   close(descriptor);
   if (content.bytes.size() > limit) {

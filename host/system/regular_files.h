@@ -38,6 +38,13 @@ enum class Links { Follow, Refuse };
 // -1 with errno when it cannot be opened or is not a regular file.
 int OpenRegularFile(const std::string& path, Links links);
 
+// False with errno when not all was written; a write that took nothing and
+// said nothing is EIO.
+bool WriteAll(int descriptor, const char* data, std::size_t size);
+// Appends what the descriptor gives to its end, stopping once `bytes` holds
+// more than `limit`; false with errno when a read fails.
+bool ReadToEnd(int descriptor, std::size_t limit, std::string* bytes);
+
 // A read of a whole file.
 struct FileContent {
   enum Status { Read, Missing, TooLarge, Unreadable } status = Missing;

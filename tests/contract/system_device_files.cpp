@@ -276,7 +276,9 @@ TEST(DeviceFiles, ALogStartsEmptyAndPrivateAndLeavesWhatItWasLinkedToAlone) {
 
     EXPECT_EQ(ReadFile(log), "started\n");
     EXPECT_EQ(PermissionsOf(log), 0600u);
-    if (row.linkedElsewhere) EXPECT_EQ(ReadFile(elsewhere), "old lines\n");
+    if (row.linkedElsewhere) {
+      EXPECT_EQ(ReadFile(elsewhere), "old lines\n");
+    }
   }
 }
 
